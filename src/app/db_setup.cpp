@@ -1,0 +1,51 @@
+#include "app/db_setup.h"
+
+#include <cstdlib>
+#include <exception>
+
+#include "app/demo_data.h"
+#include "platform/db/connection.h"
+#include "platform/db/ddl.h"
+#include "platform/db/transaction.h"
+#include "platform/suite/tables.h"
+#include "shared/tables.h"
+
+namespace app {
+
+std::string database_url() {
+  const char* env = std::getenv("KLLD_DB");
+  return env && *env ? env : "sqlite3://db=klld.db";
+}
+
+int db_init(const std::string& url, bool demo, std::ostream& out, std::ostream& err) {
+  suite::register_tables();
+  shared::register_tables();
+  try {
+    db::connect(url);
+  } catch (const std::exception& e) {
+    err << "klld: " << e.what() << '\n';
+    return 2;
+  }
+  try {
+    const auto created = db::create_schema();
+    out << "Esquema listo en " << db::engine_name() << " (" << created.size()
+        << " tablas creadas).\n";
+    if (demo) {
+      db::Transaction tx;
+      const DemoCounts counts = load_demo_data();
+      if (!tx.commit()) {
+        err << "klld: la empresa de demostración no se guardó: " << tx.status().text << ' '
+            << tx.status().driver << '\n';
+        return 1;
+      }
+      out << "Empresa de demostración lista (" << counts.added << " filas agregadas, "
+          << counts.present << " ya existían).\n";
+    }
+  } catch (const std::exception& e) {
+    err << "klld: " << e.what() << '\n';
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace app

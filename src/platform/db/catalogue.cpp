@@ -1,0 +1,67 @@
+#include "platform/db/catalogue.h"
+
+#include <cctype>
+
+namespace db {
+namespace {
+
+std::string upper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// Filled by static initialisers of the units that define tables, before main; read only
+// afterwards, so lookups need no lock.
+std::vector<TableInfo>& tables() {
+  static std::vector<TableInfo> t;
+  return t;
+}
+
+}  // namespace
+
+void catalogue_register(TableInfo info) {
+  if (catalogue_find(info.name)) return;
+  if (info.columns.empty() && info.make) {
+    auto proto = info.make();
+    for (const Field* f : proto->fields()) info.columns.push_back(upper(f->name()));
+  }
+  tables().push_back(std::move(info));
+}
+
+const std::vector<TableInfo>& catalogue() {
+  return tables();
+}
+
+const TableInfo* catalogue_find(std::string_view table) {
+  const std::string t = upper(table);
+  for (const TableInfo& i : tables())
+    if (upper(i.name) == t) return &i;
+  return nullptr;
+}
+
+std::unique_ptr<Record> make_record(std::string_view table) {
+  const TableInfo* i = catalogue_find(table);
+  return i ? i->make() : nullptr;
+}
+
+bool is_column(std::string_view table, std::string_view field) {
+  const TableInfo* i = catalogue_find(table);
+  if (!i) return false;
+  if (auto sep = field.find_first_of(":."); sep != std::string_view::npos) {
+    if (upper(field.substr(0, sep)) != upper(table)) return false;
+    field = field.substr(sep + 1);
+  }
+  const std::string f = upper(field);
+  for (const std::string& c : i->columns)
+    if (c == f) return true;
+  return false;
+}
+
+bool is_column(std::string_view qualified) {
+  const auto sep = qualified.find_first_of(":.");
+  if (sep == std::string_view::npos) return false;
+  return is_column(qualified.substr(0, sep), qualified.substr(sep + 1));
+}
+
+}  // namespace db

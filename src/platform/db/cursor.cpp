@@ -1,0 +1,146 @@
+#include "platform/db/cursor.h"
+
+#include <stdexcept>
+
+namespace db {
+
+Cursor::Cursor(std::shared_ptr<detail::Session> session, const std::string& sql, int bind_columns,
+               bool all_rows)
+    : session_(std::move(session)) {
+  session_->before_statement();
+  st_ = std::make_unique<soci::statement>(session_->sql);
+  st_->alloc();
+  st_->prepare(sql, soci::details::st_one_time_query);
+  auto* be = st_->get_backend();
+  ncols_ = static_cast<size_t>(be->prepare_for_describe());
+  const size_t nb = bind_columns < 0 ? ncols_ : std::min(ncols_, static_cast<size_t>(bind_columns));
+  slots_.resize(nb);
+  names_.resize(ncols_);
+  for (size_t i = 0; i < ncols_; ++i) {
+    soci::data_type type;
+    be->describe_column(static_cast<int>(i + 1), type, names_[i]);
+    if (i < nb) slots_[i].as = detail::slot_kind(type);
+  }
+  for (auto& s : slots_) s.bind(*st_);
+  st_->define_and_bind();
+  slot_ready_ = st_->execute(true);
+  affected_ = st_->get_affected_rows();
+  if (nb == 0 || !slot_ready_) {
+    slot_ready_ = false;
+    release();
+    return;
+  }
+  if (all_rows) {
+    drain();
+  } else if (session_->sqlite()) {
+    session_->register_live(this);
+    live_ = true;
+  }
+}
+
+Cursor::~Cursor() {
+  release();
+}
+
+void Cursor::release() {
+  if (live_) {
+    session_->unregister_live(this);
+    live_ = false;
+  }
+  st_.reset();
+}
+
+bool Cursor::next() {
+  if (next_stored_ < store_.rows()) {
+    current_ = next_stored_++;
+    on_slots_ = false;
+    return true;
+  }
+  on_slots_ = false;
+  if (!st_) return false;
+  if (slot_ready_) {
+    slot_ready_ = false;
+    on_slots_ = true;
+    return true;
+  }
+  bool got;
+  try {
+    got = st_->fetch();
+  } catch (...) {
+    release();
+    throw;
+  }
+  if (got) {
+    on_slots_ = true;
+    return true;
+  }
+  release();
+  return false;
+}
+
+void Cursor::drain() {
+  if (!st_) return;
+  if (slot_ready_) {
+    store_.add_row(slots_);
+    slot_ready_ = false;
+  }
+  try {
+    while (st_->fetch()) store_.add_row(slots_);
+  } catch (...) {
+    // A read that breaks off ends the result here; what was read stays readable.
+  }
+  on_slots_ = false;
+  release();
+}
+
+detail::CellView Cursor::cell(size_t col) const {
+  if (col >= slots_.size()) return {};
+  if (on_slots_) return slots_[col].view();
+  return store_.cell(current_, col);
+}
+
+void Cursor::fill(Field* const* targets, size_t n) const {
+  const size_t k = std::min(n, slots_.size());
+  if (on_slots_) {
+    if (moves_for_ != targets || moves_.size() != k) {
+      moves_.assign(k, Move::Convert);
+      for (size_t i = 0; i < k; ++i) {
+        const Kind fk = targets[i]->kind();
+        const detail::CellKind ck = slots_[i].as;
+        if (ck == detail::CellKind::Int && fk == Kind::Long) moves_[i] = Move::Long;
+        if (ck == detail::CellKind::Real && fk == Kind::Real) moves_[i] = Move::Real;
+        if (ck == detail::CellKind::Text && targets[i]->is_text()) moves_[i] = Move::Text;
+      }
+      moves_for_ = targets;
+    }
+    for (size_t i = 0; i < k; ++i) {
+      const detail::Slot& s = slots_[i];
+      Field& f = *targets[i];
+      if (s.ind == soci::i_null || moves_[i] == Move::Convert) {
+        detail::apply(s.view(), f);
+        continue;
+      }
+      switch (moves_[i]) {
+        case Move::Long:
+          static_cast<LongField&>(f) = s.i;
+          break;
+        case Move::Real:
+          static_cast<RealField&>(f) = s.d;
+          break;
+        case Move::Text: {
+          const size_t end = s.s.find_last_not_of(' ');
+          static_cast<TextField&>(f) =
+              std::string_view(s.s.data(), end == std::string::npos ? 0 : end + 1);
+          break;
+        }
+        case Move::Convert:
+          break;
+      }
+    }
+  } else {
+    store_.for_each(current_, k,
+                    [&](size_t i, const detail::CellView& c) { detail::apply(c, *targets[i]); });
+  }
+}
+
+}  // namespace db

@@ -1,0 +1,69 @@
+#pragma once
+// Internal: one statement run on a session and its result, read row by row.
+// PostgreSQL hands the whole result to the client, so other statements may run while it is
+// read. On SQLite the statement keeps stepping until another statement of the layer runs
+// on the session; then the rest of the result is read into memory first (drain).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <soci/soci.h>
+
+#include "platform/db/record.h"
+#include "platform/db/session.h"
+#include "platform/db/value.h"
+
+namespace db {
+
+class Cursor {
+ public:
+  // Runs sql (already translated). Reads at most bind_columns leading columns (-1: all).
+  // all_rows: reads the whole result now. Throws the engine's errors.
+  Cursor(std::shared_ptr<detail::Session> session, const std::string& sql, int bind_columns,
+         bool all_rows);
+  ~Cursor();
+  Cursor(const Cursor&) = delete;
+  Cursor& operator=(const Cursor&) = delete;
+
+  size_t columns() const { return ncols_; }  // columns of the result (0: no result)
+  size_t bound() const { return slots_.size(); }
+  long long affected() const { return affected_; }
+  const std::string& column_name(size_t i) const { return names_[i]; }
+
+  // Moves to the next row; false at the end. Throws the engine's errors.
+  bool next();
+  // Columns of the current row.
+  detail::CellView cell(size_t col) const;
+  // Copies the current row into fields by position (the shorter of the two counts).
+  void fill(Field* const* targets, size_t n) const;
+
+  // Reads what is left of the result into memory and lets the statement go.
+  void drain();
+
+  // Rows held in memory (all of them for a cursor made with all_rows).
+  const detail::RowStore& store() const { return store_; }
+
+ private:
+  void release();
+
+  std::shared_ptr<detail::Session> session_;
+  std::unique_ptr<soci::statement> st_;
+  std::vector<detail::Slot> slots_;
+  std::vector<std::string> names_;
+  size_t ncols_ = 0;
+  long long affected_ = 0;
+  bool slot_ready_ = false;  // the slots hold a row next() has not handed out yet
+  bool on_slots_ = false;    // the current row is in the slots
+  bool live_ = false;        // registered with the session for draining
+  detail::RowStore store_;
+  size_t next_stored_ = 0;
+  size_t current_ = 0;
+
+  // How each bound column goes into its field, worked out at the first fill: most columns
+  // need no conversion.
+  enum class Move : uint8_t { Convert, Long, Real, Text };
+  mutable std::vector<Move> moves_;
+  mutable Field* const* moves_for_ = nullptr;
+};
+
+}  // namespace db

@@ -1,0 +1,20 @@
+#pragma once
+// Stored procedures on SQLite, which has none: C++ procedures registered by name and run
+// on the calling thread's session when a statement "EXEC name args" or "CALL name(args)"
+// is sent. On PostgreSQL the statement goes to the server ("EXEC" as "CALL").
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace db {
+
+// args: the call's arguments, text literals unquoted. A procedure reports a failure by
+// throwing; the statement then fails with that text.
+using Procedure = std::function<void(const std::vector<std::string>& args)>;
+
+void register_procedure(std::string_view name, Procedure procedure);  // without regard to case
+// Null when none is registered under that name.
+const Procedure* find_procedure(std::string_view name);
+
+}  // namespace db

@@ -1,0 +1,18 @@
+#pragma once
+// Internal: sending a text of one or more statements as the module writes them.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/db/cursor.h"
+
+namespace db::detail {
+
+// Translates and runs each statement of text in turn (on SQLite, EXEC/CALL runs a
+// registered procedure); returns the result of the last one when it has columns, reading
+// at most bind columns. current: the statement being run, for the status when it throws.
+// Inside a PostgreSQL transaction each statement runs behind a savepoint.
+std::unique_ptr<Cursor> run_text(const std::shared_ptr<Session>& session, std::string_view text,
+                                 int bind, std::string& current);
+
+}  // namespace db::detail

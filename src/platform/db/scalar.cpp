@@ -1,0 +1,78 @@
+#include "platform/db/scalar.h"
+
+#include <fmt/format.h>
+
+#include "platform/db/run.h"
+
+namespace db {
+namespace {
+
+// The first value of the result, as text (numbers plainly, dates as the engine gives them).
+std::optional<std::string> first_value(std::string_view text, Status& st) {
+  std::string current(text);
+  std::shared_ptr<detail::Session> session;
+  try {
+    session = detail::thread_session();
+    auto c = detail::run_text(session, text, 1, current);
+    detail::set_status(st, kOk, current);
+    if (!c || !c->next()) return std::nullopt;
+    const detail::CellView v = c->cell(0);
+    switch (v.kind) {
+      case detail::CellKind::Null:
+        return std::nullopt;
+      case detail::CellKind::Int:
+        return std::to_string(v.i);
+      case detail::CellKind::Real:
+        return fmt::format("{}", v.d);
+      case detail::CellKind::Text: {
+        std::string s(v.s);
+        s.erase(s.find_last_not_of(' ') + 1);
+        return s;
+      }
+    }
+  } catch (const std::exception& e) {
+    detail::set_failure(st, e, current, session.get());
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+Status execute(std::string_view text) {
+  Status st;
+  std::string current(text);
+  std::shared_ptr<detail::Session> session;
+  try {
+    session = detail::thread_session();
+    detail::run_text(session, text, 0, current);
+    detail::set_status(st, kOk, current);
+  } catch (const std::exception& e) {
+    detail::set_failure(st, e, current, session.get());
+  }
+  return st;
+}
+
+std::optional<std::string> scalar(std::string_view text, Status* status) {
+  Status st;
+  auto v = first_value(text, st);
+  if (status) *status = st;
+  return v;
+}
+
+double scalar_number(std::string_view text, Status* status) {
+  Status st;
+  auto v = first_value(text, st);
+  if (status) *status = st;
+  if (!v) return 0;
+  try {
+    return std::stod(*v);
+  } catch (...) {
+    return 0;
+  }
+}
+
+std::string quote(std::string_view text) {
+  return detail::quote(text);
+}
+
+}  // namespace db

@@ -1,0 +1,78 @@
+#pragma once
+// Internal: the calling thread's session and the bookkeeping the table layer keeps on it.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <soci/soci.h>
+
+#include "platform/db/connection.h"
+#include "platform/db/table.h"
+
+namespace db {
+
+class Cursor;
+
+namespace detail {
+
+class Session {
+ public:
+  Session(Engine engine, const std::string& connect_string, uint64_t generation);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  soci::session sql;
+  const Engine engine;
+  const uint64_t generation;
+
+  bool sqlite() const { return engine == Engine::SQLite; }
+  bool pg() const { return engine == Engine::PostgreSQL; }
+
+  // Every statement the layer sends first lets go of the SQLite results still being read
+  // (they are read into memory): an open read would otherwise keep the write of an
+  // autocommit statement from committing and see rows change under it.
+  void before_statement();
+  void register_live(Cursor* c);
+  void unregister_live(Cursor* c);
+
+  // Transactions (transaction.h). depth 0: autocommit.
+  int tx_depth = 0;
+  bool tx_rollback_only = false;
+  bool savepoint_set = false;
+
+  // PostgreSQL aborts a whole transaction on a failed statement. Inside a transaction the
+  // statements that may fail (pass-through text, changes) run behind a savepoint, so that a
+  // failure undoes only that statement, as the other engines do.
+  bool guard_needed() const { return pg() && tx_depth > 0; }
+  void guard_begin();
+  void guard_fail();
+
+  // True when the engine gave up the open transaction by itself.
+  bool transaction_lost();
+
+  // The engine's code of the last failure on this session, for telling duplicates apart.
+  int sqlite_extended_code();
+
+ private:
+  std::vector<Cursor*> live_;
+};
+
+// The calling thread's session on the current setting; throws Error when there is none or
+// it cannot be opened.
+std::shared_ptr<Session> thread_session();
+
+// Fills status from a failure of the engine (or any exception) while running statement.
+void set_failure(Status& status, const std::exception& e, std::string_view statement,
+                 Session* session);
+void set_status(Status& status, int code, std::string_view statement = {});
+std::string code_text(int code);
+
+// A failure's message as one line, with the password of a connection string masked.
+std::string one_line(std::string_view text);
+std::string mask_password(std::string_view conn);
+
+}  // namespace detail
+}  // namespace db

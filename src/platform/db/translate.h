@@ -1,0 +1,32 @@
+#pragma once
+// The statements of the module are written in SQL Server's dialect. These forms are
+// rewritten for SQLite and PostgreSQL; everything else, string literals and the
+// concatenation operator included, goes to the engine as it stands:
+//   SELECT [DISTINCT] TOP n ...        -> SELECT [DISTINCT] ... LIMIT n   (also in subqueries)
+//   DELETE T WHERE ...                 -> DELETE FROM T WHERE ...
+//   UPDATE T SET T.COL = ..., T.B = .. -> UPDATE T SET COL = ..., B = ..
+//   EXEC name a,b                      -> CALL name(a,b)   (PostgreSQL; SQLite: see procedures.h)
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/db/connection.h"
+
+namespace db {
+
+std::string translate(std::string_view sql, Engine engine);
+
+// The statements of a text, split at the semicolons outside literals and comments; blank
+// statements left out.
+std::vector<std::string> split_statements(std::string_view sql);
+
+// "EXEC name a,b" or "CALL name(a,b)": the procedure and its arguments (text literals
+// unquoted, anything else as written).
+struct ProcedureCall {
+  std::string name;
+  std::vector<std::string> args;
+};
+std::optional<ProcedureCall> procedure_call(std::string_view sql);
+
+}  // namespace db

@@ -1,0 +1,79 @@
+#include "platform/proc/registry.h"
+
+#include <cctype>
+#include <deque>
+#include <map>
+#include <mutex>
+
+#include "platform/proc/thread.h"
+
+namespace proc {
+namespace {
+
+std::string upper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+struct Registry {
+  std::mutex mu;
+  std::deque<Registered> entries;  // stable addresses: find_procedure hands out pointers
+  std::map<std::string, const Registered*> by_upper_name;
+};
+
+Registry& registry() {
+  static Registry r;
+  return r;
+}
+
+}  // namespace
+
+std::string export_name(std::string_view name, std::string_view param_codes) {
+  return upper(name) + "@F" + std::string(param_codes);
+}
+
+bool register_procedure(std::string_view name, Procedure fn, std::string_view param_codes) {
+  if (name.empty() || !fn) return false;
+  std::string exported = export_name(name, param_codes);
+  std::string key = upper(name);
+  std::string export_key = upper(exported);
+  Registry& r = registry();
+  std::lock_guard lock(r.mu);
+  if (r.by_upper_name.count(key) || r.by_upper_name.count(export_key)) return false;
+  r.entries.push_back(Registered{std::string(name), exported, std::move(fn)});
+  const Registered* e = &r.entries.back();
+  r.by_upper_name[key] = e;
+  r.by_upper_name[export_key] = e;
+  return true;
+}
+
+const Registered* find_procedure(std::string_view name) {
+  Registry& r = registry();
+  std::lock_guard lock(r.mu);
+  auto it = r.by_upper_name.find(upper(name));
+  return it == r.by_upper_name.end() ? nullptr : it->second;
+}
+
+bool call(std::string_view name, const std::string& arg) {
+  const Registered* p = find_procedure(name);
+  if (!p) return false;
+  p->fn(arg);
+  return true;
+}
+
+int start_procedure(std::string_view name, std::string arg, std::size_t stack_bytes) {
+  const Registered* p = find_procedure(name);
+  if (!p) return 0;
+  return start([fn = p->fn, arg = std::move(arg)] { fn(arg); }, stack_bytes);
+}
+
+std::vector<std::string> procedure_names() {
+  Registry& r = registry();
+  std::lock_guard lock(r.mu);
+  std::vector<std::string> out;
+  for (const auto& e : r.entries) out.push_back(e.name);
+  return out;
+}
+
+}  // namespace proc

@@ -1,0 +1,36 @@
+#pragma once
+// Procedures by name. Each registers under its registered name ("Wnld:BrwLqe") and its export
+// name (the name upper-cased, "@F" and the codes of its parameters: "WNLD:BRWLQE@F"); either is
+// found without regard to case. A name that is not registered is answered plainly (null,
+// false, 0), so that the caller can say that the procedure is not available.
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace proc {
+
+// A procedure takes one text argument (blank when it has none).
+using Procedure = std::function<void(const std::string& arg)>;
+
+struct Registered {
+  std::string name;         // as registered
+  std::string export_name;  // NAME@F + parameter codes
+  Procedure fn;
+};
+
+std::string export_name(std::string_view name, std::string_view param_codes = {});
+
+// False, and nothing registered, when either name is taken already (in any case).
+bool register_procedure(std::string_view name, Procedure fn, std::string_view param_codes = {});
+// Null when neither a registered nor an export name matches.
+const Registered* find_procedure(std::string_view name);
+// Runs the procedure on the calling thread; false when it is not registered.
+bool call(std::string_view name, const std::string& arg = {});
+// Starts the procedure on a new thread; 0 when it is not registered (or no thread started).
+int start_procedure(std::string_view name, std::string arg = {}, std::size_t stack_bytes = 0);
+// Registered names, in the order of registration.
+std::vector<std::string> procedure_names();
+
+}  // namespace proc

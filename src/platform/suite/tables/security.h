@@ -1,0 +1,101 @@
+#pragma once
+// What the framework's security, audit and help answer from: users, their rights per
+// application and procedure, per-control and per-field security, the audit log and the
+// help texts.
+#include "platform/db/table.h"
+
+// Users of the suite.
+KLLD_RECORD_BEGIN(ZUSU)
+KLLD_CSTRING(USUARIO, 31)
+KLLD_CSTRING(NOMBRE, 61)
+KLLD_CSTRING(GRUPO, 21)     // the user's group for control and field security
+KLLD_CSTRING(COMPANIA, 21)  // the user's company
+KLLD_CSTRING(ESTADO, 2)     // blank active, 'I' inactive
+KLLD_KEY(ZUSULLAVE, true, "USUARIO")
+KLLD_RECORD_END(ZUSU)
+
+// A row allows the user the procedure; the four rights say what the user may do there.
+KLLD_RECORD_BEGIN(ZDER)
+KLLD_CSTRING(USUARIO, 31)
+KLLD_CSTRING(APLICACION, 21)
+KLLD_CSTRING(PROCEDIMIENTO, 101)
+KLLD_BYTE(A_ADI)
+KLLD_BYTE(A_MOD)
+KLLD_BYTE(A_BOR)
+KLLD_BYTE(A_VERONLY)
+KLLD_KEY(ZDERLLAVE, true, "USUARIO", "APLICACION", "PROCEDIMIENTO")
+KLLD_RECORD_END(ZDER)
+
+// Procedures with per-control security defined (LEERSPR).
+KLLD_RECORD_BEGIN(ZSPR)
+KLLD_CSTRING(APLICACION, 21)
+KLLD_CSTRING(PROCEDIMIENTO, 101)
+KLLD_CSTRING(SEGURIDAD, 2)  // '1' defined
+KLLD_KEY(ZSPRLLAVE, true, "APLICACION", "PROCEDIMIENTO")
+KLLD_RECORD_END(ZSPR)
+
+// Per-control security for a group (LEERSCC): the two-character answer.
+KLLD_RECORD_BEGIN(ZSCC)
+KLLD_CSTRING(APLICACION, 21)
+KLLD_CSTRING(PROCEDIMIENTO, 101)
+KLLD_CSTRING(CONTROL, 42)
+KLLD_CSTRING(GRUPO, 21)
+KLLD_CSTRING(RESPUESTA, 3)
+KLLD_KEY(ZSCCLLAVE, true, "APLICACION", "PROCEDIMIENTO", "CONTROL", "GRUPO")
+KLLD_RECORD_END(ZSCC)
+
+// Audit and field security of a table (LEERSFL positions 1-18, 19, 20 and 21).
+KLLD_RECORD_BEGIN(ZSFL)
+KLLD_CSTRING(TABLA, 21)
+KLLD_CSTRING(AUDITORIA, 19)  // audit name; blank = not audited
+KLLD_CSTRING(SEG_CAMPOS, 2)  // '1' per-field security on
+KLLD_CSTRING(POR_GRUPO, 2)   // a digit other than '0': per user group
+KLLD_CSTRING(CIERRA, 2)      // '1' the form closes at once
+KLLD_KEY(ZSFLLLAVE, true, "TABLA")
+KLLD_RECORD_END(ZSFL)
+
+// Per-field security (LEERSFC positions 1-20 and 21-25).
+KLLD_RECORD_BEGIN(ZSFC)
+KLLD_CSTRING(TABLA, 21)
+KLLD_CSTRING(CAMPO, 42)
+KLLD_CSTRING(GRUPO, 21)
+KLLD_CSTRING(PROMPT, 21)             // new caption; blank keeps it
+KLLD_CSTRING(DESHABILITA, 2)         // '1' disabled
+KLLD_CSTRING(NO_REQUERIDO, 2)        // '1' not required
+KLLD_CSTRING(REQUERIDO, 2)           // '1' required
+KLLD_CSTRING(OCULTA, 2)              // '1' hidden
+KLLD_CSTRING(DESHABILITA_CAMBIO, 2)  // '1' disabled on change
+KLLD_KEY(ZSFCLLAVE, true, "TABLA", "CAMPO", "GRUPO")
+KLLD_RECORD_END(ZSFC)
+
+// Audit entries (MAKELOG). The record image is bytes, kept as hexadecimal text.
+KLLD_RECORD_BEGIN(ZLOG)
+KLLD_AUTONUM(CNSLOG)
+KLLD_CSTRING(AUDITORIA, 19)
+KLLD_CSTRING(TABLA, 21)
+KLLD_BYTE(ACCION)  // 9 before a change; 1, 2, 3 after an insert, change, deletion
+KLLD_CSTRING(USUARIO, 31)
+KLLD_DATE(FECHA)
+KLLD_TIME(HORA)
+KLLD_CSTRING(IMAGEN, 3001)
+KLLD_KEY(ZLOGLLAVE, false, "TABLA", "FECHA", "HORA")
+KLLD_RECORD_END(ZLOG)
+
+// Help texts of the procedures (O_TRAERTF).
+KLLD_RECORD_BEGIN(ZAYU)
+KLLD_CSTRING(APLICACION, 21)
+KLLD_CSTRING(MODULO, 9)
+KLLD_CSTRING(PROCEDIMIENTO, 101)
+KLLD_CSTRING(TITULO, 101)
+KLLD_CSTRING(TEXTO, 4001)
+KLLD_KEY(ZAYULLAVE, true, "APLICACION", "MODULO", "PROCEDIMIENTO")
+KLLD_RECORD_END(ZAYU)
+
+KLLD_TABLE_DECLARE(ZUSU)
+KLLD_TABLE_DECLARE(ZDER)
+KLLD_TABLE_DECLARE(ZSPR)
+KLLD_TABLE_DECLARE(ZSCC)
+KLLD_TABLE_DECLARE(ZSFL)
+KLLD_TABLE_DECLARE(ZSFC)
+KLLD_TABLE_DECLARE(ZLOG)
+KLLD_TABLE_DECLARE(ZAYU)

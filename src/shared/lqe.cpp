@@ -1,0 +1,23 @@
+#include "shared/lqe.h"
+
+#include "platform/rt/text.h"
+#include "shared/codes.h"
+
+suite::Global<BCKLQERecord> BCKLQE;
+
+namespace shared {
+
+void store_blank_state(LQERecord& lqe) {
+  if (lqe.ESTADO.empty()) lqe.ESTADO = kStatePending;
+}
+
+bool is_authorised(const LQERecord& lqe) {
+  return !lqe.CNSFINANCIERO.empty();
+}
+
+bool is_resettlement(const LQERecord& lqe) {
+  const std::string ind = rt::upper(lqe.INDRELIQ.text());
+  return ind == kReliqAutomatic || ind == kReliqManual;
+}
+
+}  // namespace shared

@@ -1,0 +1,7 @@
+#include "shared/module_globals.h"
+
+ModuleGlobals::ModuleGlobals() {
+  suite::bind_glo(this);
+}
+
+ModuleGlobals GLO;

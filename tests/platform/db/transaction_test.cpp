@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include "platform/db/scalar.h"
+#include "platform/db/transaction.h"
+#include "support/db_fixture.h"
+#include "test_tables.h"
+
+namespace {
+
+using dbtest::DbTest;
+
+class TransactionTest : public DbTest {};
+
+TEST_F(TransactionTest, RolledBackUnlessCommitted) {
+  {
+    db::Transaction tx;
+    add_tqa("A", 20240101);
+    EXPECT_TRUE(db::in_transaction());
+  }
+  EXPECT_FALSE(db::in_transaction());
+  EXPECT_EQ(TQA.records(), 0);
+  {
+    db::Transaction tx;
+    add_tqa("A", 20240101);
+    EXPECT_TRUE(tx.commit());
+  }
+  EXPECT_EQ(TQA.records(), 1);
+}
+
+TEST_F(TransactionTest, InnerScopesJoinTheOuterOne) {
+  {
+    db::Transaction outer;
+    add_tqa("A", 20240101);
+    {
+      db::Transaction inner;
+      EXPECT_FALSE(inner.outermost());
+      add_tqa("B", 20240101);
+      EXPECT_TRUE(inner.commit());
+    }
+    EXPECT_EQ(TQA.records(), 2);  // visible inside, not yet committed
+    EXPECT_TRUE(outer.commit());
+  }
+  EXPECT_EQ(TQA.records(), 2);
+
+  // An inner scope that gives up takes the whole transaction with it.
+  {
+    db::Transaction outer;
+    add_tqa("C", 20240101);
+    { db::Transaction inner; }
+    EXPECT_FALSE(outer.commit());
+    EXPECT_NE(outer.status().code, db::kOk);
+  }
+  EXPECT_EQ(TQA.records(), 2);
+}
+
+// A failed statement inside a transaction fails alone: what came before and after stays
+// (PostgreSQL would otherwise abort the whole transaction).
+TEST_F(TransactionTest, FailedStatementsDoNotEndTheTransaction) {
+  {
+    db::Transaction tx;
+    add_tqa("A", 20240101, "", 0, 1);
+    TQA.clear();
+    TQA.EMPLEADO = "A";
+    TQA.NUM = 1;
+    EXPECT_FALSE(TQA.add());
+    EXPECT_EQ(TQA.error_code(), db::kDuplicate);
+    EXPECT_FALSE(TQA.sql("UPDATE TQA SET NO_SUCH = 1"));
+    add_tqa("B", 20240101, "", 0, 1);
+    TQA.NUM = 2;
+    add_tqa("A", 20240101, "", 0, 2);
+    TQA.NUM = 1;
+    EXPECT_FALSE(TQA.put());  // A/1 exists
+    EXPECT_EQ(TQA.error_code(), db::kDuplicate);
+    EXPECT_TRUE(tx.commit()) << tx.status().driver;
+  }
+  EXPECT_EQ(TQA.records(), 3);
+}
+
+}  // namespace

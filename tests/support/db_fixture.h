@@ -1,0 +1,37 @@
+#pragma once
+// The database of a test process. KLLD_TEST_ENGINE picks the engine: sqlite (the default)
+// or pg, on the server KLLD_TEST_PG names (a connection setting as db::connect takes it).
+// Each process gets a database of its own, created on first use with every catalogued
+// table: a temporary SQLite file, or a fresh PostgreSQL schema (dropped at exit).
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/db/connection.h"
+
+namespace dbtest {
+
+bool pg_engine();  // KLLD_TEST_ENGINE=pg
+
+// Connects the process to its database (once) and creates the catalogued tables that are
+// missing. False, with the reason, when the engine has no server (pg without KLLD_TEST_PG);
+// a server that fails fails the test process loudly instead.
+bool open_test_database(std::string* why = nullptr);
+
+// Deletes the rows of every catalogued table and restarts their row numbers.
+void empty_tables();
+
+// The setting the process's database was opened with (to come back to it after a test
+// that connects elsewhere).
+const std::string& test_url();
+
+// Base fixture of the database tests: skipped on pg without a server; every test starts
+// with empty tables. A fixture deriving from it calls DbTest::SetUp() first and returns
+// when IsSkipped().
+class DbTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  static bool pg() { return pg_engine(); }
+};
+
+}  // namespace dbtest
