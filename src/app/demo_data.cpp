@@ -1,5 +1,8 @@
 #include "app/demo_data.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <array>
 #include <initializer_list>
 #include <string>
@@ -8,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "platform/rt/date.h"
+#include "platform/siblings/demo_security.h"
 #include "platform/suite/tables.h"
 #include "shared/period.h"
 
@@ -719,48 +723,9 @@ void user_variables(Writer& w) {
 
 // ---------------------------------------------------------------- security and help
 
-void security(Writer& w) {
-  struct User {
-    const char* code;
-    const char* name;
-    const char* group;
-  };
-  for (auto [code, name, group] :
-       std::initializer_list<User>{{"ADMIN", "Administrador de nómina", "ADMIN"},
-                                   {"CONSULTA", "Usuario de consulta", "CONSULTA"}}) {
-    ZUSU.clear();
-    ZUSU.USUARIO = code;
-    ZUSU.NOMBRE = name;
-    ZUSU.GRUPO = group;
-    ZUSU.COMPANIA = kCompania;
-    w.row(ZUSU, ZUSU.ZUSULLAVE);
-  }
-  const char* const procedures[] = {
-      "Klldm:TreeApp",  "Wnld:BrwLqe",     "Wnld:frmLqe",       "Wnld:FrmLQD",   "Wnld:WinBorraLQD",
-      "Wnld:BrwLqeLqd", "Wnld:frmLqeEst",  "KPS035A",           "pss022c",       "PS035",
-      "PS035B",         "PS035E",          "KLLD:WINgenNVNLQE", "Wnld:frmVLD",   "KLLD:WinCla",
-      "KLLD:FrmQCL",    "KLLD:WinClaLQE",  "Klld:FrmQCLLQE",    "Wnld:BrwCptos", "klld:FrmQTRC",
-      "ZEF045",         "KLLD:CLASIFICADO"};
-  for (const char* proc : procedures) {
-    ZDER.clear();
-    ZDER.USUARIO = "ADMIN";
-    ZDER.APLICACION = kAplicacion;
-    ZDER.PROCEDIMIENTO = proc;
-    ZDER.A_ADI = 1;
-    ZDER.A_MOD = 1;
-    ZDER.A_BOR = 1;
-    ZDER.A_VERONLY = 1;
-    w.row(ZDER, ZDER.ZDERLLAVE);
-  }
-  // The consultation user only looks.
-  for (const char* proc : {"Klldm:TreeApp", "Wnld:BrwLqe", "Wnld:frmLqe", "Wnld:FrmLQD",
-                           "Wnld:BrwLqeLqd", "KPS035A", "pss022c", "PS035", "PS035B", "PS035E"}) {
-    ZDER.clear();
-    ZDER.USUARIO = "CONSULTA";
-    ZDER.APLICACION = kAplicacion;
-    ZDER.PROCEDIMIENTO = proc;
-    w.row(ZDER, ZDER.ZDERLLAVE);
-  }
+// Users, rights and help texts come from the framework library's demo set; here only the
+// tables the forms audit.
+void audited_tables(Writer& w) {
   struct Audited {
     const char* table;
     const char* name;
@@ -775,29 +740,12 @@ void security(Writer& w) {
     ZSFL.CIERRA = "0";
     w.row(ZSFL, ZSFL.ZSFLLLAVE);
   }
-  struct Help {
-    const char* procedure;
-    const char* title;
-    const char* text;
-  };
-  for (auto [procedure, title, text] : std::initializer_list<Help>{
-           {"Klldm:TreeApp", "Liquidaciones Definitivas",
-            "Desde este árbol se inicia cada proceso del módulo en su propia ventana. Use "
-            "\"&Expandir Todo\" para ver todas las opciones y el buscador para encontrar un "
-            "proceso por su nombre."},
-           {"Wnld:BrwLqe", "Liquidación Definitiva",
-            "Registre el encabezado de la liquidación del empleado, liquídela con "
-            "\"Liquida\" y autorícela con \"Autoriza\". Una liquidación autorizada ya no "
-            "se puede cambiar ni borrar."},
-       }) {
-    ZAYU.clear();
-    ZAYU.APLICACION = kAplicacion;
-    ZAYU.MODULO = "KLLD";
-    ZAYU.PROCEDIMIENTO = procedure;
-    ZAYU.TITULO = title;
-    ZAYU.TEXTO = text;
-    w.row(ZAYU, ZAYU.ZAYULLAVE);
-  }
+}
+
+// The operating-system login that builds the demo becomes an administrator of it.
+std::string os_login() {
+  if (const passwd* pw = getpwuid(geteuid())) return pw->pw_name;
+  return {};
 }
 
 }  // namespace
@@ -813,7 +761,14 @@ DemoCounts load_demo_data() {
   employees(w);
   novelties(w);
   user_variables(w);
-  security(w);
+  audited_tables(w);
+  try {
+    const auto sec = sib::load_demo_security(kCompania, kAplicacion, os_login());
+    w.counts.added += sec.added;
+    w.counts.present += sec.present;
+  } catch (const std::runtime_error& e) {
+    throw DemoError(e.what());
+  }
   return w.counts;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The demo company: employees in two payrolls, the concepts with their settlement
 // policies, the 2026 payroll periods, motives, payment forms, banks, parameter rows,
-// structure values, users and the user variables' defaults.
+// structure values, users with their rights (the login that builds it among the administrators) and the user variables' defaults.
 #include <stdexcept>
 
 namespace app {

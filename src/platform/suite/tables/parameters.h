@@ -13,13 +13,14 @@ KLLD_CSTRING(REL_LAB_INTEGRAL, 21)  // labour relation of integral salary
 KLLD_KEY(VSYLLAVE, true, "ID")
 KLLD_RECORD_END(VSY)
 
-// 69 bytes, as the parameters form's audit compares them.
+// 69 bytes, as the parameters form's audit compares them. The row identifier the form
+// primes is formed from the date and the clock (up to 15 digits): a real holds it exactly.
 KLLD_RECORD_BEGIN(VLD)
-KLLD_LONG(ID)
+KLLD_REAL(ID)
 KLLD_CSTRING(F_RET_INCL, 2)  // 'S' the retirement date is included
 KLLD_CSTRING(FMTO_LIQ, 6)    // print-format library of the settlement document
 KLLD_CSTRING(DLL_LIQ, 6)     // computation component
-KLLD_CSTRING(DESCRIPCION, 51)
+KLLD_CSTRING(DESCRIPCION, 47)
 KLLD_KEY(VLDLLAVE, true, "ID")
 KLLD_RECORD_END(VLD)
 
