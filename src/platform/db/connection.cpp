@@ -24,7 +24,17 @@ std::mutex g_mutex;
 Setting g_setting;
 std::atomic<uint64_t> g_generation{1};
 
-thread_local std::shared_ptr<detail::Session> t_session;
+// The thread's session. Once the thread's own objects are gone (a static destructor of the
+// main thread at exit), each call gets a session of its own instead.
+thread_local bool t_gone = false;
+struct ThreadSession {
+  std::shared_ptr<detail::Session> session;
+  ~ThreadSession() {
+    session.reset();
+    t_gone = true;
+  }
+};
+thread_local ThreadSession t_holder;
 
 std::string lower(std::string_view s) {
   std::string out(s);
@@ -192,7 +202,7 @@ int Session::sqlite_extended_code() {
 
 std::shared_ptr<Session> thread_session() {
   const uint64_t gen = g_generation.load();
-  if (t_session && t_session->generation == gen) return t_session;
+  if (!t_gone && t_holder.session && t_holder.session->generation == gen) return t_holder.session;
   Setting s;
   uint64_t g;
   {
@@ -200,15 +210,17 @@ std::shared_ptr<Session> thread_session() {
     s = g_setting;
     g = g_generation.load();
   }
-  t_session.reset();
+  if (!t_gone) t_holder.session.reset();
   if (s.engine == Engine::None) throw Error("No hay base de datos configurada (KLLD_DB)");
+  std::shared_ptr<Session> session;
   try {
-    t_session = std::make_shared<Session>(s.engine, s.connect_string, g);
+    session = std::make_shared<Session>(s.engine, s.connect_string, g);
   } catch (const std::exception& e) {
     throw Error("No se puede abrir la base de datos '" + mask_password(s.url) +
                 "': " + one_line(e.what()));
   }
-  return t_session;
+  if (!t_gone) t_holder.session = session;
+  return session;
 }
 
 std::string code_text(int code) {
@@ -275,11 +287,11 @@ void disconnect() {
     g_setting = Setting{};
     g_generation.fetch_add(1);
   }
-  t_session.reset();
+  close_thread_session();
 }
 
 void close_thread_session() {
-  t_session.reset();
+  if (!t_gone) t_holder.session.reset();
 }
 
 Engine engine() {
