@@ -17,15 +17,6 @@ void put_le(char* out, T v) {
   for (size_t i = 0; i < sizeof(T); ++i) out[i] = static_cast<char>((u >> (8 * i)) & 0xff);
 }
 
-bool same_name(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) !=
-        std::toupper(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
 // The record image keeps DATE as day, month, year (16-bit) and TIME as hundredths,
 // seconds, minutes, hours.
 void write_date(char* out, rt::Date d) {
@@ -193,11 +184,11 @@ Record::Record(const char* table) : table_(table) {}
 Field* Record::field(std::string_view name) const {
   auto sep = name.find_first_of(":.");
   if (sep != std::string_view::npos) {
-    if (!same_name(name.substr(0, sep), table_)) return nullptr;
+    if (!rt::same_name(name.substr(0, sep), table_)) return nullptr;
     name = name.substr(sep + 1);
   }
   for (Field* f : fields_)
-    if (same_name(f->name(), name)) return f;
+    if (rt::same_name(f->name(), name)) return f;
   return nullptr;
 }
 
@@ -205,7 +196,7 @@ const Key* Record::key(std::string_view name) const {
   auto sep = name.find_first_of(":.");
   if (sep != std::string_view::npos) name = name.substr(sep + 1);
   for (Key* k : keys_)
-    if (same_name(k->name(), name)) return k;
+    if (rt::same_name(k->name(), name)) return k;
   return nullptr;
 }
 

@@ -1,4 +1,5 @@
 #include "platform/db/table.h"
+#include "platform/rt/text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -66,15 +67,6 @@ namespace {
 
 constexpr size_t kFirstChunk = 16;
 constexpr size_t kMaxChunk = 1024;
-
-bool same_name(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) !=
-        std::toupper(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
 
 bool is_cleared(const Field& f) {
   if (f.is_text()) return static_cast<const TextField&>(f).empty();
@@ -291,7 +283,7 @@ struct TableOps {
     if (s.meta.identity.empty()) return false;
     for (int i : s.meta.identity)
       if (static_cast<size_t>(i) >= c.bound() ||
-          !same_name(c.column_name(static_cast<size_t>(i)), s.meta.fields[i]->name()))
+          !rt::same_name(c.column_name(static_cast<size_t>(i)), s.meta.fields[i]->name()))
         return false;
     return true;
   }

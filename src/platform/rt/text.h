@@ -22,6 +22,8 @@ int instring(std::string_view needle, std::string_view s, int start = 1);
 // point); anything else gives 0 (or what was read before it).
 double to_number(std::string_view s);
 bool equal_clipped(std::string_view a, std::string_view b);
+// Names (tables, fields, controls, procedures) compare without regard to ASCII case.
+bool same_name(std::string_view a, std::string_view b);
 // A number as plain text, as joining it to a text shows it: "12", "-2347.25", "0.3".
 std::string to_text(double value);
 // UTF-8 <-> Latin-1 (Windows-1252 for 0x80-0x9F), for fixed-byte boundaries: record images,
