@@ -89,6 +89,9 @@ void prepare_rows(int n) {
     }
   }
   tx.commit();
+  // As after any bulk load: without statistics a planner may join by scanning.
+  db::execute("ANALYZE BHD");
+  db::execute("ANALYZE BEM");
 }
 
 // The browse window as a procedure builds it; no event loop runs, the display draws nothing.

@@ -1,16 +1,25 @@
-// The host program: database set-up for now.
+// The host program: the module on the desktop, one web request, or the database set-up.
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/db_setup.h"
+#include "app/module_host.h"
 
 namespace {
 
 constexpr const char* kHelp =
-    "Uso: klld <orden>\n"
+    "Uso: klld [<orden>]\n"
+    "\n"
+    "Sin orden abre el módulo en el escritorio (el árbol de menú de Liquidaciones\n"
+    "Definitivas) para el usuario del sistema operativo, que debe estar registrado en la\n"
+    "tabla de usuarios de la nómina.\n"
     "\n"
     "Órdenes:\n"
+    "  web PROCEDIMIENTO 'SOLICITUD'\n"
+    "                    ejecuta un procedimiento exportado sin ventanas, como el proceso\n"
+    "                    web de la nómina; los mensajes quedan en el registro del proceso\n"
+    "                    (KLLD_RUNLOG, por omisión RRU.TXT en la carpeta de trabajo)\n"
     "  db init           crea las tablas que falten en la base de datos configurada\n"
     "  db init --demo    además agrega una empresa de demostración (una segunda vez\n"
     "                    no duplica nada)\n"
@@ -29,7 +38,8 @@ int usage_error(const std::string& what) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+  if (args.empty()) return app::run_module_desktop(argc, argv, std::cerr);
+  if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
     std::cout << kHelp;
     return 0;
   }
@@ -43,6 +53,12 @@ int main(int argc, char** argv) {
         return usage_error("opción desconocida: " + args[i]);
     }
     return app::db_init(app::database_url(), demo, std::cout, std::cerr);
+  }
+  if (args[0] == "web") {
+    if (args.size() < 2 || args.size() > 3)
+      return usage_error("uso: klld web PROCEDIMIENTO 'SOLICITUD'");
+    return app::run_module_web(args[1], args.size() == 3 ? args[2] : std::string(), std::cout,
+                               std::cerr);
   }
   return usage_error("orden desconocida: " + args[0]);
 }

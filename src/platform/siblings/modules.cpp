@@ -6,6 +6,7 @@
 #include "platform/proc/thread.h"
 #include "platform/rt/text.h"
 #include "platform/siblings/concept_variables.h"
+#include "platform/siblings/structure_queue.h"
 
 namespace sib {
 namespace {
@@ -56,6 +57,8 @@ bool module_started(std::string_view module) {
 bool module_init(std::string_view module, fw::ErrorClass* errors, fw::INIClass* settings) {
   const std::string_view* m = known(module);
   if (!m) return false;
+  // The shared data library loads the structure dependencies the line forms follow.
+  if (*m == "KF55") load_qdtup();
   record(*m, "INIT", errors, settings);
   return true;
 }

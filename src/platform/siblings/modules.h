@@ -32,7 +32,8 @@ void clear_module_calls();
 // Whether the module's last entry was INIT.
 bool module_started(std::string_view module);
 
-// By name (without regard to case); false for a name that is not a sibling module.
+// By name (without regard to case); false for a name that is not a sibling module. KF55's
+// start-up also fills GLO:QDTUP from the user's company's DTUP rows (load_qdtup).
 bool module_init(std::string_view module, fw::ErrorClass* errors, fw::INIClass* settings);
 bool module_kill(std::string_view module);
 

@@ -4,6 +4,7 @@
 
 #include <cctype>
 
+#include "platform/proc/thread.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/window.h"
 
@@ -559,6 +560,12 @@ void ScriptDisplay::set_clipboard(const std::string& text) {
   clipboard_history_.push_back(text);
 }
 
+void ScriptDisplay::file_opened(const std::string& file) {
+  std::lock_guard lock(mu_);
+  log(proc::thread_number(), fmt::format("open file \"{}\"", file));
+  files_opened_.push_back(file);
+}
+
 // ---- the account ----
 
 std::vector<ScriptDisplay::WindowSeen> ScriptDisplay::windows() const {
@@ -581,6 +588,11 @@ std::vector<ScriptDisplay::StopSeen> ScriptDisplay::stops() const {
 std::vector<std::string> ScriptDisplay::clipboard_history() const {
   std::lock_guard lock(mu_);
   return clipboard_history_;
+}
+
+std::vector<std::string> ScriptDisplay::files_opened() const {
+  std::lock_guard lock(mu_);
+  return files_opened_;
 }
 
 std::vector<std::string> ScriptDisplay::shown(std::string_view window,

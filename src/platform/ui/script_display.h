@@ -131,6 +131,10 @@ class ScriptDisplay : public Display {
   std::vector<MessageSeen> messages() const;
   std::vector<StopSeen> stops() const;
   std::vector<std::string> clipboard_history() const;
+  // Files the program had opened with their associated program, in order. The display starts
+  // nothing itself: a test binds the process's opener to file_opened (support/script_opener.h).
+  std::vector<std::string> files_opened() const;
+  void file_opened(const std::string& file);
   // The values a control of a window showed, in order: the last opening of the window whose
   // id is window (in any case) or whose caption contains it. Empty when nothing matches.
   std::vector<std::string> shown(std::string_view window, std::string_view control) const;
@@ -184,6 +188,7 @@ class ScriptDisplay : public Display {
   std::vector<MessageSeen> messages_;
   std::vector<StopSeen> stops_;
   std::vector<std::string> clipboard_history_;
+  std::vector<std::string> files_opened_;
 };
 
 }  // namespace ui

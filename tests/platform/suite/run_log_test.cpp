@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <thread>
 
 #include "platform/suite/tables/run_log.h"
 
@@ -23,6 +26,19 @@ TEST(RunLog, LinesOfUpTo1500Characters) {
   EXPECT_EQ(RRU.RECORD.text().size(), 1500u);
   RRU.close();
   EXPECT_TRUE(RRU.remove());
+}
+
+// Every thread's RRU starts on the process's run-log file, so a process on a thread of its
+// own logs where the host shows and reads it.
+TEST(RunLog, ThreadsStartOnTheProcessFile) {
+  if (!std::getenv("KLLD_RUNLOG")) {
+    EXPECT_EQ(suite::run_log_file(), (std::filesystem::current_path() / "RRU.TXT").string());
+  }
+  const std::string file = testing::TempDir() + "klld_rru_process.log";
+  suite::set_run_log_file(file);
+  std::string seen;
+  std::thread([&] { seen = RRU.name(); }).join();
+  EXPECT_EQ(seen, file);
 }
 
 }  // namespace

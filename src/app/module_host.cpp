@@ -1,0 +1,104 @@
+#include "app/module_host.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <ostream>
+
+#include "app/db_setup.h"
+#include "app/desktop.h"
+#include "frame/frame.h"
+#include "frame/web_mode.h"
+#include "platform/db/connection.h"
+#include "platform/suite/globals.h"
+#include "platform/suite/tables.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* kApplication = "KLLD";
+
+bool connect(std::ostream& err) {
+  try {
+    db::connect(database_url());
+    return true;
+  } catch (const std::exception& e) {
+    err << "klld: " << e.what() << "\n";
+    return false;
+  }
+}
+
+void register_everything() {
+  frame::register_procedures();
+}
+
+}  // namespace
+
+std::string os_login() {
+  if (const passwd* pw = getpwuid(geteuid())) return pw->pw_name;
+  return {};
+}
+
+bool sign_in(const std::string& login, std::ostream& err) {
+  if (login.empty()) {
+    err << "klld: no se pudo saber el usuario del sistema operativo.\n";
+    return false;
+  }
+  ZUSU.clear();
+  ZUSU.USUARIO = login;
+  if (login.size() > ZUSU.USUARIO.capacity() || !ZUSU.get(ZUSU.ZUSULLAVE) || !(ZUSU.ESTADO == "")) {
+    err << "klld: el usuario \"" << login
+        << "\" no es un usuario activo de la nómina (tabla ZUSU); pida al administrador que "
+           "lo registre.\n";
+    return false;
+  }
+  suite::Globals& g = suite::glo();
+  g.USUARIO = login;
+  g.COMPANIA = ZUSU.COMPANIA.text();
+  g.CIAUSR = ZUSU.COMPANIA.text();
+  ZEF.USUARIO = login;
+  ZEF.GRUPO = ZUSU.GRUPO.text();
+  ZEF.APLICACION = kApplication;
+  return true;
+}
+
+int run_module_desktop(int& argc, char** argv, std::ostream& err) {
+  if (!connect(err) || !sign_in(os_login(), err)) return 2;
+  register_everything();
+  const int rc = run_desktop(argc, argv, [] {
+    KLLD_INIT(nullptr, nullptr);
+    Klldm_TreeApp();
+    return 0;
+  });
+  if (rc == kNoDisplay) {
+    err << no_display_line() << "\n";
+    return 1;
+  }
+  KLLD_KILL();
+  return rc;
+}
+
+int run_module_web(const std::string& procedure, const std::string& request, std::ostream& out,
+                   std::ostream& err) {
+  if (!connect(err) || !sign_in(os_login(), err)) return 2;
+  register_everything();
+  KLLD_INIT(nullptr, nullptr);
+  const int rc = frame::run_web(procedure, request);
+  const std::string log_file = frame::web_run_log();
+  KLLD_KILL();
+  switch (rc) {
+    case frame::kWebOk:
+      out << "klld: " << procedure << " terminó; el registro del proceso está en " << log_file
+          << "\n";
+      return 0;
+    case frame::kWebUnknown:
+      err << "klld: no hay un procedimiento exportado llamado \"" << procedure << "\".\n";
+      return 2;
+    default:
+      err << "klld: " << procedure << " terminó con error; vea " << log_file << "\n";
+      return 1;
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,29 @@
+#pragma once
+// Web mode: an exported procedure run as the suite's web process runs it. ZEF:PROCESO_WEB
+// names that process ("Kweb.exe"); no window opens, and every message and stop box becomes a
+// line of the run log.
+#include <string>
+#include <string_view>
+
+namespace frame {
+
+// What the host's "klld web" answers: 0 the procedure ran to its end, 1 no such procedure is
+// registered, 2 the run ended as failed (a stop box, or an error that ended it).
+inline constexpr int kWebOk = 0;
+inline constexpr int kWebUnknown = 1;
+inline constexpr int kWebFailed = 2;
+
+// Runs the procedure (registered or export name, any case) on the calling thread with the
+// request as its argument. The run log is the file run_log_file: the procedure's own lines
+// (the thread's RRU) and every message go there, after whatever it held already.
+int run_web(std::string_view procedure, const std::string& request,
+            const std::string& run_log_file);
+
+// What the host's "klld web PROCEDURE 'REQUEST'" calls, between KLLD_INIT and KLLD_KILL on
+// its main thread: run_web with the file behind the thread's RRU, the suite's run-log file
+// (the setting KLLD_RUNLOG, otherwise RRU.TXT in the working folder; see
+// platform/suite/tables/run_log.h). web_run_log() is that file, for the host to name.
+int run_web(std::string_view procedure, const std::string& request);
+std::string web_run_log();
+
+}  // namespace frame

@@ -1,0 +1,94 @@
+// Web mode: a procedure run as the web process runs it, its messages in the run log.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "frame/web_mode.h"
+#include "platform/proc/registry.h"
+#include "platform/suite/globals.h"
+#include "platform/suite/tables/run_log.h"
+#include "platform/ui/message.h"
+#include "platform/ui/window.h"
+
+namespace {
+
+std::vector<std::string> lines_of(const std::string& file) {
+  std::vector<std::string> out;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+TEST(WebMode, RunsWithoutWindowsAndLogsEveryMessage) {
+  const std::string log =
+      (std::filesystem::temp_directory_path() / ("klld-web-" + std::to_string(::getpid()) + ".txt"))
+          .string();
+  std::ofstream(log) << "linea anterior\n";
+  std::string got;
+  proc::register_procedure("Klld:PruebaWeb", [&](const std::string& request) {
+    got = request;
+    ui::Window w("KLLD011", "Autorizar Liquidación");
+    w.add(ui::ControlKind::Button, "?OK", "Aceptar");
+    w.open();
+    while (w.accept()) {
+    }
+    RRU.RECORD = "Linea del proceso";
+    RRU.open();
+    RRU.add();
+    RRU.close();
+    ui::message("Fin|Proceso", "Atencion");
+  });
+  proc::register_procedure("Klld:PruebaWebFalla", [](const std::string&) {
+    ui::stop("Error de SQL", "SELECT * FROM VSY");
+    ui::message("no llega");
+  });
+
+  EXPECT_EQ(frame::run_web("KLLD:PRUEBAWEB@F", "P0000000001", log), frame::kWebOk);
+  EXPECT_EQ(got, "P0000000001");
+  EXPECT_TRUE(ZEF.web_mode());
+  EXPECT_EQ(frame::run_web("Klld:PruebaWebFalla", "", log), frame::kWebFailed);
+  EXPECT_EQ(frame::run_web("Klld:NoExiste", "", log), frame::kWebUnknown);
+  EXPECT_EQ(lines_of(log), (std::vector<std::string>{
+                               "linea anterior",
+                               "Linea del proceso",
+                               "Fin Proceso Atencion",
+                               "Error de SQL SELECT * FROM VSY",
+                               "El procedimiento Klld:NoExiste no esta disponible",
+                           }));
+  std::filesystem::remove(log);
+  ZEF.PROCESO_WEB = "";
+}
+
+// The host's call: a run on a thread of its own logs to the suite's run-log file, which it
+// creates when there is none yet.
+TEST(WebMode, HostRunLogsToTheSuitesRunLogFile) {
+  const std::string log = (std::filesystem::temp_directory_path() /
+                           ("klld-web-host-" + std::to_string(::getpid()) + ".txt"))
+                              .string();
+  std::filesystem::remove(log);
+  suite::set_run_log_file(log);
+  proc::register_procedure("Klld:PruebaWebHost", [](const std::string& request) {
+    RRU.RECORD = "Linea del proceso";
+    EXPECT_TRUE(RRU.open());
+    RRU.add();
+    RRU.close();
+    ui::message("Pedido " + request);
+  });
+  int rc = -1;
+  std::string named;
+  std::thread([&] {
+    named = frame::web_run_log();
+    rc = frame::run_web("Klld:PruebaWebHost", "P1");
+  }).join();
+  EXPECT_EQ(rc, frame::kWebOk);
+  EXPECT_EQ(named, log);
+  EXPECT_EQ(lines_of(log), (std::vector<std::string>{"Linea del proceso", "Pedido P1"}));
+  std::filesystem::remove(log);
+  ZEF.PROCESO_WEB = "";
+}
+
+}  // namespace
