@@ -6,6 +6,7 @@
 #include "app/demo_data.h"
 #include "platform/db/connection.h"
 #include "platform/db/ddl.h"
+#include "platform/db/scalar.h"
 #include "platform/db/transaction.h"
 #include "platform/suite/tables.h"
 #include "shared/tables.h"
@@ -38,6 +39,8 @@ int db_init(const std::string& url, bool demo, std::ostream& out, std::ostream& 
             << tx.status().driver << '\n';
         return 1;
       }
+      // Fresh statistics, so the server plans the browses' page queries on what is there.
+      if (db::engine() == db::Engine::PostgreSQL) db::execute("ANALYZE");
       out << "Empresa de demostración lista (" << counts.added << " filas agregadas, "
           << counts.present << " ya existían).\n";
     }

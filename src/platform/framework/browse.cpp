@@ -85,9 +85,7 @@ int BrowseClass::AddSortOrder(std::string columns, std::string tab) {
     const db::Field* found = nullptr;
     const size_t sep = name.find_first_of(":.");
     for (db::TableAccess* m : members_) {
-      if (sep != std::string::npos &&
-          !SameName(name.substr(0, sep), m->buffer().table()))
-        continue;
+      if (sep != std::string::npos && !SameName(name.substr(0, sep), m->buffer().table())) continue;
       if (sep == std::string::npos && m != &primary_) continue;
       if ((found = m->buffer().field(name))) break;
     }
@@ -269,18 +267,16 @@ void BrowseClass::Popup() {
   if (!PopupMenu) return;
   const ui::Window& w = wm_.Window();
   PopupClass menu;
-  std::vector<std::string> items;
-  for (const std::string* c : {&InsertControl, &ChangeControl, &DeleteControl, &ViewControl,
-                               &SelectControl}) {
+  for (const std::string* c :
+       {&InsertControl, &ChangeControl, &DeleteControl, &ViewControl, &SelectControl}) {
     if (c->empty()) continue;
     if (c == &SelectControl && wm_.Request != SelectRecord) continue;
     const ui::Control* b = w.find(*c);
     if (!b || b->hidden()) continue;
     menu.AddItem(b->text(), *c);
     if (!Usable(*c)) menu.SetItemEnable(*c, false);
-    items.push_back(*c);
   }
-  if (items.empty()) return;
+  if (menu.Items() == 0) return;
   const std::string chosen = menu.Ask();
   if (!chosen.empty()) Post(chosen);
 }
@@ -479,8 +475,7 @@ bool BrowseClass::ParentEmpty() const {
 
 std::string BrowseClass::RangeKey() const {
   std::string key;
-  if (parent_)
-    key = parent_->current_ >= 1 ? parent_->rows_[parent_->current_ - 1].id : "\x1e";
+  if (parent_) key = parent_->current_ >= 1 ? parent_->rows_[parent_->current_ - 1].id : "\x1e";
   for (const Range& r : ranges_) {
     key += r.value->text();
     key += '\x1f';

@@ -219,6 +219,7 @@ class BrowseClass {
   std::string keep_id_;
   bool keep_row_ = false;
   Target pending_ = Target::First;
+  long reloaded_in_ = -1;  // the window's reset that reloaded the list last
   db::Status status_;
 };
 

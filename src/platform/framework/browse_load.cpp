@@ -28,7 +28,7 @@ void BrowseClass::ResetSort(bool force) {
     SetSort(want);
     return;
   }
-  if (force) ResetFromFile();
+  if (force && reloaded_in_ != wm_.Resets()) ResetFromFile();
 }
 
 void BrowseClass::ResetFromFile() {
@@ -63,6 +63,7 @@ void BrowseClass::Reload(Target t) {
   ResetFromView();
   loaded_ = true;
   loaded_key_ = RangeKey();
+  reloaded_in_ = wm_.Resets();
   keep_.reset();
   keep_id_.clear();
   keep_row_ = false;
@@ -90,8 +91,7 @@ void BrowseClass::Load(Target t) {
     std::vector<Shown> fwd;
     bool end = false;
     if (!Collect(
-            Dir::Forward, [&] { return view_.seek_page(db::View::From::At); }, PageSize, fwd,
-            end))
+            Dir::Forward, [&] { return view_.seek_page(db::View::From::At); }, PageSize, fwd, end))
       return Fail();
     if (keep_row_) {
       for (size_t i = 0; i < fwd.size(); ++i)
@@ -106,8 +106,7 @@ void BrowseClass::Load(Target t) {
       if (fwd.size() < PageSize) {
         Restore(fwd.empty() ? rows_.front().image : fwd.front().image);
         if (!Collect(
-                Dir::Backward,
-                [&] { return view_.seek_page(db::View::From::Before); },
+                Dir::Backward, [&] { return view_.seek_page(db::View::From::Before); },
                 PageSize - fwd.size(), back, start))
           return Fail();
       }
@@ -191,7 +190,8 @@ void BrowseClass::Show(std::vector<Shown> rows, int current) {
 void BrowseClass::LoadFirst() {
   std::vector<Shown> rows;
   bool end = false;
-  if (!Collect(Dir::Forward, [&] { return view_.first_page(); }, PageSize, rows, end))
+  if (!Collect(
+          Dir::Forward, [&] { return view_.first_page(); }, PageSize, rows, end))
     return Fail();
   at_start_ = true;
   at_end_ = end;
@@ -201,7 +201,8 @@ void BrowseClass::LoadFirst() {
 void BrowseClass::LoadLast() {
   std::vector<Shown> rows;
   bool start = false;
-  if (!Collect(Dir::Backward, [&] { return view_.last_page(); }, PageSize, rows, start))
+  if (!Collect(
+          Dir::Backward, [&] { return view_.last_page(); }, PageSize, rows, start))
     return Fail();
   std::reverse(rows.begin(), rows.end());
   at_end_ = true;
@@ -217,8 +218,8 @@ void BrowseClass::LoadAt(size_t columns, const std::string* keep_id) {
   std::vector<Shown> fwd;
   bool end = false;
   if (!Collect(
-          Dir::Forward, [&] { return view_.seek_page(db::View::From::At, columns); }, PageSize,
-          fwd, end))
+          Dir::Forward, [&] { return view_.seek_page(db::View::From::At, columns); }, PageSize, fwd,
+          end))
     return Fail();
   std::vector<Shown> back;
   bool start = false;
@@ -232,8 +233,7 @@ void BrowseClass::LoadAt(size_t columns, const std::string* keep_id) {
   }
   std::reverse(back.begin(), back.end());
   int current = fwd.empty() ? static_cast<int>(back.size()) : static_cast<int>(back.size()) + 1;
-  back.insert(back.end(), std::make_move_iterator(fwd.begin()),
-              std::make_move_iterator(fwd.end()));
+  back.insert(back.end(), std::make_move_iterator(fwd.begin()), std::make_move_iterator(fwd.end()));
   if (keep_id)
     for (size_t i = 0; i < back.size(); ++i)
       if (back[i].id == *keep_id) current = static_cast<int>(i) + 1;
@@ -265,8 +265,7 @@ void BrowseClass::PageDown() {
   std::vector<Shown> fwd;
   bool end = false;
   if (!Collect(
-          Dir::Forward, [&] { return view_.seek_page(db::View::From::After); }, PageSize, fwd,
-          end))
+          Dir::Forward, [&] { return view_.seek_page(db::View::From::After); }, PageSize, fwd, end))
     return Fail();
   if (fwd.empty()) {
     at_end_ = true;
@@ -274,8 +273,7 @@ void BrowseClass::PageDown() {
     return;
   }
   std::vector<Shown> rows = std::move(rows_);
-  rows.insert(rows.end(), std::make_move_iterator(fwd.begin()),
-              std::make_move_iterator(fwd.end()));
+  rows.insert(rows.end(), std::make_move_iterator(fwd.begin()), std::make_move_iterator(fwd.end()));
   const size_t drop = rows.size() > PageSize ? rows.size() - PageSize : 0;
   rows.erase(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(drop));
   at_end_ = end;
@@ -289,8 +287,8 @@ void BrowseClass::PageUp() {
   std::vector<Shown> back;
   bool start = false;
   if (!Collect(
-          Dir::Backward, [&] { return view_.seek_page(db::View::From::Before); }, PageSize,
-          back, start))
+          Dir::Backward, [&] { return view_.seek_page(db::View::From::Before); }, PageSize, back,
+          start))
     return Fail();
   if (back.empty()) {
     at_start_ = true;
@@ -337,8 +335,7 @@ void BrowseClass::ScrollUp() {
   std::vector<Shown> back;
   bool start = false;
   if (!Collect(
-          Dir::Backward, [&] { return view_.seek_page(db::View::From::Before); }, 1, back,
-          start))
+          Dir::Backward, [&] { return view_.seek_page(db::View::From::Before); }, 1, back, start))
     return Fail();
   if (back.empty()) {
     at_start_ = true;

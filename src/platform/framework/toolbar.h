@@ -14,7 +14,19 @@ class WindowManager;
 
 class ToolbarClass {
  public:
-  enum class Action { Insert, Change, Delete, View, Select, Top, Bottom, PageUp, PageDown, Up, Down };
+  enum class Action {
+    Insert,
+    Change,
+    Delete,
+    View,
+    Select,
+    Top,
+    Bottom,
+    PageUp,
+    PageDown,
+    Up,
+    Down
+  };
 
   void Init() { buttons_.clear(); }
   void AddButton(std::string control, Action action);

@@ -60,7 +60,8 @@ Level WindowManager::PrimeUpdate() {
       return Level::Benign;
     case ChangeRecord:
     case DeleteRecord:
-      if (!primary_->FetchCurrent()) {
+      // A table without a row identity relies on the caller's own positioning.
+      if (!primary_->Buffer().identity().empty() && !primary_->FetchCurrent()) {
         ui::message(RowGoneText(primary_->Name()), kReviseCaption, ui::Icon::Exclamation);
         return Level::Fatal;
       }

@@ -197,6 +197,7 @@ Level WindowManager::TakeAccepted() {
 }
 
 Level WindowManager::TakeSelected() {
+  if (Toolbar) Toolbar->TakeEvent(*this, event_);
   for (BrowseClass* b : browses_) b->TakeSelected(event_);
   return Level::Benign;
 }
@@ -221,6 +222,7 @@ bool WindowManager::Accepted(std::string_view control) const {
 }
 
 void WindowManager::Reset(bool force) {
+  ++resets_;
   for (BrowseClass* b : browses_) b->ResetSort(force);
   window_.display();
 }

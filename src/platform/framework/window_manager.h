@@ -148,6 +148,9 @@ class WindowManager {
   void AddItem(BrowseClass& browse);
   void RemoveItem(BrowseClass& browse);
   const std::vector<BrowseClass*>& Browses() const { return browses_; }
+  // Counts the window's resets, so a list that a reset already reloaded (as the child of a
+  // list reloaded before it) is not read twice in it.
+  long Resets() const { return resets_; }
 
  private:
   Level TakeOk();
@@ -162,6 +165,7 @@ class WindowManager {
   bool killed_ = false;
   std::string base_caption_;
   long focus_moves_ = 0;
+  long resets_ = 0;
   int observer_ = 0;
 };
 

@@ -24,10 +24,10 @@ TEST_F(ProofTest, TheLinesFollowTheHeaderUnderTheCursorWithTheirTotal) {
   add_line(a, "E1", "0010", 100);
   add_line(b, "E2", "0010", 1000);
   add_line(b, "E2", "0020", 300);
-  add_line(b, "E2", "0030", 50);        // no such concept: counts as a deduction
-  add_line(b, "E2", "0010", 70, "2");   // paid in kind: red, out of the total
+  add_line(b, "E2", "0030", 50);       // no such concept: counts as a deduction
+  add_line(b, "E2", "0010", 70, "2");  // paid in kind: red, out of the total
   add_line(c, "E2", "0010", 5);
-  add_line(a, "E2", "0010", 999);       // another header's number: never listed under E2
+  add_line(a, "E2", "0010", 999);  // another header's number: never listed under E2
 
   std::vector<V> lines, values;
   std::vector<std::string> totals;
@@ -94,6 +94,50 @@ TEST_F(ProofTest, LocatorsFindTheFirstShownRowAtOrAfterTheValue) {
   EXPECT_EQ(pages[1], (V{"E16", "E17", "E18", "E19", "E20", "E21", "E22", "E23", "E24", "E25"}));
   EXPECT_EQ(pages[2], (V{"E21", "E22", "E23", "E24", "E25", "E26", "E27", "E28", "E29", "E30"}));
   EXPECT_EQ(selected, (V{"E12", "E16", "E30"}));
+}
+
+TEST_F(ProofTest, TheTabChoosesTheOrderAndTheListStaysOnItsRow) {
+  add_header("E1", "Carla", rt::date(1, 1, 2024));
+  add_header("E2", "Ana", rt::date(1, 1, 2024));
+  add_header("E3", "Beto", rt::date(1, 1, 2024));
+  std::vector<V> pages;
+  std::vector<std::string> selected;
+  auto look = [&](ui::Window& w) {
+    pages.push_back(column_of(w, "?LIST"));
+    selected.push_back(w["?LIST"].cell_text(w["?LIST"].selected(), 1));
+  };
+  script.window("TBRW")
+      .pick("?LIST", 3)
+      .choose("?SHEET", "Por Nombre")
+      .inspect(look)
+      .choose("?SHEET", "Por Empleado")
+      .inspect(look)
+      .press("?CLOSE");
+  run_browse();
+  ASSERT_TRUE(script.ok()) << script.report();
+  EXPECT_EQ(pages, (std::vector<V>{{"E1", "E3", "E2"}, {"E1", "E2", "E3"}}));
+  EXPECT_EQ(selected, (V{"E3", "E3"}));
+}
+
+TEST_F(ProofTest, AKeyOnTheLinesStepsToTheFirstLineFromIt) {
+  const int h = add_header("E1", "Ana", rt::date(1, 1, 2024));
+  for (const char* c : {"A100", "B200", "B300", "C400"}) add_line(h, "E1", c, 1);
+  add_line(h + 1, "E0", "B100", 1);  // another employee's: outside the range
+  std::vector<std::string> selected;
+  auto look = [&](ui::Window& w) {
+    selected.push_back(w["?LIST:2"].cell_text(w["?LIST:2"].selected(), 1));
+  };
+  script.window("TBRW")
+      .key('B', "?LIST:2")
+      .inspect(look)
+      .key('C', "?LIST:2")
+      .inspect(look)
+      .key('A', "?LIST:2")
+      .inspect(look)
+      .press("?CLOSE");
+  run_browse();
+  ASSERT_TRUE(script.ok()) << script.report();
+  EXPECT_EQ(selected, (V{"B200", "C400", "A100"}));
 }
 
 TEST_F(ProofTest, PagesHaveNoHolesAndNoRepeatsWhenRowsAreLeftOut) {
@@ -189,7 +233,9 @@ TEST_F(ProofTest, AFilterTheEngineRefusesShowsNoRowsNeverAll) {
   EXPECT_TRUE(lines.empty());
 
   // A filter the engine takes narrows the rows.
-  script.window("TBRW").inspect([&](ui::Window& w) { headers = column_of(w, "?LIST"); }).press("?CLOSE");
+  script.window("TBRW")
+      .inspect([&](ui::Window& w) { headers = column_of(w, "?LIST"); })
+      .press("?CLOSE");
   o.header_filter = "NOMBRE = 'Beto'";
   run_browse(o);
   EXPECT_EQ(headers, (V{"E2"}));

@@ -105,7 +105,8 @@ TEST_F(ProofTest, AFormForViewingShowsOnlyAndWritesNothing) {
 
 TEST_F(ProofTest, ARefusedCompletionLeavesTheFormOpenAndWritesNothing) {
   script.window("TBRW").press("?INSERT").press("?CLOSE");
-  script.window("TFRM")
+  script
+      .window("TFRM")
       // The field's own check refuses lower case, when typed and again in the pass on OK.
       .type("?THD:EMPLEADO", "e7")
       .answer("mayúsculas", ui::Ok)

@@ -45,8 +45,8 @@ struct Lines : fw::BrowseClass {
     if (t_options.refuse_lines)
       SetFilter("NO_SUCH_COLUMN = 1");
     else
-      SetFilter(" EMPLEADO = " + quoted(THD.EMPLEADO) + " AND  CNS_THD = " +
-                std::to_string(THD.CNS.value()));
+      SetFilter(" EMPLEADO = " + quoted(THD.EMPLEADO) +
+                " AND  CNS_THD = " + std::to_string(THD.CNS.value()));
     BrowseClass::ApplyFilter();
   }
   fw::RecordCheck ValidateRecord() override {
@@ -83,6 +83,9 @@ struct BrowseWindow : fw::WindowManager {
 
   BrowseWindow() : WindowManager("TBRW" + t_options.suffix, "Liquidaciones de Prueba") {
     ui::Window& w = Window();
+    w.add(ControlKind::Sheet, "?SHEET");
+    w.add(ControlKind::Tab, "?TAB1", "Por Empleado").set_parent("?SHEET");
+    w.add(ControlKind::Tab, "?TAB2", "Por Nombre").set_parent("?SHEET");
     w.add(ControlKind::Prompt, "?LOC:EMPLEADO:PROMPT", "Empleado:");
     w.add(ControlKind::Entry, "?LOC:EMPLEADO").set_picture("@s20").use(ui::bind(THD.EMPLEADO));
     w.add(ControlKind::List, "?LIST");
@@ -111,8 +114,9 @@ struct BrowseWindow : fw::WindowManager {
     if (Level l = WindowManager::Init(); l != Level::Benign) return l;
     CancelControl = "?CLOSE";
 
-    headers.AddSortOrder(THD.THDLLAVE);
+    headers.AddSortOrder(THD.THDLLAVE, "?TAB1");
     headers.AddLocator(by_employee);
+    headers.AddSortOrder("THD.NOMBRE DESC, THD.EMPLEADO", "?TAB2");
     headers.AddField(THD.EMPLEADO, {.heading = "Empleado", .width = 41, .picture = "@s20"});
     headers.AddField(THD.NOMBRE, {.heading = "Nombre", .width = 100, .picture = "@s30"});
     headers.AddField(THD.F_RETIRO, {.heading = "Fecha de Retiro", .width = 43, .picture = "@d6."});
@@ -131,10 +135,9 @@ struct BrowseWindow : fw::WindowManager {
     lines.AddField(TLN.CONCEPTO,
                    {.heading = "Concepto", .width = 21, .picture = "@s4", .cell_colours = true});
     lines.AddField(lines.descripcion, {.heading = "Descripcion", .width = 81, .picture = "@s20"});
-    lines.AddField(lines.valor, {.heading = "Valor",
-                                 .width = 51,
-                                 .picture = "@n-15.2",
-                                 .align = ui::Align::Decimal});
+    lines.AddField(
+        lines.valor,
+        {.heading = "Valor", .width = 51, .picture = "@n-15.2", .align = ui::Align::Decimal});
     lines.AddField(TLN.ESTADO, {.heading = "Estado", .width = 4, .picture = "@s1"});
     lines.InsertControl = "?INSERT:2";
     lines.ChangeControl = "?CHANGE:2";

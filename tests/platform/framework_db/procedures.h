@@ -11,12 +11,12 @@ namespace proof {
 
 // Knobs the tests turn; each procedure thread reads its own copy.
 struct Options {
-  std::string suffix;           // added to every window id ("TBRW" + suffix ...)
-  size_t page = 10;             // rows of the header list
-  bool skip_x = false;          // headers in state 'X' are left out in code
-  bool refuse_lines = false;    // the lines filter names a column that does not exist
-  std::string header_filter;    // the header list's SQL filter
-  int request = 0;              // GlobalRequest the browse is opened with
+  std::string suffix;                        // added to every window id ("TBRW" + suffix ...)
+  size_t page = 10;                          // rows of the header list
+  bool skip_x = false;                       // headers in state 'X' are left out in code
+  bool refuse_lines = false;                 // the lines filter names a column that does not exist
+  std::string header_filter;                 // the header list's SQL filter
+  int request = 0;                           // GlobalRequest the browse is opened with
   std::vector<ui::Row>* exported = nullptr;  // "?EXPORT" puts every header row here
 };
 
