@@ -8,7 +8,7 @@ namespace rt {
 namespace {
 
 // Days from 1 January 1970 of a proleptic Gregorian date (month 1..12).
-int64_t days_from_civil(int64_t y, int m, int d) {
+constexpr int64_t days_from_civil(int64_t y, int m, int d) {
   y -= m <= 2;
   const int64_t era = (y >= 0 ? y : y - 399) / 400;
   const int64_t yoe = y - era * 400;
@@ -21,7 +21,7 @@ struct Civil {
   int y, m, d;
 };
 
-Civil civil_from_days(int64_t z) {
+constexpr Civil civil_from_days(int64_t z) {
   z += 719468;
   const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
   const int64_t doe = z - era * 146097;
@@ -34,7 +34,8 @@ Civil civil_from_days(int64_t z) {
 }
 
 // Day 0 is 28 December 1800.
-const int64_t kEpoch = days_from_civil(1800, 12, 28);
+// constexpr, so that dates built in other files' static initialisers are right.
+constexpr int64_t kEpoch = days_from_civil(1800, 12, 28);
 constexpr int kMaxYear = 9999;
 constexpr Time kHundredthsPerDay = 24 * 60 * 60 * 100;
 
