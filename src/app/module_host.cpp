@@ -7,11 +7,13 @@
 
 #include "app/db_setup.h"
 #include "app/desktop.h"
+#include "classification/classification.h"
 #include "frame/frame.h"
 #include "frame/web_mode.h"
 #include "platform/db/connection.h"
 #include "platform/suite/globals.h"
 #include "platform/suite/tables.h"
+#include "register/register.h"
 
 namespace app {
 
@@ -31,6 +33,8 @@ bool connect(std::ostream& err) {
 
 void register_everything() {
   frame::register_procedures();
+  classification::register_procedures();
+  register_::register_procedures();
 }
 
 }  // namespace

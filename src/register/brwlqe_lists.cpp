@@ -1,0 +1,162 @@
+// The main browse's settings, list filters, button states, refusals, the other-settlement
+// check and the employee photo.
+#include <array>
+#include <string>
+
+#include "frame/frame.h"
+#include "platform/os/image.h"
+#include "platform/proc/registry.h"
+#include "platform/rt/text.h"
+#include "platform/siblings/kllq.h"
+#include "platform/suite/tables.h"
+#include "platform/ui/message.h"
+#include "register/brwlqe.h"
+#include "register/register.h"
+#include "shared/codes.h"
+#include "shared/module_globals.h"
+#include "shared/sql_text.h"
+
+namespace register_ {
+namespace {
+
+bool yes(const std::string& v) {
+  return rt::upper(rt::clip(v)) == "S";
+}
+
+struct Refusal {
+  const char* control;
+  const char* text;
+};
+constexpr std::array<Refusal, 8> kRefusals = {{
+    {"?BUTTON7", "No es posible liquidar porque ya esta Autorizada"},
+    {"?BUTTON8", "No es posible Autorizar liquidación porque ya esta Autorizada"},
+    {"?BUTTON14", "No es posible borrar la liquidación porque ya esta Autorizada"},
+    {"?CHANGE", "No es posible Cambiar la liquidación porque ya esta autorizada"},
+    {"?DELETE", "No es posible borrar la liquidación porque ya esta Autorizada"},
+    {"?DELETE:2", "No es posible borrar Item de la liquidación porque ya esta Autorizada"},
+    {"?INSERT:2", "No es posible Insertar Item de la liquidación porque ya esta Autorizada"},
+    {"?CHANGE:2", "No es posible modificar Item de la liquidación porque ya esta Autorizada"},
+}};
+// The distribution changes lines as the line form does, so it is refused as well.
+constexpr Refusal kDistribution = {"?BUTTON15",
+                                   "No es posible distribuir novedades porque ya esta Autorizada"};
+
+}  // namespace
+
+BrowseSettings read_browse_settings() {
+  BrowseSettings s;
+  s.aplica_ret = LEERVSV("Lqe:AplicaRet", 0, "Aplica Retiros al Autorizar", "Alfanumerica", "S");
+  s.valida_otra = yes(
+      LEERVSV("Lqe:ValidaOtraLQ", 0, "Validar Otra Liquidacion Realizada ", "Alfanumerica", "N"));
+  s.ctrol_liq = yes(
+      LEERVSV("Lqe:CtrolLiq", 0, "Control de la Liquidaciones Definitivas", "Alfanumerica", "N"));
+  s.mnj_seg = yes(
+      LEERVSV("Lqe:MnjSeg", 0, "Maneja seguridad en los botones de las def.", "Alfanumerica", "N"));
+  s.seg_lqe = rt::clip(LEERVSV("Lqe:SegLqe" + GLO.USUARIO.text(), 0,
+                               "Seguridad de los botones de las def.", "Alfanumerica", "S")) == "S";
+  if (yes(LEERVSV("Klld:ManjCambioReg", 0, "Manejo de Liquidaciones por Cambio de Regimen",
+                  "Alfanumerica", "N")))
+    s.excepted_motives =
+        rt::cut(VARCPTGEN(VSY.CPTO_PARM.text(), "No", "No", "Lqe:Motivo_retiro"), 50);
+  return s;
+}
+
+bool company_restricted() {
+  return rt::to_number(LEERVSV("EmpXCia", 0, "Empleados por Compania", "Numerica", "0")) != 0;
+}
+
+std::string company_condition(std::string_view column) {
+  return " " + std::string(column) +
+         " IN(SELECT EMP.EMPLEADO FROM EMP  WHERE  CDGCIA = " + FNSQLFMT(GLO.COMPANIA.text()) + ")";
+}
+
+std::string header_filter(bool by_company) {
+  ZEF.SELFSV.clear();
+  ZEF.SELFSV.ARCHIVO = "LQE";
+  O_VERSELFSV(0, 9);
+  std::string filter = "ESTADO NOT IN (" + FNSQLFMT("2") + "," + FNSQLFMT("D") + ") AND " +
+                       "INDRELIQ = " + FNSQLFMT(" ");
+  if (by_company) filter = company_condition("EMPLEADO") + " AND " + rt::clip(filter);
+  if (!GLO.FILTRO_SELF.empty()) filter = rt::clip(filter) + " AND " + GLO.FILTRO_SELF.text();
+  return rt::clip(filter);
+}
+
+std::string lines_filter(const LQERecord& lqe) {
+  return " EMPLEADO = " + FNSQLFMT(lqe.EMPLEADO.text()) + " AND " +
+         " CNS_LQE = " + std::to_string(lqe.CNS.value()) + " AND " + " F_RETIRO " +
+         (lqe.F_RETIRO > 0 ? "= " + shared::sql_date(lqe.F_RETIRO) : std::string("IS NULL"));
+}
+
+std::string line_tie(std::string_view employee, int32_t cns, rt::Date retired,
+                     std::string_view date_picture) {
+  return " LQD.EMPLEADO = " + FNSQLFMT(employee) + " AND " +
+         " LQD.CNS_LQE  = " + std::to_string(cns) + " AND " + " LQD.F_RETIRO " +
+         (retired > 0 ? "= " + kllq::date_literal(retired, date_picture) : "IS NULL");
+}
+
+ButtonStates button_states(const LQERecord& current, const BrowseSettings& s) {
+  ButtonStates b;
+  const std::string state = rt::upper(current.ESTADO.text());
+  if (state == shared::kStatePayroll) {
+    b.autoriza = false;
+    if (s.ctrol_liq) b.liquida = false;
+  } else if (state == shared::kStateDeferred) {
+    b.autoriza = b.liquida = false;
+    if (s.mnj_seg && s.seg_lqe) b.borrar = false;
+  }
+  if (current.EMPLEADO.empty()) b = {false, false, false};
+  return b;
+}
+
+std::optional<std::string> refusal_for(std::string_view control) {
+  for (const Refusal& r : kRefusals)
+    if (rt::same_name(control, r.control)) return std::string(r.text);
+  if (rt::same_name(control, kDistribution.control)) return std::string(kDistribution.text);
+  return std::nullopt;
+}
+
+std::optional<std::string> other_settlement(const LQERecord& header,
+                                            std::string_view excepted_motives) {
+  const rt::Date retired = header.F_RETIRO;
+  const std::string text =
+      " SELECT * FROM LQE  WHERE  LQE.EMPLEADO = " + FNSQLFMT(header.EMPLEADO.text()) + " AND " +
+      " LQE.ESTADO NOT IN (" + FNSQLFMT("2") + "," + FNSQLFMT("D") + ")";
+  db::Table<LQERecord> other;
+  if (!other.sql(text)) {
+    ui::stop(other.error() + " " + other.driver_error(), text);
+    return std::nullopt;
+  }
+  while (other.next()) {
+    if (other.F_RETIRO.value() == retired) continue;
+    if (!rt::clip(excepted_motives).empty() &&
+        motive_in_list(excepted_motives, other.MOT_RETIRO.text()))
+      continue;
+    return text;
+  }
+  return std::nullopt;
+}
+
+std::string photo_folder() {
+  const fw::INIClass* settings = frame::settings_manager();
+  return settings ? rt::clip(settings->Fetch("Fotos", "Carpeta")) : std::string();
+}
+
+std::string photo_file(std::string_view employee) {
+  if (GLO.VERFOTO != "S") return {};
+  EMV.clear();
+  EMV.EMPLEADO = std::string(employee);
+  EMV.VARIABLE = rt::cut(GLO.VARFOTO.text(), 20);
+  if (!EMV.get(EMV.EMVLLAVE)) EMV.clear();
+  const os::ImageFile image = os::find_image(photo_folder(), EMV.VALOR.text());
+  return image.status == os::ImageStatus::Ok ? image.path : std::string();
+}
+
+bool call_action(std::string_view procedure, const std::string& arg) {
+  if (proc::call(procedure, arg)) return true;
+  ui::message(
+      "El procedimiento " + std::string(procedure) + " no está disponible en esta instalación",
+      "Atencion", ui::Icon::Exclamation);
+  return false;
+}
+
+}  // namespace register_

@@ -1,0 +1,206 @@
+// KLLD:WINgenNVNLQE: the payroll and open period whose novelties the distribution takes. The
+// entries edit the period globals in place; "Grabar" opens the novelties browse on them.
+#include <string>
+
+#include "frame/frame.h"
+#include "platform/framework/relation_manager.h"
+#include "platform/proc/registry.h"
+#include "platform/rt/text.h"
+#include "platform/suite/request.h"
+#include "platform/suite/tables.h"
+#include "platform/ui/bind_field.h"
+#include "platform/ui/message.h"
+#include "register/register.h"
+#include "shared/module_globals.h"
+
+namespace register_ {
+namespace {
+
+using ui::ControlKind;
+
+constexpr int kPeriods = 1;
+
+ui::BindingPtr bind_global(suite::GlobalText& g) {
+  return ui::bind([&g]() -> ui::Value { return g.get(); },
+                  [&g](const ui::Value& v) { g = ui::text_of(v); });
+}
+
+class WinGenNvnLqe : public frame::WindowFrame {
+ public:
+  WinGenNvnLqe()
+      : WindowFrame("KLLD:WINgenNVNLQE", "KLLD029", "Grabacion de Novedades Para Distrubucion") {
+    ui::Window& w = Window();
+    w.add(ControlKind::String, "?STRING1", "Para el empleado :");
+    w.add(ControlKind::String, "?EMP:EMPLEADO").set_picture("@s20").use(ui::bind(EMP.EMPLEADO));
+    w.add(ControlKind::String, "?EMP:APELLIDO").set_picture("@s25").use(ui::bind(EMP.APELLIDO));
+    w.add(ControlKind::String, "?EMP:NOMBRE").set_picture("@s25").use(ui::bind(EMP.NOMBRE));
+    w.add(ControlKind::Sheet, "?CurrentTab");
+    w.add(ControlKind::Tab, "?Tab:1", "General").set_parent("?CurrentTab");
+    w.add(ControlKind::Prompt, "?GLO:ENVIO:PROMPT", "Envio :").set_parent("?Tab:1");
+    w.add(ControlKind::String, "?GLO:ENVIO")
+        .set_parent("?Tab:1")
+        .set_picture("@s2")
+        .use(bind_global(GLO.ENVIO));
+    w.add(ControlKind::Prompt, "?GLO:TIPO_NOM:PROMPT", "Nómina :").set_parent("?Tab:1");
+    w.add(ControlKind::Entry, "?GLO:TIPO_NOM")
+        .set_parent("?Tab:1")
+        .set_picture("@s2")
+        .set_tip("Tipo de Nómina")
+        .use(bind_global(GLO.TIPO_NOM));
+    w.add(ControlKind::Entry, "?GLO:CLASE_NOM")
+        .set_parent("?Tab:1")
+        .set_picture("@s2")
+        .set_tip("Clase de Nómina")
+        .set_read_only(true)
+        .use(bind_global(GLO.CLASE_NOM));
+    w.add(ControlKind::Prompt, "?GLO:ANO:PROMPT", "Período :").set_parent("?Tab:1");
+    w.add(ControlKind::Entry, "?GLO:ANO")
+        .set_parent("?Tab:1")
+        .set_picture("@s4")
+        .set_msg("Año de Proceso")
+        .use(bind_global(GLO.ANO));
+    w.add(ControlKind::Entry, "?GLO:MES")
+        .set_parent("?Tab:1")
+        .set_picture("@s2")
+        .set_msg("Mes de Proceso")
+        .set_read_only(true)
+        .use(bind_global(GLO.MES));
+    w.add(ControlKind::Entry, "?GLO:PRD")
+        .set_parent("?Tab:1")
+        .set_picture("@s2")
+        .set_msg("Periodo de Proceso")
+        .set_read_only(true)
+        .use(bind_global(GLO.PRD));
+    w.add(ControlKind::Button, "?CallLookup:2", "...").set_parent("?Tab:1");
+    w.add(ControlKind::Button, "?Button7", "Grabar");
+    w.add(ControlKind::Button, "?Help", "Ayuda");
+    w.add(ControlKind::Button, "?Close", "Salir");
+    SecuredControls = {"?GLO:TIPO_NOM", "?GLO:CLASE_NOM", "?GLO:ANO", "?GLO:MES", "?GLO:PRD",
+                       "?CallLookup:2", "?Button7",       "?Help",    "?Close"};
+    SetProcedure(kPeriods, std::string("NOM:SLCCPR"));
+  }
+
+  fw::Level OpenFiles() override {
+    for (db::TableAccess* t :
+         {static_cast<db::TableAccess*>(&NOM), static_cast<db::TableAccess*>(&CPR),
+          static_cast<db::TableAccess*>(&NVN)})
+      OpenRelation(fw::Relate(*t));
+    return fw::Level::Benign;
+  }
+
+  fw::Level Prepare() override {
+    CancelControl = "?Close";
+    if (fw::Level l = Open(); l != fw::Level::Benign) return l;
+    CheckPeriod();
+    return fw::Level::Benign;
+  }
+
+  fw::Level TakeAccepted() override {
+    if (Is("?Button7")) return Save();
+    if (Is("?Help")) {
+      ShowHelp();
+      return fw::Level::Benign;
+    }
+    if (fw::Level l = WindowFrame::TakeAccepted(); l != fw::Level::Benign) return l;
+    if (Is("?GLO:TIPO_NOM")) CheckPeriod();
+    if (Is("?GLO:ANO")) YearTyped();
+    if (Is("?CallLookup:2")) LookUp();
+    return fw::Level::Benign;
+  }
+
+ private:
+  // Steps 3 to 5: the payroll and the period exist and the period is open (a closed one is
+  // cleared from the window).
+  bool PeriodFound() {
+    bool ok = true;
+    NOM.clear();
+    NOM.TIPO_NOM = GLO.TIPO_NOM.text();
+    NOM.CLASE_NOM = GLO.CLASE_NOM.text();
+    if (!NOM.get(NOM.NOMLLAVE)) {
+      NOM.clear();
+      ok = false;
+    }
+    PrimeCpr();
+    CPR.ANO = GLO.ANO.text();
+    if (!CPR.get(CPR.CPRLLAVE)) {
+      CPR.clear();
+      ok = false;
+    }
+    if (!CPR.ESTADO.empty()) {
+      GLO.ANO.clear();
+      GLO.MES.clear();
+      GLO.PRD.clear();
+      ok = false;
+    }
+    return ok;
+  }
+
+  void CheckPeriod() {
+    ui::Control& save = Window()["?Button7"];
+    save.hide();
+    const bool complete = !GLO.TIPO_NOM.empty() && !GLO.CLASE_NOM.empty() && !GLO.ANO.empty() &&
+                          !GLO.MES.empty() && !GLO.PRD.empty();
+    if (PeriodFound() && complete) save.unhide();
+    Window().display();
+  }
+
+  void PrimeCpr() {
+    CPR.clear();
+    CPR.TIPO_NOM = GLO.TIPO_NOM.text();
+    CPR.CLASE_NOM = GLO.CLASE_NOM.text();
+    CPR.MES = GLO.MES.text();
+    CPR.PERIODO = GLO.PRD.text();
+  }
+
+  void TakePeriodFromBuffer() {
+    Reset(true);
+    GLO.MES = CPR.MES.text();
+    GLO.PRD = CPR.PERIODO.text();
+    CheckPeriod();
+  }
+
+  void YearTyped() {
+    PrimeCpr();
+    if (!GLO.ANO.empty()) {
+      CPR.ANO = GLO.ANO.text();
+      if (!CPR.get(CPR.CPRLLAVE)) {
+        if (Run(kPeriods, fw::SelectRecord) != fw::RequestCompleted) {
+          Window().select("?GLO:ANO");
+          return;
+        }
+        GLO.ANO = CPR.ANO.text();
+      }
+    }
+    TakePeriodFromBuffer();
+  }
+
+  void LookUp() {
+    Update();
+    PrimeCpr();
+    CPR.ANO = GLO.ANO.text();
+    if (Run(kPeriods, fw::SelectRecord) == fw::RequestCompleted) GLO.ANO = CPR.ANO.text();
+    TakePeriodFromBuffer();
+  }
+
+  fw::Level Save() {
+    if (!PeriodFound()) {
+      Window().display();
+      ui::message("Seleccione Nomina / Periodo ", "Revise", ui::Icon::Exclamation, ui::Ok);
+      Window().select("?GLO:TIPO_NOM");
+      return fw::Level::Notify;
+    }
+    if (!proc::call("WNNV:BRWNVN"))
+      ui::message("El procedimiento WNNV:BRWNVN no está disponible en esta instalación", "Atencion",
+                  ui::Icon::Exclamation);
+    Response = fw::RequestCompleted;
+    Post(ui::EventKind::CloseWindow);
+    return fw::Level::Benign;
+  }
+};
+
+}  // namespace
+}  // namespace register_
+
+int KLLD_WINgenNVNLQE() {
+  return register_::WinGenNvnLqe().Run();
+}

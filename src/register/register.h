@@ -1,0 +1,92 @@
+#pragma once
+// The individual settlement register: what other subsystems call.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/db/table.h"
+#include "platform/queue/queue.h"
+#include "platform/ui/list.h"
+#include "shared/lqd.h"
+#include "shared/lqe.h"
+#include "shared/module_globals.h"
+
+// ---------------------------------------------------------------- forms
+
+// Wnld:frmLqe, the settlement header form. GlobalRequest 1 insert, 2 change, 3 delete, 6 view,
+// on the header in the thread's LQE buffer (and the general parameters the caller left in VSY);
+// GlobalResponse 1 when the user completed it. A deletion takes the header's lines with it and
+// a change of employee or retirement date carries them along, each in one transaction.
+void Wnld_frmLqe();
+
+// Wnld:FrmLQD, the settlement line form. The header in the thread's LQE buffer and, for 2, 3
+// and 6, the line in LQD; GlobalResponse 1 when the user completed it.
+void Wnld_FrmLQD();
+
+// ---------------------------------------------------------------- the main browse and its actions
+
+// Wnld:BrwLqe, the main settlement browse: the open headers, the lines of the one under the
+// cursor with their total, and every action on a settlement.
+void Wnld_BrwLqe();
+
+// Wnld:WinBorraLQD: deletes the computed lines of the settlement in the thread's LQE buffer
+// (Particular) or of every pending one (Global) and, when asked, the headers with all their
+// lines, unlinking what a deleted automatic re-settlement revised.
+void Wnld_WinBorraLQD();
+
+// KLLD:WINgenNVNLQE: the payroll and open period (GLO:TIPO_NOM, CLASE_NOM, ANO, MES, PRD) whose
+// novelties the distribution takes, for the employee in the thread's EMP buffer. Returns the
+// response (GlobalResponse too): 1 after the novelties browse ran on a valid choice, 2 otherwise.
+int KLLD_WINgenNVNLQE();
+
+namespace register_ {
+
+// Registers this folder's procedures by name.
+void register_procedures();
+
+// ---------------------------------------------------------------- a header and its lines
+
+// Whether the motive is one of the items of a comma-separated list (each item and the motive
+// compared clipped and upper-cased; blank items never match).
+bool motive_in_list(std::string_view list, std::string_view motive);
+
+// The statements of the header's lines (same number, employee and retirement date as the
+// header record given). Each returns false with the table's status when the database refuses
+// it; the caller holds the transaction.
+bool delete_header_lines(const LQERecord& header, db::Status* failure = nullptr);
+// The lines of `before` take the employee and retirement date of `after`.
+bool move_header_lines(const LQERecord& before, const LQERecord& after,
+                       db::Status* failure = nullptr);
+
+// ---------------------------------------------------------------- structure codes of a line
+
+// The "Estructura" tab of a line form: the structure indexes of the line table with the
+// line's code for each and the code's description, in index order. Each form keeps its own
+// list; the process-wide parts it uses are GLO:QCL (filled and emptied by Build), GLO:CIA_TRC
+// and LQDTUP.
+class LineStructure {
+ public:
+  q::Queue<QtrcEntry> Entries;  // QTRC of this form
+
+  // Refills the list from the line in the thread's LQD buffer.
+  void Build();
+  // Edits entry `row` (the first when 0 or out of range) in klld:FrmQTRC. A stored change of
+  // the company index is followed through every per-company entry; a stored code that has a
+  // single child code in LQDTUP fills the child entry. `redisplay` runs whenever the list
+  // changed. Returns the response of the last structure entry window.
+  int Edit(int row, const std::function<void()>& redisplay = {});
+  // The non-blank codes into the line's columns.
+  void WriteBack(LQDRecord& lqd) const;
+  void Empty() { Entries.free(); }
+
+  // The list control's columns and rows.
+  static ui::ListFormat Format();
+  std::vector<ui::Row> Rows() const;
+};
+
+// The description of an entry's code: DTX of its company when its values are per company,
+// DTS otherwise; blank when the code has none.
+void describe_structure_entry(QtrcEntry& entry);
+
+}  // namespace register_

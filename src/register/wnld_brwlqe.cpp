@@ -1,0 +1,470 @@
+// Wnld:BrwLqe: the open settlement headers and, below them, the lines of the header under the
+// cursor with their total; every action on a settlement starts from here.
+#include <string>
+#include <utility>
+
+#include "frame/frame.h"
+#include "platform/framework/browse.h"
+#include "platform/framework/locator.h"
+#include "platform/framework/relation_manager.h"
+#include "platform/rt/text.h"
+#include "platform/siblings/kllq.h"
+#include "platform/suite/request.h"
+#include "platform/suite/tables.h"
+#include "platform/ui/bind_field.h"
+#include "platform/ui/keys.h"
+#include "platform/ui/message.h"
+#include "register/brwlqe.h"
+#include "register/register.h"
+#include "shared/codes.h"
+#include "shared/module_globals.h"
+
+namespace register_ {
+namespace {
+
+using fw::Level;
+using ui::ControlKind;
+
+constexpr int kHeaderForm = 1;
+constexpr int kLineForm = 2;
+constexpr ui::Colour kRed = 255;
+// The concept cell of a line whose concept is not in the concept table.
+constexpr ui::Colour kYellow = 0x0000FFFF;
+
+// The buttons that start another procedure on the current settlement.
+constexpr std::pair<const char*, const char*> kActions[] = {{"?BUTTON7", "PS031d"},
+                                                            {"?BUTTON8", "KLQD015"},
+                                                            {"?BUTTON14", "Wnld:WinBorraLQD"},
+                                                            {"?BUTTON12", "KPS035A"},
+                                                            {"?BUTTON13", "ps034"}};
+
+// Fetches the row of the key values in the buffer; a miss leaves the buffer cleared.
+void fetch_or_clear(db::TableAccess& table, const db::Key& key) {
+  if (!table.get(key)) table.buffer().clear();
+}
+
+struct Headers : fw::BrowseClass {
+  using BrowseClass::BrowseClass;
+  std::string nombres;
+
+  void SetQueueRecord() override {
+    EMP.clear();
+    EMP.EMPLEADO = LQE.EMPLEADO.text();
+    fetch_or_clear(EMP, EMP.EMPLLAVE);
+    MTR.clear();
+    MTR.MOT_RETIRO = LQE.MOT_RETIRO.text();
+    fetch_or_clear(MTR, MTR.MTRLLAVE);
+    nombres = rt::cut(rt::clip(EMP.APELLIDO.text()) + " " + rt::clip(EMP.NOMBRE.text()), 35);
+    BrowseClass::SetQueueRecord();
+  }
+};
+
+struct Lines : fw::BrowseClass {
+  using BrowseClass::BrowseClass;
+  std::string descripcion;
+  double valor = 0;
+  double total = 0;
+  bool concept_missing = false;
+
+  void ApplyFilter() override {
+    SetFilter(lines_filter(LQE));
+    BrowseClass::ApplyFilter();
+  }
+  // Every line tied to the header by its number, employee and retirement date.
+  fw::RecordCheck ValidateRecord() override {
+    return shared::belongs_to(LQD, LQE) ? fw::RecordCheck::Ok : fw::RecordCheck::Filtered;
+  }
+  void SetQueueRecord() override {
+    CPT.clear();
+    CPT.CONCEPTO = LQD.CONCEPTO.text();
+    concept_missing = !CPT.get(CPT.CPTLLAVE);
+    if (concept_missing) {
+      CPT.clear();
+      CPT.DESCRIPCION = "No encontrado";
+    }
+    descripcion = rt::cut(CPT.DESCRIPCION.text(), 20);
+    // Without its concept a line's sign is unknown: it shows as stored, marked, out of the total.
+    valor = concept_missing ? shared::net_value(LQD) : shared::signed_value(LQD, CPT.TIPO.text());
+    BrowseClass::SetQueueRecord();
+    ui::CellColours& c = Colours(1);
+    c = {};
+    if (shared::is_in_kind(LQD))
+      c.bg = c.selected_bg = kRed;
+    else if (concept_missing)
+      c.bg = c.selected_bg = kYellow;
+  }
+  void ResetFromView() override {
+    double sum = 0;
+    if (Walk([&] {
+          SetQueueRecord();
+          if (!shared::is_in_kind(LQD) && !concept_missing) sum += valor;
+        }))
+      total = sum;
+    BrowseClass::ResetFromView();
+  }
+};
+
+class BrwLqe : public frame::WindowFrame {
+ public:
+  BrwLqe()
+      : WindowFrame("Wnld:BrwLqe", "KLLD051",
+                    "Liquidación Definitiva VERSION " + ZEF.CNFOPCION.text()) {
+    Build();
+    SecuredControls = {
+        "?LQE:EMPLEADO", "?Button7",  "?Button8",  "?Button14",    "?Insert",   "?Change",
+        "?Delete",       "?Close",    "?Button6",  "?EvoExportar", "?Delete:2", "?LQE:VLR_CES_PAR",
+        "?Button12",     "?Insert:2", "?Change:2", "?Button15",    "?Button13"};
+    SetProcedure(kHeaderForm, [] { Form("Wnld:frmLqe"); });
+    SetProcedure(kLineForm, [] { Form("Wnld:FrmLQD"); });
+  }
+
+  fw::Level OpenFiles() override {
+    for (db::TableAccess* t :
+         {static_cast<db::TableAccess*>(&LQE), static_cast<db::TableAccess*>(&LQD),
+          static_cast<db::TableAccess*>(&EMP), static_cast<db::TableAccess*>(&MTR),
+          static_cast<db::TableAccess*>(&CPT), static_cast<db::TableAccess*>(&EMV),
+          static_cast<db::TableAccess*>(&NVN), static_cast<db::TableAccess*>(&CPR),
+          static_cast<db::TableAccess*>(&VSY), static_cast<db::TableAccess*>(&VLD),
+          static_cast<db::TableAccess*>(&PCE)})
+      OpenRelation(fw::Relate(*t));
+    return fw::Level::Benign;
+  }
+
+  fw::Level Prepare() override {
+    CancelControl = "?CLOSE";
+    GLO.CODESTADO = "";
+    GLO.APLAZA = "0";
+    // Every check runs (and says what is missing) before the opening fails.
+    const bool vsy =
+        Parameters(VSY, "SELECT * FROM VSY", "Revise parametros generales - No Existen");
+    const bool vld =
+        Parameters(VLD, "SELECT * FROM VLD", "Revise parametros DE LIQUIDACION - No Existen");
+    const bool pce =
+        Parameters(PCE, "SELECT * FROM PCE", "Revise parametros DE CESANTIAS - No Existen");
+    if (!vsy || !vld || !pce) return Level::Fatal;
+    SetUpLists();
+    if (Level l = Open(); l != Level::Benign) return l;
+    settings_ = read_browse_settings();
+    aplicaret_ = rt::cut(settings_.aplica_ret, 1);
+    if (Rights.sum()) {
+      ui::Window& w = Window();
+      for (const char* c : {"?INSERT", "?INSERT:2"}) w[c].set_hidden(!Rights.A_ADI);
+      for (const char* c : {"?CHANGE", "?CHANGE:2"}) w[c].set_hidden(!Rights.A_MOD);
+      for (const char* c : {"?DELETE", "?DELETE:2"}) w[c].set_hidden(!Rights.A_BOR);
+    }
+    return Level::Benign;
+  }
+
+  fw::Level Init() override {
+    if (Level l = WindowFrame::Init(); l != Level::Benign) return l;
+    O_CARGARCVR(rt::sub(LEERVSV("zef:LqetpCargaCVR", 0,
+                                "Forma de Cargar el CVR en Memoria , 1-Periodicas,2-Definitvas,"
+                                "3_consolidados, Blanco todas",
+                                "Alfanumerica", ""),
+                        1, 1));
+    O_CARGARCAD();
+    headers_.SetFilter(header_filter(company_restricted()));
+    ListActions();
+    Reset(true);
+    SetButtonStates();
+    return Level::Benign;
+  }
+
+  fw::Level Ask() override {
+    GLO.VARFOTO = LEERVSV("Emp:Foto", 0, "Foto del Empleado", "Alfanumerica", "");
+    GLO.VERFOTO = "N";
+    if (!GLO.VARFOTO.empty())
+      GLO.VERFOTO = LEERVSV("Emp:Foto" + GLO.USUARIO.text(), 0,
+                            "Verifica si el Usuario puede ver la foto", "Alfanumerica", "S");
+    ShowPhoto();
+    return WindowFrame::Ask();
+  }
+
+  fw::Level TakeEvent() override {
+    SetButtonStates();
+    const Level l = WindowFrame::TakeEvent();
+    SetButtonStates();
+    return l;
+  }
+
+  fw::Level TakeNewSelection() override {
+    const Level l = WindowFrame::TakeNewSelection();
+    if (Is("?LIST")) ShowPhoto();
+    return l;
+  }
+
+  fw::Level TakeAccepted() override {
+    if (IsAction()) {
+      Update();
+      if (const auto refusal = refusal_for(Field()); refusal && shared::is_authorised(LQE)) {
+        ui::message(*refusal, "Advertencia", ui::Icon::Exclamation, ui::Ok);
+        return Level::Notify;
+      }
+    }
+    // The list buttons: both lists again, then the form.
+    for (const char* c : {"?CHANGE", "?DELETE", "?INSERT:2", "?CHANGE:2", "?DELETE:2"})
+      if (Is(c)) Reset(true);
+    if (Level l = WindowFrame::TakeAccepted(); l != Level::Benign) return l;
+
+    if (Is("?LIST")) {
+      ShowPhoto();
+    } else if (Is("?EVOEXPORTAR")) {
+      Export();
+    } else if (Is("?BUTTON15")) {
+      BeforeAction();
+      distribute_novelties();
+      Reset(true);
+    } else {
+      for (const auto& [control, procedure] : kActions) {
+        if (!Is(control)) continue;
+        BeforeAction();
+        if (Is("?BUTTON14"))
+          Wnld_WinBorraLQD();
+        else if (Is("?BUTTON8"))
+          call_action(procedure, "");
+        else
+          call_action(procedure);
+        Reset(true);
+      }
+    }
+    return Level::Benign;
+  }
+
+  int Run(int number, int request) override {
+    const int response = WindowFrame::Run(number, Rights.sum() ? request : fw::ViewRecord);
+    if (number == kHeaderForm && response == fw::RequestCompleted) AfterHeaderForm();
+    return response;
+  }
+  using WindowFrame::Run;
+
+ private:
+  // Every button but the header insert takes the screen and the highlighted rows first.
+  bool IsAction() const {
+    for (const char* c :
+         {"?BUTTON7", "?BUTTON8", "?BUTTON14", "?CHANGE", "?DELETE", "?DELETE:2", "?INSERT:2",
+          "?CHANGE:2", "?EVOEXPORTAR", "?BUTTON12", "?BUTTON15", "?BUTTON13"})
+      if (Is(c)) return true;
+    return false;
+  }
+
+  static void Form(const char* name) {
+    if (!call_action(name)) suite::GlobalResponse = fw::RequestCancelled;
+  }
+
+  void Build() {
+    ui::Window& w = Window();
+    w.at({}, {}, 420, 278);
+    w.add(ControlKind::Sheet, "?CurrentTab");
+    w.add(ControlKind::Tab, "?TAB1", "Por Empleado").set_parent("?CurrentTab");
+    w.add(ControlKind::Prompt, "?LQE:EMPLEADO:PROMPT", "Empleado:").set_parent("?TAB1");
+    w.add(ControlKind::Entry, "?LQE:EMPLEADO")
+        .set_parent("?TAB1")
+        .set_picture("@s20")
+        .use(ui::bind(LQE.EMPLEADO));
+    w.add(ControlKind::List, "?LIST").set_parent("?TAB1");
+    w.add(ControlKind::Button, "?BUTTON7", "Liquida").set_parent("?TAB1");
+    w.add(ControlKind::Button, "?BUTTON8", "Autoriza").set_parent("?TAB1");
+    w.add(ControlKind::Button, "?INSERT", "&Insertar").set_parent("?TAB1").set_key(ui::key::Insert);
+    w.add(ControlKind::Button, "?CHANGE", "&Cambiar")
+        .set_parent("?TAB1")
+        .set_key(ui::key::CtrlEnter);
+    w.add(ControlKind::Button, "?DELETE", "&Borrar").set_parent("?TAB1").set_key(ui::key::Delete);
+    w.add(ControlKind::Button, "?CLOSE", "Salir");
+    w.add(ControlKind::Button, "?BUTTON6", "Ayuda");
+    w.add(ControlKind::Button, "?EVOEXPORTAR", "E&xportar").set_parent("?TAB1");
+    w.add(ControlKind::Button, "?BUTTON14", "Borrar Liquidación").set_parent("?TAB1");
+    w.add(ControlKind::Sheet, "?CurrentTab:2");
+    w.add(ControlKind::Tab, "?TAB2", "Liquidación").set_parent("?CurrentTab:2");
+    w.add(ControlKind::List, "?LIST:2").set_parent("?TAB2");
+    w.add(ControlKind::Button, "?INSERT:2", "&Insertar").set_parent("?TAB2");
+    w.add(ControlKind::Button, "?CHANGE:2", "&Cambiar").set_parent("?TAB2");
+    w.add(ControlKind::Button, "?DELETE:2", "&Borrar").set_parent("?TAB2");
+    w.add(ControlKind::String, "?STRING1", "Total Liquidación .......").set_parent("?TAB2");
+    w.add(ControlKind::String, "?LOC:VALOR_LIQ")
+        .set_parent("?TAB2")
+        .set_picture("@n-15.2")
+        .set_font_colour(0x00008000)
+        .use(lines_.total);
+    w.add(ControlKind::String, "?STRING3", "Liquidaciones Parciales de Cesantias .......")
+        .set_parent("?TAB2");
+    w.add(ControlKind::String, "?LQE:VLR_CES_PAR")
+        .set_parent("?TAB2")
+        .set_picture("@n11")
+        .use(ui::bind(LQE.VLR_CES_PAR));
+    w.add(ControlKind::String, "?STRING5", "Total a Pagar......").set_parent("?TAB2");
+    w.add(ControlKind::String, "?LOC:VALOR_LIQ:2")
+        .set_parent("?TAB2")
+        .set_picture("@n-15.2")
+        .use(lines_.total);
+    w.add(ControlKind::Button, "?BUTTON12", "Detalles de Liquidación");
+    w.add(ControlKind::Button, "?BUTTON15", "Distrbucion");
+    w.add(ControlKind::Image, "?IMAGE1");
+    w.add(ControlKind::Button, "?BUTTON13", "Imprime");
+    w.add(ControlKind::String, "?STRING7", "Lqe:AplicaRet");
+    w.add(ControlKind::String, "?LOC:APLICARET").set_picture("@s1").use(aplicaret_);
+  }
+
+  void SetUpLists() {
+    Headers& h = headers_;
+    h.AddSortOrder(LQE.LQELLAVE1);
+    h.AddLocator(by_employee_);
+    auto col = [](const char* heading, int width, const char* picture) {
+      return ui::Column{.heading = heading, .width = width, .picture = picture};
+    };
+    h.AddField(LQE.EMPLEADO, col("Empleado", 41, "@s20"));
+    h.AddField(h.nombres, col("Nombres y Apellidos", 111, "@s35"));
+    h.AddField(LQE.F_RETIRO, col("Fecha de Retiro", 43, "@d6."));
+    h.AddField(LQE.F_LIQ, col("Fecha de Liquidación", 44, "@d6."));
+    h.AddField(LQE.F_INGRESO, col("Fecha de Ingreso", 29, "@d6."));
+    h.AddField(EMP.F_ANTIGUEDAD, col("Fecha Antigüedad", 40, "@d6."));
+    h.AddField(LQE.ESTADO, col("Estado", 13, "@s1"));
+    h.AddField(EMP.ESTADO, col("Estado", 10, "@s1"));
+    h.AddField(LQE.FORMAPAGO, col("Forma de Pago", 64, "@s16"));
+    h.AddField(LQE.SAL_BAS_MES, col("Salario Basico", 10, "@n12"));
+    h.AddField(LQE.MOT_RETIRO, col("Motivo de Retiro", 41, "@s10"));
+    h.AddField(MTR.MOTIVO, col("Motivo de Retiro", 8, "@s20"));
+    h.AddField(EMP.REL_LABORAL, col("Relación laboral", 70, "@s20"));
+    h.AddField(EMP.REL_SINDICAL, col("Relación sindical", 12, "@s12"));
+    h.AddField(EMP.TP_CONTR, col("Tipo Contrato", 15, "@s2"));
+    h.AddField(EMP.F_VCMT_CONTR, col("Fecha vencimiento", 17, "@d6."));
+    h.AddField(EMP.TIPO_NOM, col("Tipo Nomina", 16, "@s2"));
+    h.AddField(EMP.CLASE_NOM, col("Clase de Nómina", 14, "@s2"));
+    h.AddField(EMP.F_RETIRO, col("Fecha retiro empleado", 8, ""));
+    h.AddField(LQE.INDAFECTSS, col("Afecta Seg social", 14, "@s1"));
+    h.AddField(LQE.EMPLEADO, col("Empleado", 12, "@s15"));
+    h.AddField(EMP.EMPLEADO, col("Empleado", 80, "@s20"));
+    h.AddField(LQE.NRO_REL, col("Numero de la relacion", 42, "@s20"));
+    h.AddField(LQE.CNS, col("Cns", 48, "@s12"));
+    h.AddField(LQE.INDRELIQ, {.heading = "Indicador reliquidacion",
+                              .width = 56,
+                              .picture = "@s1",
+                              .align = ui::Align::Right});
+    h.AddGroup("Fechas de", 3, 9);
+    h.AddGroup("Motivo", 11, 12);
+    h.AddGroup("Nomina", 17, 19);
+    h.InsertControl = "?INSERT";
+    h.ChangeControl = "?CHANGE";
+    h.DeleteControl = "?DELETE";
+    h.AskProcedure = kHeaderForm;
+
+    Lines& l = lines_;
+    l.AddSortOrder(LQD.LQDLLAVE);
+    l.AddLocator(by_date_);
+    l.AddRange(LQD.EMPLEADO, headers_, LQE.EMPLEADO);
+    l.AddField(LQD.CONCEPTO,
+               {.heading = "Concepto", .width = 21, .picture = "@s4", .cell_colours = true});
+    l.AddField(l.descripcion, col("Descripcion", 81, "@s20"));
+    l.AddField(LQD.DIAS_PORC, col("Porcentaje", 32, "@n7.2"));
+    l.AddField(LQD.HORAS, col("Horas", 27, "@n6.2"));
+    l.AddField(LQD.SAL_PRO, col("Salario Promedio", 53, "@n14"));
+    l.AddField(
+        l.valor,
+        {.heading = "Valor", .width = 51, .picture = "@n-15.2", .align = ui::Align::Decimal});
+    l.AddField(LQD.MANUAL_, col("Liquidacion Manual", 10, "@s1"));
+    l.AddField(LQD.N_PRESTAMO, col("Nro Prestamo", 48, "@s12"));
+    l.AddField(LQD.F_RETIRO, col("Fecha de Retiro", 40, "@d6."));
+    l.AddField(LQD.EMPLEADO, col("Empleado", 80, "@s20"));
+    l.AddField(LQD.VALOR, col("Valor", 48, "@n-12"));
+    l.AddField(LQD.ESTADO, col("Estado", 4, "@s1"));
+    l.AddField(
+        LQD.CNS_LQE,
+        {.heading = "Cns DEL lqe", .width = 56, .picture = "@n-14", .align = ui::Align::Right});
+    l.InsertControl = "?INSERT:2";
+    l.ChangeControl = "?CHANGE:2";
+    l.DeleteControl = "?DELETE:2";
+    l.AskProcedure = kLineForm;
+  }
+
+  // Step 13: the lists lose the actions the user may not take or whose buttons are hidden.
+  void ListActions() {
+    const ui::Window& w = Window();
+    bool popup = true;
+    const struct {
+      const char* header;
+      const char* line;
+      bool right;
+      std::string fw::BrowseClass::*action;
+    } actions[] = {{"?INSERT", "?INSERT:2", Rights.A_ADI != 0, &fw::BrowseClass::InsertControl},
+                   {"?CHANGE", "?CHANGE:2", Rights.A_MOD != 0, &fw::BrowseClass::ChangeControl},
+                   {"?DELETE", "?DELETE:2", Rights.A_BOR != 0, &fw::BrowseClass::DeleteControl}};
+    for (const auto& a : actions) {
+      const bool hidden = w[a.header].hidden() || w[a.line].hidden();
+      const bool lost = (Rights.sum() && !a.right) || hidden;
+      if (lost) {
+        headers_.*a.action = "";
+        lines_.*a.action = "";
+      }
+      if (hidden || !a.right) popup = false;
+    }
+    headers_.PopupMenu = lines_.PopupMenu = popup;
+  }
+
+  bool Parameters(db::TableAccess& table, const char* statement, const char* missing) {
+    if (!table.sql(statement)) {
+      ui::stop(table.error() + " " + table.driver_error(), statement);
+      return false;
+    }
+    if (table.next()) return true;
+    ui::message(missing, "Error Fatal", ui::Icon::Hand, ui::Ok);
+    return false;
+  }
+
+  void SetButtonStates() {
+    const ButtonStates b = button_states(LQE, settings_);
+    ui::Window& w = Window();
+    w["?BUTTON7"].set_disabled(!b.liquida);
+    w["?BUTTON8"].set_disabled(!b.autoriza);
+    w["?BUTTON14"].set_disabled(!b.borrar);
+    w["?DELETE"].set_disabled(!b.borrar);
+    w.display();
+  }
+
+  // The scope globals are shared by every window of the process: another browse may have
+  // changed them since this one opened.
+  void BeforeAction() {
+    GLO.APLAZA = "0";
+    GLO.CODESTADO = "";
+  }
+
+  void ShowPhoto() {
+    Window()["?IMAGE1"].set_file(photo_file(LQE.EMPLEADO.text()));
+    Window().display();
+  }
+
+  void AfterHeaderForm() {
+    O_VALIDEINE("U", LQE.EMPLEADO.text(), LQE.F_RETIRO);
+    if (!settings_.valida_otra) return;
+    if (const auto statement = other_settlement(LQE, settings_.excepted_motives)) {
+      ui::set_clipboard(*statement);
+      ui::message("El empleado " + LQE.EMPLEADO.text() + " Ya tiene otra Liquidacion ",
+                  " Revise por Favor Wnld:BrwLqe", ui::Icon::Hand, ui::Ok);
+    }
+  }
+
+  void Export() {
+    Window().display();
+    HeaderListExport list;
+    for (const ui::Column& c : headers_.ListControl().format().columns)
+      list.widths.push_back(c.width);
+    for (const ui::Row& r : headers_.AllRows()) {
+      std::vector<std::string> values;
+      for (const ui::Cell& c : r.cells) values.push_back(ui::text_of(c.value));
+      list.rows.push_back(std::move(values));
+    }
+    export_header_list(list);
+  }
+
+  Headers headers_{*this, "?LIST", LQE};
+  Lines lines_{*this, "?LIST:2", LQD};
+  fw::EntryLocatorClass by_employee_{LQE.EMPLEADO, "?LQE:EMPLEADO"};
+  fw::StepLocatorClass by_date_{LQD.F_RETIRO};
+  BrowseSettings settings_;
+  std::string aplicaret_;
+};
+
+}  // namespace
+}  // namespace register_
+
+void Wnld_BrwLqe() {
+  register_::BrwLqe().Run();
+}

@@ -1,0 +1,287 @@
+// Wnld:WinBorraLQD: deletes the computed lines of the current settlement or of every pending one
+// and, when asked, the headers themselves with all their lines. Each settlement goes in one
+// transaction: its lines, its header and the unlinking of the settlements a deleted automatic
+// re-settlement revised.
+#include <algorithm>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "frame/frame.h"
+#include "platform/db/transaction.h"
+#include "platform/framework/relation_manager.h"
+#include "platform/rt/text.h"
+#include "platform/siblings/kllq.h"
+#include "platform/suite/tables.h"
+#include "platform/ui/bind_field.h"
+#include "platform/ui/message.h"
+#include "register/brwlqe.h"
+#include "register/register.h"
+#include "shared/codes.h"
+#include "shared/module_globals.h"
+
+namespace register_ {
+namespace {
+
+using ui::ControlKind;
+
+constexpr const char* kParticular = "Particular";
+constexpr const char* kGlobal = "Global";
+// Headers per transaction and statement of a Global run.
+constexpr size_t kChunk = 200;
+
+// A header to process, as the walk read it.
+struct Target {
+  int32_t cns = 0;
+  std::string employee;
+  rt::Date retired = 0;
+  std::string indreliq;
+  long long lines = 0;  // what its processing deletes
+};
+
+// (employee, date, number) -> lines, computed and hand-typed.
+struct LineCounts {
+  std::map<std::tuple<std::string, rt::Date, int32_t>, std::pair<long long, long long>> by_header;
+  long long of(const Target& t, bool with_typed) const {
+    const auto it = by_header.find({t.employee, t.retired, t.cns});
+    if (it == by_header.end()) return 0;
+    return it->second.first + (with_typed ? it->second.second : 0);
+  }
+};
+
+// One grouped read of the line table; `where` narrows it (blank: every line).
+bool count_lines(const std::string& where, LineCounts& out, db::Status& failure) {
+  // CNS carries the count and CONCEPTO the manual mark, in the order of the line record.
+  db::Table<LQDRecord> q;
+  const std::string text =
+      "SELECT COUNT(*), LQD.CNS_LQE, LQD.EMPLEADO, LQD.F_RETIRO, LQD.MANUAL_ FROM LQD" +
+      (where.empty() ? std::string() : " WHERE " + where) +
+      " GROUP BY LQD.CNS_LQE, LQD.EMPLEADO, LQD.F_RETIRO, LQD.MANUAL_";
+  if (!q.sql(text)) {
+    failure = q.status();
+    return false;
+  }
+  while (q.next()) {
+    auto& n = out.by_header[{q.EMPLEADO.text(), q.F_RETIRO.value(), q.CNS_LQE.value()}];
+    (q.CONCEPTO.empty() ? n.first : n.second) += q.CNS.value();
+  }
+  return true;
+}
+
+ui::BindingPtr bind_global(suite::GlobalText& g) {
+  return ui::bind([&g]() -> ui::Value { return g.get(); },
+                  [&g](const ui::Value& v) { g = ui::text_of(v); });
+}
+
+class WinBorraLqd : public frame::WindowFrame {
+ public:
+  WinBorraLqd() : WindowFrame("Wnld:WinBorraLQD", "WINBORRALQD", "Borra Liquidación") {
+    ui::Window& w = Window();
+    w.add(ControlKind::Prompt, "?GLO:TIPO_LIQ:PROMPT", "Tipo de Borrado :");
+    w.add(ControlKind::DropList, "?GLO:TIPO_LIQ")
+        .set_entries({{kParticular, kParticular}, {kGlobal, kGlobal}})
+        .set_msg("Tipo de Liquidacion")
+        .use(bind_global(GLO.TIPO_LIQ));
+    w.add(ControlKind::String, "?LOC:NOMBRE").set_picture("@s35").use(nombre_);
+    w.add(ControlKind::Check, "?LOC:BORRAENC", "Borrar encabezados ?")
+        .set_tip("Borrar encabezados ?")
+        .set_values("1", "0")
+        .use(borraenc_);
+    w.add(ControlKind::String, "?LOC:EMPLEADO").set_picture("@s20").use(empleado_);
+    w.add(ControlKind::Button, "?BUTTON2", "Aceptar");
+    w.add(ControlKind::Button, "?CLOSE", "Salir");
+    w.add(ControlKind::Progress, "?GLO:TREG")
+        .set_range(0, 100)
+        .use(ui::bind([]() -> ui::Value { return static_cast<double>(GLO.TREG.get()); },
+                      [](const ui::Value&) {}, true));
+    SecuredControls = {"?Button2", "?Close"};
+  }
+
+  fw::Level OpenFiles() override {
+    for (db::TableAccess* t :
+         {static_cast<db::TableAccess*>(&LQE), static_cast<db::TableAccess*>(&LQD),
+          static_cast<db::TableAccess*>(&EMP)})
+      OpenRelation(fw::Relate(*t));
+    return fw::Level::Benign;
+  }
+
+  fw::Level Prepare() override {
+    CancelControl = "?CLOSE";
+    if (fw::Level l = Open(); l != fw::Level::Benign) return l;
+    picture_ = kllq::date_picture();
+    Window()["?GLO:TIPO_LIQ"].enable();
+    if (shared::is_resettlement(LQE)) {
+      GLO.TIPO_LIQ = kParticular;
+      Window()["?GLO:TIPO_LIQ"].disable();
+    }
+    return fw::Level::Benign;
+  }
+
+  fw::Level Ask() override {
+    GLO.TIPO_LIQ = kParticular;
+    ShowEmployee();
+    return WindowFrame::Ask();
+  }
+
+  fw::Level TakeAccepted() override {
+    if (fw::Level l = WindowFrame::TakeAccepted(); l != fw::Level::Benign) return l;
+    if (Is("?GLO:TIPO_LIQ")) ShowEmployee();
+    if (Is("?BUTTON2")) {
+      Update();
+      if (Delete()) {
+        Response = fw::RequestCompleted;
+        Post(ui::EventKind::CloseWindow);
+      }
+    }
+    return fw::Level::Benign;
+  }
+
+ private:
+  bool Particular() const { return rt::upper(GLO.TIPO_LIQ.text()) == "PARTICULAR"; }
+  bool WithHeaders() const { return rt::to_number(borraenc_) != 0; }
+
+  void ShowEmployee() {
+    empleado_ = "Todos";
+    nombre_ = "los indicados en liquidacion";
+    if (GLO.TIPO_LIQ == kParticular) {
+      empleado_ = rt::cut(LQE.EMPLEADO.text(), 20);
+      EMP.clear();
+      EMP.EMPLEADO = LQE.EMPLEADO.text();
+      if (!EMP.get(EMP.EMPLLAVE)) EMP.clear();
+      nombre_ = rt::cut(rt::clip(EMP.APELLIDO.text()) + " " + rt::clip(EMP.NOMBRE.text()), 35);
+    }
+    Window().display();
+  }
+
+  void Progress(long long done, long long total) {
+    GLO.TREG = total > 0 ? static_cast<int32_t>(done * 100 / total) : 0;
+    Window().display("?GLO:TREG");
+  }
+
+  // The pending headers of a Global run: blank state, no posting reference, the company and
+  // the user's self-service restriction as the browse applies them.
+  bool PendingHeaders(std::vector<Target>& out) {
+    ZEF.SELFSV.clear();
+    ZEF.SELFSV.ARCHIVO = "LQE";
+    O_VERSELFSV(0, 9);
+    std::string text = " SELECT * FROM LQE WHERE  LQE.ESTADO = " + FNSQLFMT(" ") +
+                       " AND  LQE.CNSFINANCIERO = " + FNSQLFMT(" ");
+    if (company_restricted()) text += " AND " + company_condition("LQE.EMPLEADO");
+    if (!GLO.FILTRO_SELF.empty()) text += " AND " + GLO.FILTRO_SELF.text();
+    db::Table<LQERecord> walk;
+    if (!walk.sql(rt::clip(text))) return Fail(walk.status());
+    while (walk.next())
+      out.push_back(
+          {walk.CNS.value(), walk.EMPLEADO.text(), walk.F_RETIRO.value(), walk.INDRELIQ.text(), 0});
+    if (walk.error_code() != db::kOk && walk.error_code() != db::kNoRecord)
+      return Fail(walk.status());
+    return true;
+  }
+
+  bool Fail(const db::Status& st) {
+    ui::stop(std::to_string(st.code) + " " + st.driver, st.statement);
+    return false;
+  }
+
+  std::string Tie(const Target& t) const {
+    return line_tie(t.employee, t.cns, t.retired, picture_);
+  }
+
+  bool Delete() {
+    GLO.TREG = 0;
+    const bool headers = WithHeaders();
+    std::vector<Target> targets;
+    LineCounts counts;
+    db::Status failure;
+    if (!Particular()) {
+      if (!Rights.A_BOR) {
+        ui::message("No tiene permiso para borrar todas las liquidaciones", "Borra Liquidación",
+                    ui::Icon::Exclamation, ui::Ok);
+        return false;
+      }
+      if (!PendingHeaders(targets)) return false;
+      const std::string what =
+          headers ? "las liquidaciones y todas sus líneas" : "las líneas calculadas";
+      if (ui::message(fmt::format("Se borrarán {} de {} liquidaciones pendientes. ¿Continúa?", what,
+                                  targets.size()),
+                      "Borra Liquidación", ui::Icon::Question, ui::Yes | ui::No, ui::No) != ui::Yes)
+        return false;
+      if (!count_lines({}, counts, failure)) return Fail(failure);
+    } else {
+      targets.push_back(
+          {LQE.CNS.value(), LQE.EMPLEADO.text(), LQE.F_RETIRO.value(), LQE.INDRELIQ.text(), 0});
+      if (!count_lines(Tie(targets.front()), counts, failure)) return Fail(failure);
+    }
+
+    long long total = 0, done = 0;
+    for (Target& t : targets) total += t.lines = counts.of(t, headers);
+    for (size_t first = 0; first < targets.size(); first += kChunk) {
+      const size_t end = std::min(targets.size(), first + kChunk);
+      if (!Process(targets, first, end, headers, failure)) {
+        GLO.TREG = 0;
+        Window().display();
+        return Fail(failure);
+      }
+      for (size_t i = first; i < end; ++i) done += targets[i].lines;
+      Progress(done, total);
+    }
+    GLO.TREG = 0;
+    Window().display();
+    return true;
+  }
+
+  // A chunk of headers in one transaction: their lines (computed only, or all when the headers
+  // go too), the headers and the unlinking. Each header goes whole or not at all.
+  bool Process(const std::vector<Target>& targets, size_t first, size_t end, bool headers,
+               db::Status& failure) {
+    std::string ties, numbers;
+    for (size_t i = first; i < end; ++i) {
+      ties += (i > first ? " OR (" : "(") + Tie(targets[i]) + ")";
+      numbers += (i > first ? "," : "") + std::to_string(targets[i].cns);
+    }
+    db::Transaction tx;
+    db::Table<LQDRecord> lines;
+    const std::string text = "DELETE FROM LQD WHERE (" + ties + ")" +
+                             (headers ? std::string() : " AND  LQD.MANUAL_ = " + FNSQLFMT(" "));
+    if (!lines.sql(text)) {
+      failure = lines.status();
+      return false;
+    }
+    if (headers) {
+      db::Table<LQERecord> header;
+      if (!header.sql("DELETE FROM LQE WHERE LQE.CNS IN (" + numbers + ")")) {
+        failure = header.status();
+        return false;
+      }
+      for (size_t i = first; i < end; ++i) {
+        const Target& t = targets[i];
+        if (rt::clip(t.indreliq) == shared::kReliqAutomatic &&
+            !header.sql("UPDATE LQE SET CNS_RELIQ = 0 WHERE  LQE.EMPLEADO = " +
+                        FNSQLFMT(t.employee) + " AND  LQE.CNS_RELIQ  = " + std::to_string(t.cns))) {
+          failure = header.status();
+          return false;
+        }
+      }
+    }
+    if (!tx.commit()) {
+      failure = tx.status();
+      return false;
+    }
+    return true;
+  }
+
+  std::string picture_;
+  std::string empleado_;
+  std::string nombre_;
+  std::string borraenc_;
+};
+
+}  // namespace
+}  // namespace register_
+
+void Wnld_WinBorraLQD() {
+  register_::WinBorraLqd().Run();
+}
