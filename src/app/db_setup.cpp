@@ -1,6 +1,5 @@
 #include "app/db_setup.h"
 
-#include <cstdlib>
 #include <exception>
 
 #include "app/demo_data.h"
@@ -12,11 +11,6 @@
 #include "shared/tables.h"
 
 namespace app {
-
-std::string database_url() {
-  const char* env = std::getenv("KLLD_DB");
-  return env && *env ? env : "sqlite3://db=klld.db";
-}
 
 int db_init(const std::string& url, bool demo, std::ostream& out, std::ostream& err) {
   suite::register_tables();

@@ -6,9 +6,6 @@
 
 namespace app {
 
-// The connection setting: KLLD_DB, or the SQLite file klld.db in the working folder.
-std::string database_url();
-
 // Connects to url, creates the missing tables and, with demo, writes the demo company in
 // one transaction. Returns the exit code: 0 done, 1 the work failed, 2 the setting cannot
 // be used. Reports on out; a failure is one line on err.

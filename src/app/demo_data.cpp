@@ -1,8 +1,5 @@
 #include "app/demo_data.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <array>
 #include <initializer_list>
 #include <string>
@@ -10,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "app/module_host.h"
 #include "platform/rt/date.h"
 #include "platform/siblings/demo_security.h"
 #include "platform/suite/tables.h"
@@ -742,12 +740,6 @@ void audited_tables(Writer& w) {
   }
 }
 
-// The operating-system login that builds the demo becomes an administrator of it.
-std::string os_login() {
-  if (const passwd* pw = getpwuid(geteuid())) return pw->pw_name;
-  return {};
-}
-
 }  // namespace
 
 DemoCounts load_demo_data() {
@@ -763,6 +755,7 @@ DemoCounts load_demo_data() {
   user_variables(w);
   audited_tables(w);
   try {
+    // The operating-system login that builds the demo becomes an administrator of it.
     const auto sec = sib::load_demo_security(kCompania, kAplicacion, os_login());
     w.counts.added += sec.added;
     w.counts.present += sec.present;

@@ -5,6 +5,7 @@
 
 #include "app/db_setup.h"
 #include "app/module_host.h"
+#include "platform/db/connection.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ int main(int argc, char** argv) {
       else
         return usage_error("opción desconocida: " + args[i]);
     }
-    return app::db_init(app::database_url(), demo, std::cout, std::cerr);
+    return app::db_init(db::setting_from_environment(), demo, std::cout, std::cerr);
   }
   if (args[0] == "web") {
     if (args.size() < 2 || args.size() > 3)

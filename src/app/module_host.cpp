@@ -23,7 +23,7 @@ constexpr const char* kApplication = "KLLD";
 
 bool connect(std::ostream& err) {
   try {
-    db::connect(database_url());
+    db::connect(db::setting_from_environment());
     return true;
   } catch (const std::exception& e) {
     err << "klld: " << e.what() << "\n";
@@ -70,16 +70,17 @@ bool sign_in(const std::string& login, std::ostream& err) {
 int run_module_desktop(int& argc, char** argv, std::ostream& err) {
   if (!connect(err) || !sign_in(os_login(), err)) return 2;
   register_everything();
+  // On the host's main thread, as the suite's host calls it; the tree runs on a thread of its own.
+  KLLD_INIT(nullptr, nullptr);
   const int rc = run_desktop(argc, argv, [] {
-    KLLD_INIT(nullptr, nullptr);
     Klldm_TreeApp();
     return 0;
   });
+  KLLD_KILL();
   if (rc == kNoDisplay) {
     err << no_display_line() << "\n";
     return 1;
   }
-  KLLD_KILL();
   return rc;
 }
 

@@ -15,25 +15,7 @@ void KLLD_INIT(fw::ErrorClass* errors, fw::INIClass* settings) {
   if (frame::detail::started.exchange(true)) return;
   frame::detail::replace_references(errors, settings);
   fw::SetErrorsForAll(frame::error_reporter());
-  KF55_INIT(errors, settings);
-  KLNOM_INIT(errors, settings);
-  KLCO2_INIT(errors, settings);
-  KLC03_INIT(errors, settings);
-  KLLQ_INIT(errors, settings);
-  KLCS_INIT(errors, settings);
-  KLPL_INIT(errors, settings);
-  KLGEN_INIT(errors, settings);
-  WHA_INIT(errors, settings);
-  KLCOMUN_INIT(errors, settings);
-  QRLC0_INIT(errors, settings);
-  KLCSG_INIT(errors, settings);
-  KDOC_INIT(errors, settings);
-  KLNV_INIT(errors, settings);
-  KL1CV_INIT(errors, settings);
-  KLLGA_INIT(errors, settings);
-  QRLC2_INIT(errors, settings);
-  KLBC_INIT(errors, settings);
-  KLBC0_INIT(errors, settings);
-  KLDFN_INIT(errors, settings);
-  KNLI_INIT(errors, settings);
+#define KLLD_START(M) M##_INIT(errors, settings);
+  KLLD_SIBLING_MODULES(KLLD_START)
+#undef KLLD_START
 }

@@ -11,25 +11,7 @@ std::atomic<bool> stopped{false};
 
 void KLLD_KILL() {
   if (frame::detail::stopped.exchange(true)) return;
-  KF55_KILL();
-  KLNOM_KILL();
-  KLCO2_KILL();
-  KLC03_KILL();
-  KLLQ_KILL();
-  KLCS_KILL();
-  KLPL_KILL();
-  KLGEN_KILL();
-  WHA_KILL();
-  KLCOMUN_KILL();
-  QRLC0_KILL();
-  KLCSG_KILL();
-  KDOC_KILL();
-  KLNV_KILL();
-  KL1CV_KILL();
-  KLLGA_KILL();
-  QRLC2_KILL();
-  KLBC_KILL();
-  KLBC0_KILL();
-  KLDFN_KILL();
-  KNLI_KILL();
+#define KLLD_STOP(M) M##_KILL();
+  KLLD_SIBLING_MODULES(KLLD_STOP)
+#undef KLLD_STOP
 }

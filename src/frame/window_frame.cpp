@@ -1,11 +1,8 @@
 // The window-procedure frame: security, help and audit around the framework's window manager.
-#include <algorithm>
-
 #include "frame/frame.h"
 #include "platform/rt/text.h"
 #include "platform/siblings/audit_log.h"
 #include "platform/siblings/help_window.h"
-#include "platform/suite/audit.h"
 #include "platform/suite/globals.h"
 #include "platform/ui/message.h"
 
@@ -203,12 +200,9 @@ void WindowFrame::WriteAudit() {
   if (Request < fw::InsertRecord || Request > fw::DeleteRecord) return;
   const std::string after = audit_table_->buffer().image();
   if (after == BeforeImage && Request != fw::DeleteRecord) return;
-  const auto cut = [](const std::string& image) {
-    return image.substr(0, std::min(image.size(), suite::kAuditImageSize));
-  };
-  MAKELOG(AuditName, audit_code_, cut(BeforeImage), 9, ZEF.USUARIO.text(), rt::today(),
-          rt::clock());
-  MAKELOG(AuditName, audit_code_, cut(after), static_cast<uint8_t>(Request), ZEF.USUARIO.text(),
+  // MAKELOG keeps the first 1,500 bytes of each image.
+  MAKELOG(AuditName, audit_code_, BeforeImage, 9, ZEF.USUARIO.text(), rt::today(), rt::clock());
+  MAKELOG(AuditName, audit_code_, after, static_cast<uint8_t>(Request), ZEF.USUARIO.text(),
           rt::today(), rt::clock());
 }
 

@@ -26,15 +26,16 @@ BrowseSettings read_browse_settings();
 
 // EmpXCia not zero: the settlement lists keep to the employees of the user's company.
 bool company_restricted();
-// " EMPLEADO IN(SELECT EMP.EMPLEADO FROM EMP  WHERE  CDGCIA = 'C') AND " with `column` in
-// place of EMPLEADO.
+// " EMPLEADO IN(SELECT EMP.EMPLEADO FROM EMP  WHERE  CDGCIA = 'C')" with `column` in place
+// of EMPLEADO; the caller joins it with " AND ".
 std::string company_condition(std::string_view column);
 
 // The header list's SQL filter: open states, no re-settlements, the company restriction and
 // the user's self-service condition (O_VERSELFSV for "LQE", left in GLO:FILTRO_SELF).
 std::string header_filter(bool by_company);
-// The lines list's SQL filter: every line tied to the header (number, employee, date).
-std::string lines_filter(const LQERecord& lqe);
+// The lines list's SQL filter: every line tied to the header (number, employee, date), the
+// date written as the deletion and the distribution write it (kllq::date_literal).
+std::string lines_filter(const LQERecord& lqe, std::string_view date_picture);
 
 // The statements' tie of a header's lines: " LQD.EMPLEADO = 'E' AND  LQD.CNS_LQE  = n AND
 // LQD.F_RETIRO = 'd'", the date in the suite's picture (IS NULL for a header without one).
@@ -60,8 +61,8 @@ std::optional<std::string> other_settlement(const LQERecord& header,
 
 // The photo of the employee for the browse's image: the file named by the employee variable
 // GLO:VARFOTO, looked up only inside the configured photo folder (setting [Fotos] Carpeta of
-// the settings manager). Empty when the user may not see photos, the employee has none, the
-// name is not a plain file name or the file is not there.
+// the settings manager). Empty when the user may not see photos, the employee is blank or has
+// none, the name is not a plain file name or the file is not there.
 std::string photo_folder();
 std::string photo_file(std::string_view employee);
 

@@ -14,7 +14,6 @@
 #include "register/register.h"
 #include "shared/codes.h"
 #include "shared/module_globals.h"
-#include "shared/sql_text.h"
 
 namespace register_ {
 namespace {
@@ -81,10 +80,11 @@ std::string header_filter(bool by_company) {
   return rt::clip(filter);
 }
 
-std::string lines_filter(const LQERecord& lqe) {
+std::string lines_filter(const LQERecord& lqe, std::string_view date_picture) {
   return " EMPLEADO = " + FNSQLFMT(lqe.EMPLEADO.text()) + " AND " +
          " CNS_LQE = " + std::to_string(lqe.CNS.value()) + " AND " + " F_RETIRO " +
-         (lqe.F_RETIRO > 0 ? "= " + shared::sql_date(lqe.F_RETIRO) : std::string("IS NULL"));
+         (lqe.F_RETIRO > 0 ? "= " + kllq::date_literal(lqe.F_RETIRO, date_picture)
+                           : std::string("IS NULL"));
 }
 
 std::string line_tie(std::string_view employee, int32_t cns, rt::Date retired,
@@ -142,7 +142,7 @@ std::string photo_folder() {
 }
 
 std::string photo_file(std::string_view employee) {
-  if (GLO.VERFOTO != "S") return {};
+  if (GLO.VERFOTO != "S" || rt::clip(employee).empty()) return {};
   EMV.clear();
   EMV.EMPLEADO = std::string(employee);
   EMV.VARIABLE = rt::cut(GLO.VARFOTO.text(), 20);

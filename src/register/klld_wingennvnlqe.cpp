@@ -29,52 +29,76 @@ class WinGenNvnLqe : public frame::WindowFrame {
  public:
   WinGenNvnLqe()
       : WindowFrame("KLLD:WINgenNVNLQE", "KLLD029", "Grabacion de Novedades Para Distrubucion") {
+    // The payroll's type and class, and the period's year, month and number, each on one
+    // line: the window places its controls.
     ui::Window& w = Window();
-    w.add(ControlKind::String, "?STRING1", "Para el empleado :");
-    w.add(ControlKind::String, "?EMP:EMPLEADO").set_picture("@s20").use(ui::bind(EMP.EMPLEADO));
-    w.add(ControlKind::String, "?EMP:APELLIDO").set_picture("@s25").use(ui::bind(EMP.APELLIDO));
-    w.add(ControlKind::String, "?EMP:NOMBRE").set_picture("@s25").use(ui::bind(EMP.NOMBRE));
-    w.add(ControlKind::Sheet, "?CurrentTab");
+    w.at({}, {}, 220, 126);
+    w.add(ControlKind::String, "?STRING1", "Para el empleado :").at(8, 8, 66, 10);
+    w.add(ControlKind::String, "?EMP:EMPLEADO")
+        .at(76, 8, 80, 10)
+        .set_picture("@s20")
+        .use(ui::bind(EMP.EMPLEADO));
+    w.add(ControlKind::String, "?EMP:APELLIDO")
+        .at(8, 20, 100, 10)
+        .set_picture("@s25")
+        .use(ui::bind(EMP.APELLIDO));
+    w.add(ControlKind::String, "?EMP:NOMBRE")
+        .at(112, 20, 100, 10)
+        .set_picture("@s25")
+        .use(ui::bind(EMP.NOMBRE));
+    w.add(ControlKind::Sheet, "?CurrentTab").at(8, 34, 204, 66);
     w.add(ControlKind::Tab, "?Tab:1", "General").set_parent("?CurrentTab");
-    w.add(ControlKind::Prompt, "?GLO:ENVIO:PROMPT", "Envio :").set_parent("?Tab:1");
+    w.add(ControlKind::Prompt, "?GLO:ENVIO:PROMPT", "Envio :")
+        .set_parent("?Tab:1")
+        .at(16, 54, 40, 10);
     w.add(ControlKind::String, "?GLO:ENVIO")
         .set_parent("?Tab:1")
+        .at(60, 54, 20, 10)
         .set_picture("@s2")
         .use(bind_global(GLO.ENVIO));
-    w.add(ControlKind::Prompt, "?GLO:TIPO_NOM:PROMPT", "Nómina :").set_parent("?Tab:1");
+    w.add(ControlKind::Prompt, "?GLO:TIPO_NOM:PROMPT", "Nómina :")
+        .set_parent("?Tab:1")
+        .at(16, 68, 40, 10);
     w.add(ControlKind::Entry, "?GLO:TIPO_NOM")
         .set_parent("?Tab:1")
+        .at(60, 66, 20, 12)
         .set_picture("@s2")
         .set_tip("Tipo de Nómina")
         .use(bind_global(GLO.TIPO_NOM));
     w.add(ControlKind::Entry, "?GLO:CLASE_NOM")
         .set_parent("?Tab:1")
+        .at(84, 66, 20, 12)
         .set_picture("@s2")
         .set_tip("Clase de Nómina")
         .set_read_only(true)
         .use(bind_global(GLO.CLASE_NOM));
-    w.add(ControlKind::Prompt, "?GLO:ANO:PROMPT", "Período :").set_parent("?Tab:1");
+    w.add(ControlKind::Prompt, "?GLO:ANO:PROMPT", "Período :")
+        .set_parent("?Tab:1")
+        .at(16, 82, 40, 10);
     w.add(ControlKind::Entry, "?GLO:ANO")
         .set_parent("?Tab:1")
+        .at(60, 80, 28, 12)
         .set_picture("@s4")
         .set_msg("Año de Proceso")
         .use(bind_global(GLO.ANO));
     w.add(ControlKind::Entry, "?GLO:MES")
         .set_parent("?Tab:1")
+        .at(92, 80, 20, 12)
         .set_picture("@s2")
         .set_msg("Mes de Proceso")
         .set_read_only(true)
         .use(bind_global(GLO.MES));
     w.add(ControlKind::Entry, "?GLO:PRD")
         .set_parent("?Tab:1")
+        .at(116, 80, 20, 12)
         .set_picture("@s2")
         .set_msg("Periodo de Proceso")
         .set_read_only(true)
         .use(bind_global(GLO.PRD));
-    w.add(ControlKind::Button, "?CallLookup:2", "...").set_parent("?Tab:1");
-    w.add(ControlKind::Button, "?Button7", "Grabar");
-    w.add(ControlKind::Button, "?Help", "Ayuda");
-    w.add(ControlKind::Button, "?Close", "Salir");
+    w.add(ControlKind::Button, "?CallLookup:2", "...").set_parent("?Tab:1").at(140, 80, 14, 12);
+    w.add(ControlKind::Button, "?Button7", "Grabar").at(68, 106, 45, 14);
+    w.add(ControlKind::Button, "?Help", "Ayuda").at(117, 106, 45, 14);
+    w.add(ControlKind::Button, "?Close", "Salir").at(166, 106, 45, 14);
     SecuredControls = {"?GLO:TIPO_NOM", "?GLO:CLASE_NOM", "?GLO:ANO", "?GLO:MES", "?GLO:PRD",
                        "?CallLookup:2", "?Button7",       "?Help",    "?Close"};
     SetProcedure(kPeriods, std::string("NOM:SLCCPR"));
@@ -189,10 +213,14 @@ class WinGenNvnLqe : public frame::WindowFrame {
       Window().select("?GLO:TIPO_NOM");
       return fw::Level::Notify;
     }
-    if (!proc::call("WNNV:BRWNVN"))
+    // Without the novelties browse nothing was chosen: the distribution must not go on.
+    if (!proc::call("WNNV:BRWNVN")) {
       ui::message("El procedimiento WNNV:BRWNVN no está disponible en esta instalación", "Atencion",
                   ui::Icon::Exclamation);
-    Response = fw::RequestCompleted;
+      Response = fw::RequestCancelled;
+    } else {
+      Response = fw::RequestCompleted;
+    }
     Post(ui::EventKind::CloseWindow);
     return fw::Level::Benign;
   }

@@ -65,9 +65,10 @@ struct Lines : fw::BrowseClass {
   double valor = 0;
   double total = 0;
   bool concept_missing = false;
+  std::string date_picture;  // Sys:FormatFecha, as the deletion writes the dates
 
   void ApplyFilter() override {
-    SetFilter(lines_filter(LQE));
+    SetFilter(lines_filter(LQE, date_picture));
     BrowseClass::ApplyFilter();
   }
   // Every line tied to the header by its number, employee and retirement date.
@@ -143,6 +144,7 @@ class BrwLqe : public frame::WindowFrame {
         Parameters(PCE, "SELECT * FROM PCE", "Revise parametros DE CESANTIAS - No Existen");
     if (!vsy || !vld || !pce) return Level::Fatal;
     SetUpLists();
+    lines_.date_picture = kllq::date_picture();
     if (Level l = Open(); l != Level::Benign) return l;
     settings_ = read_browse_settings();
     aplicaret_ = rt::cut(settings_.aplica_ret, 1);
@@ -211,6 +213,8 @@ class BrwLqe : public frame::WindowFrame {
     } else if (Is("?EVOEXPORTAR")) {
       Export();
     } else if (Is("?BUTTON15")) {
+      // Nothing to distribute into without a header under the cursor.
+      if (headers_.CurrentRow() == 0) return Level::Benign;
       BeforeAction();
       distribute_novelties();
       Reset(true);
@@ -269,8 +273,6 @@ class BrwLqe : public frame::WindowFrame {
         .set_parent("?TAB1")
         .set_key(ui::key::CtrlEnter);
     w.add(ControlKind::Button, "?DELETE", "&Borrar").set_parent("?TAB1").set_key(ui::key::Delete);
-    w.add(ControlKind::Button, "?CLOSE", "Salir");
-    w.add(ControlKind::Button, "?BUTTON6", "Ayuda");
     w.add(ControlKind::Button, "?EVOEXPORTAR", "E&xportar").set_parent("?TAB1");
     w.add(ControlKind::Button, "?BUTTON14", "Borrar Liquidación").set_parent("?TAB1");
     w.add(ControlKind::Sheet, "?CurrentTab:2");
@@ -296,12 +298,15 @@ class BrwLqe : public frame::WindowFrame {
         .set_parent("?TAB2")
         .set_picture("@n-15.2")
         .use(lines_.total);
-    w.add(ControlKind::Button, "?BUTTON12", "Detalles de Liquidación");
-    w.add(ControlKind::Button, "?BUTTON15", "Distrbucion");
     w.add(ControlKind::Image, "?IMAGE1");
-    w.add(ControlKind::Button, "?BUTTON13", "Imprime");
     w.add(ControlKind::String, "?STRING7", "Lqe:AplicaRet");
     w.add(ControlKind::String, "?LOC:APLICARET").set_picture("@s1").use(aplicaret_);
+    // The window's own buttons at its foot, the way out last.
+    w.add(ControlKind::Button, "?BUTTON12", "Detalles de Liquidación");
+    w.add(ControlKind::Button, "?BUTTON15", "Distrbucion");
+    w.add(ControlKind::Button, "?BUTTON13", "Imprime");
+    w.add(ControlKind::Button, "?BUTTON6", "Ayuda");
+    w.add(ControlKind::Button, "?CLOSE", "Salir");
   }
 
   void SetUpLists() {
@@ -427,7 +432,12 @@ class BrwLqe : public frame::WindowFrame {
   }
 
   void ShowPhoto() {
-    Window()["?IMAGE1"].set_file(photo_file(LQE.EMPLEADO.text()));
+    // The employee row of the header (blank when it is missing), not the header's code. The
+    // row images keep only the header, so the row is read for the one under the cursor.
+    EMP.clear();
+    EMP.EMPLEADO = LQE.EMPLEADO.text();
+    fetch_or_clear(EMP, EMP.EMPLLAVE);
+    Window()["?IMAGE1"].set_file(photo_file(EMP.EMPLEADO.text()));
     Window().display();
   }
 

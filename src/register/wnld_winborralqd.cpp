@@ -1,7 +1,7 @@
 // Wnld:WinBorraLQD: deletes the computed lines of the current settlement or of every pending one
-// and, when asked, the headers themselves with all their lines. Each settlement goes in one
-// transaction: its lines, its header and the unlinking of the settlements a deleted automatic
-// re-settlement revised.
+// and, when asked, the headers themselves with all their lines. The headers go in chunks of 200,
+// each chunk in one transaction with its lines and the unlinking of the settlements a deleted
+// automatic re-settlement revised, so each header goes whole or not at all.
 #include <algorithm>
 #include <map>
 #include <string>
@@ -79,21 +79,29 @@ ui::BindingPtr bind_global(suite::GlobalText& g) {
 class WinBorraLqd : public frame::WindowFrame {
  public:
   WinBorraLqd() : WindowFrame("Wnld:WinBorraLQD", "WINBORRALQD", "Borra Liquidación") {
+    // The employee's code and name on one line: the window places its controls.
     ui::Window& w = Window();
-    w.add(ControlKind::Prompt, "?GLO:TIPO_LIQ:PROMPT", "Tipo de Borrado :");
+    w.at({}, {}, 210, 94);
+    w.add(ControlKind::Prompt, "?GLO:TIPO_LIQ:PROMPT", "Tipo de Borrado :").at(8, 10, 64, 10);
     w.add(ControlKind::DropList, "?GLO:TIPO_LIQ")
+        .at(74, 8, 80, 12)
         .set_entries({{kParticular, kParticular}, {kGlobal, kGlobal}})
         .set_msg("Tipo de Liquidacion")
         .use(bind_global(GLO.TIPO_LIQ));
-    w.add(ControlKind::String, "?LOC:NOMBRE").set_picture("@s35").use(nombre_);
+    w.add(ControlKind::String, "?LOC:NOMBRE").at(52, 26, 150, 10).set_picture("@s35").use(nombre_);
     w.add(ControlKind::Check, "?LOC:BORRAENC", "Borrar encabezados ?")
+        .at(8, 42, 120, 10)
         .set_tip("Borrar encabezados ?")
         .set_values("1", "0")
         .use(borraenc_);
-    w.add(ControlKind::String, "?LOC:EMPLEADO").set_picture("@s20").use(empleado_);
-    w.add(ControlKind::Button, "?BUTTON2", "Aceptar");
-    w.add(ControlKind::Button, "?CLOSE", "Salir");
+    w.add(ControlKind::String, "?LOC:EMPLEADO")
+        .at(8, 26, 40, 10)
+        .set_picture("@s20")
+        .use(empleado_);
+    w.add(ControlKind::Button, "?BUTTON2", "Aceptar").at(110, 72, 45, 14);
+    w.add(ControlKind::Button, "?CLOSE", "Salir").at(159, 72, 45, 14);
     w.add(ControlKind::Progress, "?GLO:TREG")
+        .at(8, 56, 194, 10)
         .set_range(0, 100)
         .use(ui::bind([]() -> ui::Value { return static_cast<double>(GLO.TREG.get()); },
                       [](const ui::Value&) {}, true));
@@ -203,6 +211,11 @@ class WinBorraLqd : public frame::WindowFrame {
         return false;
       }
       if (!PendingHeaders(targets)) return false;
+      if (targets.empty()) {
+        ui::message("No hay liquidaciones pendientes para borrar", "Atencion",
+                    ui::Icon::Exclamation, ui::Ok);
+        return false;
+      }
       const std::string what =
           headers ? "las liquidaciones y todas sus líneas" : "las líneas calculadas";
       if (ui::message(fmt::format("Se borrarán {} de {} liquidaciones pendientes. ¿Continúa?", what,

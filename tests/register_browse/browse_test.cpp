@@ -319,8 +319,9 @@ TEST_F(Browse, ThePhotoComesOnlyFromTheConfiguredFolder) {
   ASSERT_TRUE(settings.Update("Fotos", "Carpeta", dir.string()));
   variable("Emp:Foto", "FOTO");
   employee("E3", "RUIZ", "EVA");
+  // E9 has no employee row: its header shows no photo, though the file is there.
   for (const auto& [e, file] :
-       {std::pair{"E1", "e1.png"}, {"E2", "../fuera.png"}, {"E3", "no.png"}}) {
+       {std::pair{"E1", "e1.png"}, {"E2", "../fuera.png"}, {"E3", "no.png"}, {"E9", "e1.png"}}) {
     header({.employee = e});
     EMV.clear();
     EMV.EMPLEADO = e;
@@ -337,14 +338,35 @@ TEST_F(Browse, ThePhotoComesOnlyFromTheConfiguredFolder) {
       .inspect(look)
       .pick("?LIST", 3)
       .inspect(look)
+      .pick("?LIST", 4)
+      .inspect(look)
       .press("?CLOSE");
   run_browse();
   settings.Init(before);
   std::filesystem::remove_all(dir);
   std::filesystem::remove(std::filesystem::temp_directory_path() / "fuera.png");
   ASSERT_TRUE(script().ok()) << script().report();
-  EXPECT_EQ(photos, (V{(dir / "e1.png").string(), "", ""}));
+  EXPECT_EQ(photos, (V{(dir / "e1.png").string(), "", "", ""}));
   EXPECT_EQ(GLO.VERFOTO.text(), "S");
+}
+
+// The lines list and the deletion write the header's date alike, whatever the date picture:
+// the lines shown are the lines "Borrar Liquidación" takes.
+TEST_F(Browse, UnderAnotherDatePictureTheLinesShownAreTheLinesDeleted) {
+  variable("Sys:FormatFecha", "@D10");
+  const int h = header({.employee = "E1"});
+  line(h, "E1", "0010", 100);
+  line(h, "E1", "0020", 50);
+  V shown;
+  script()
+      .window("KLLD051")
+      .inspect([&](ui::Window& w) { shown = column_of(w, "?LIST:2", 1); })
+      .press("?BUTTON14")
+      .press("?CLOSE");
+  script().window("Borra Liquidación").press("?BUTTON2");
+  run_browse();
+  ASSERT_TRUE(script().ok()) << script().report();
+  EXPECT_EQ(count("LQD"), 2 - static_cast<long long>(shown.size()));
 }
 
 TEST_F(Browse, WithoutTheChangeRightNeitherListOffersAChange) {

@@ -170,6 +170,22 @@ TEST_F(GlobalDeletion, NeedsTheDeleteRightAndTheUsersYes) {
   EXPECT_EQ(count("LQE"), 7);
 }
 
+TEST_F(Deletion, GlobalWithNothingPendingSaysSoAndAsksNothing) {
+  const int h = header({.employee = "E1", .estado = "X"});
+  line(h, "E1", "0010", 10);
+  script()
+      .window("Borra Liquidación")
+      .choose("?GLO:TIPO_LIQ", "Global")
+      .press("?BUTTON2")
+      .answer("No hay liquidaciones pendientes para borrar", ui::Ok)
+      .press("?CLOSE");
+  run_on_header(h, [] { Wnld_WinBorraLQD(); });
+  ASSERT_TRUE(script().ok()) << script().report();
+  ASSERT_EQ(script().messages().size(), 1u);
+  EXPECT_EQ(script().messages()[0].request.caption, "Atencion");
+  EXPECT_EQ(count("LQD"), 1);
+}
+
 TEST_F(Deletion, AReSettlementIsDeletedOnlyByItselfAndSalirDeletesNothing) {
   const int r = header({.employee = "E1", .indreliq = "2"});
   line(r, "E1", "0010", 10);

@@ -6,6 +6,7 @@
 
 #include "browse_fixture.h"
 #include "platform/db/scalar.h"
+#include "platform/proc/registry.h"
 #include "platform/suite/request.h"
 #include "platform/suite/tables.h"
 #include "platform/ui/window.h"
@@ -153,6 +154,31 @@ TEST_F(Distribution, AFailureLeavesTheLinesAsTheyWere) {
   ASSERT_TRUE(script().ok()) << script().report();
   EXPECT_EQ(script().stops().size(), 1u);
   EXPECT_EQ(lines(), before_);
+}
+
+TEST_F(Distribution, WithoutTheNoveltiesBrowseOrAHeaderNothingIsDistributed) {
+  set_period("20240601");
+  // Not installed: "Grabar" says so and the choice counts as cancelled.
+  const proc::Registered* novelties = proc::find_procedure("WNNV:BRWNVN");
+  ASSERT_NE(novelties, nullptr);
+  const proc::Procedure browse = novelties->fn;
+  ASSERT_TRUE(proc::unregister_procedure("WNNV:BRWNVN"));
+  distribute().press("?Button7").answer("WNNV:BRWNVN no está disponible", ui::Ok);
+  run_browse();
+  ASSERT_TRUE(proc::register_procedure("WNNV:BRWNVN", browse));
+  ASSERT_TRUE(script().ok()) << script().report();
+  EXPECT_EQ(lines(), before_);
+  EXPECT_EQ(nro_rel(), "20240601");
+
+  // An empty list: the button does nothing at all.
+  ASSERT_EQ(db::execute("DELETE FROM LQE").code, db::kOk);
+  new_script();
+  script().window("KLLD051").press("?BUTTON15").press("?CLOSE");
+  run_browse();
+  ASSERT_TRUE(script().ok()) << script().report();
+  EXPECT_EQ(script().windows().size(), 1u);
+  EXPECT_TRUE(script().messages().empty());
+  EXPECT_TRUE(script().stops().empty());
 }
 
 TEST_F(Distribution, ThePeriodWindowOffersOnlyAnOpenPeriodOfAnExistingPayroll) {

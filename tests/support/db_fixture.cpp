@@ -109,22 +109,25 @@ bool open_test_database(std::string* why) {
 }
 
 void empty_tables() {
-  std::string text;
-  const bool pg = pg_engine();
-  bool numbered = false;
-  for (const db::TableInfo& t : db::catalogue()) {
-    text += "DELETE FROM " + t.name + ";";
-    if (!pg) continue;
-    const auto proto = t.make();
-    const db::detail::Meta m = db::detail::make_meta(*proto);
-    if (m.autonum >= 0)
-      text += fmt::format("SELECT setval(pg_get_serial_sequence('{}', '{}'), 1, false);",
-                          lower(m.table), lower(m.fields[m.autonum]->name()));
-  }
-  for (const db::TableInfo& t : db::catalogue())
-    numbered = numbered || db::detail::make_meta(*t.make()).autonum >= 0;
-  if (!pg && numbered) text += "DELETE FROM sqlite_sequence;";
-  if (pg) {
+  // The catalogue is complete before main, so the text is built once per process.
+  static const std::string text = [] {
+    const bool pg = pg_engine();
+    std::string out;
+    bool numbered = false;
+    for (const db::TableInfo& t : db::catalogue()) {
+      out += "DELETE FROM " + t.name + ";";
+      const auto proto = t.make();
+      const db::detail::Meta m = db::detail::make_meta(*proto);
+      if (m.autonum < 0) continue;
+      numbered = true;
+      if (pg)
+        out += fmt::format("SELECT setval(pg_get_serial_sequence('{}', '{}'), 1, false);",
+                           lower(m.table), lower(m.fields[m.autonum]->name()));
+    }
+    if (!pg && numbered) out += "DELETE FROM sqlite_sequence;";
+    return out;
+  }();
+  if (pg_engine()) {
     // One round trip: the server takes the statements as one text.
     db::native_session() << text;
     return;

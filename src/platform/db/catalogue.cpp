@@ -1,15 +1,9 @@
 #include "platform/db/catalogue.h"
 
-#include <cctype>
+#include "platform/rt/text.h"
 
 namespace db {
 namespace {
-
-std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
 
 // Filled by static initialisers of the units that define tables, before main; read only
 // afterwards, so lookups need no lock.
@@ -24,7 +18,7 @@ void catalogue_register(TableInfo info) {
   if (catalogue_find(info.name)) return;
   if (info.columns.empty() && info.make) {
     auto proto = info.make();
-    for (const Field* f : proto->fields()) info.columns.push_back(upper(f->name()));
+    for (const Field* f : proto->fields()) info.columns.push_back(rt::name_key(f->name()));
   }
   tables().push_back(std::move(info));
 }
@@ -34,9 +28,8 @@ const std::vector<TableInfo>& catalogue() {
 }
 
 const TableInfo* catalogue_find(std::string_view table) {
-  const std::string t = upper(table);
   for (const TableInfo& i : tables())
-    if (upper(i.name) == t) return &i;
+    if (rt::same_name(i.name, table)) return &i;
   return nullptr;
 }
 
@@ -49,10 +42,10 @@ bool is_column(std::string_view table, std::string_view field) {
   const TableInfo* i = catalogue_find(table);
   if (!i) return false;
   if (auto sep = field.find_first_of(":."); sep != std::string_view::npos) {
-    if (upper(field.substr(0, sep)) != upper(table)) return false;
+    if (!rt::same_name(field.substr(0, sep), table)) return false;
     field = field.substr(sep + 1);
   }
-  const std::string f = upper(field);
+  const std::string f = rt::name_key(field);
   for (const std::string& c : i->columns)
     if (c == f) return true;
   return false;

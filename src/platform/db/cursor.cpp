@@ -1,6 +1,7 @@
 #include "platform/db/cursor.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace db {
 
@@ -31,7 +32,7 @@ Cursor::Cursor(std::shared_ptr<detail::Session> session, const std::string& sql,
     return;
   }
   if (all_rows) {
-    drain();
+    read_all();
   } else if (session_->sqlite()) {
     session_->register_live(this);
     live_ = true;
@@ -57,6 +58,7 @@ bool Cursor::next() {
     return true;
   }
   on_slots_ = false;
+  if (broken_) std::rethrow_exception(std::exchange(broken_, nullptr));
   if (!st_) return false;
   if (slot_ready_) {
     slot_ready_ = false;
@@ -87,10 +89,15 @@ void Cursor::drain() {
   try {
     while (st_->fetch()) store_.add_row(slots_);
   } catch (...) {
-    // A read that breaks off ends the result here; what was read stays readable.
+    broken_ = std::current_exception();
   }
   on_slots_ = false;
   release();
+}
+
+void Cursor::read_all() {
+  drain();
+  if (broken_) std::rethrow_exception(std::exchange(broken_, nullptr));
 }
 
 detail::CellView Cursor::cell(size_t col) const {

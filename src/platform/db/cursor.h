@@ -3,6 +3,7 @@
 // PostgreSQL hands the whole result to the client, so other statements may run while it is
 // read. On SQLite the statement keeps stepping until another statement of the layer runs
 // on the session; then the rest of the result is read into memory first (drain).
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,8 +38,11 @@ class Cursor {
   // Copies the current row into fields by position (the shorter of the two counts).
   void fill(Field* const* targets, size_t n) const;
 
-  // Reads what is left of the result into memory and lets the statement go.
+  // Reads what is left of the result into memory and lets the statement go. A read that
+  // breaks off keeps what came before it; next() reports the failure after those rows.
   void drain();
+  // The same, throwing the failure at once.
+  void read_all();
 
   // Rows held in memory (all of them for a cursor made with all_rows).
   const detail::RowStore& store() const { return store_; }
@@ -56,6 +60,7 @@ class Cursor {
   bool on_slots_ = false;    // the current row is in the slots
   bool live_ = false;        // registered with the session for draining
   detail::RowStore store_;
+  std::exception_ptr broken_;  // why the read of the result broke off
   size_t next_stored_ = 0;
   size_t current_ = 0;
 

@@ -1,7 +1,6 @@
 #include "platform/db/ddl.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include <fmt/format.h>
 
@@ -9,15 +8,10 @@
 #include "platform/db/meta.h"
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
+#include "platform/rt/text.h"
 
 namespace db {
 namespace {
-
-std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
 
 std::string column_type(const Field& f, bool autonum, Engine e) {
   const bool pg = e == Engine::PostgreSQL;
@@ -94,7 +88,7 @@ std::vector<std::string> existing_tables() {
     s->before_statement();
     soci::statement st = (s->sql.prepare << query, soci::into(name));
     st.execute();
-    while (st.fetch()) out.push_back(upper(name));
+    while (st.fetch()) out.push_back(rt::name_key(name));
   } catch (const std::exception& e) {
     throw Error("No se pudo leer el esquema de la base de datos: " + detail::one_line(e.what()));
   }
@@ -110,7 +104,8 @@ std::vector<std::string> create_schema() {
     Transaction tx;
     for (const TableInfo& info : catalogue()) {
       auto proto = info.make();
-      const bool missing = std::find(have.begin(), have.end(), upper(info.name)) == have.end();
+      const bool missing =
+          std::find(have.begin(), have.end(), rt::name_key(info.name)) == have.end();
       for (const std::string& stmt : create_table_sql(*proto, s->engine)) {
         current = stmt;
         s->sql << stmt;

@@ -20,6 +20,16 @@ std::string equal(const OrderColumn& c, const Bound& v) {
 
 }  // namespace
 
+Bound bound_of(const Field& f) {
+  std::string lit = literal(f);
+  const bool null = lit == "NULL";
+  return {std::move(lit), null};
+}
+
+Bound bound_of(const CellView& c, const Field& f) {
+  return {literal(c, f), c.kind == CellKind::Null};
+}
+
 std::string keyset_condition(const std::vector<OrderColumn>& all, const std::vector<Bound>& at,
                              bool backward, bool inclusive) {
   const size_t n = std::min(all.size(), at.size());

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/db/connection.h"
+#include "platform/db/record.h"
+#include "platform/db/value.h"
 
 namespace db::detail {
 
@@ -19,6 +21,10 @@ struct Bound {
   std::string literal;  // SQL literal of the value ("NULL" for none)
   bool null = false;
 };
+
+// The bound of a field's value now in its buffer, and of a value read for the field.
+Bound bound_of(const Field& f);
+Bound bound_of(const CellView& c, const Field& f);
 
 // Rows after the position in the order (from it, with inclusive). backward: in the reverse
 // order. at may be shorter than cols (a start on the leading columns only).

@@ -1,6 +1,6 @@
 #include "platform/db/meta.h"
 
-#include <cctype>
+#include "platform/rt/text.h"
 
 namespace db::detail {
 
@@ -35,13 +35,7 @@ std::vector<int> Meta::key_fields(const Key& k) const {
     std::string_view n(name);
     if (auto sep = n.find_first_of(":."); sep != std::string_view::npos) n = n.substr(sep + 1);
     for (size_t i = 0; i < fields.size(); ++i) {
-      std::string_view f(fields[i]->name());
-      if (f.size() != n.size()) continue;
-      bool same = true;
-      for (size_t c = 0; c < f.size() && same; ++c)
-        same = std::toupper(static_cast<unsigned char>(f[c])) ==
-               std::toupper(static_cast<unsigned char>(n[c]));
-      if (same) {
+      if (rt::same_name(fields[i]->name(), n)) {
         out.push_back(static_cast<int>(i));
         break;
       }

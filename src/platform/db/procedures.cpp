@@ -1,17 +1,12 @@
 #include "platform/db/procedures.h"
 
-#include <cctype>
 #include <map>
 #include <mutex>
 
+#include "platform/rt/text.h"
+
 namespace db {
 namespace {
-
-std::string key(std::string_view name) {
-  std::string k(name);
-  for (char& c : k) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return k;
-}
 
 struct Registry {
   std::mutex mutex;
@@ -28,13 +23,13 @@ Registry& registry() {
 void register_procedure(std::string_view name, Procedure procedure) {
   Registry& r = registry();
   std::lock_guard lock(r.mutex);
-  r.procedures[key(name)] = std::move(procedure);
+  r.procedures[rt::name_key(name)] = std::move(procedure);
 }
 
 const Procedure* find_procedure(std::string_view name) {
   Registry& r = registry();
   std::lock_guard lock(r.mutex);
-  auto it = r.procedures.find(key(name));
+  auto it = r.procedures.find(rt::name_key(name));
   // Entries are never removed, so the pointer stays valid (a later registration under
   // the same name replaces the function in place).
   return it == r.procedures.end() ? nullptr : &it->second;

@@ -1,8 +1,6 @@
 #include "platform/db/table.h"
-#include "platform/rt/text.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <functional>
 
@@ -11,6 +9,7 @@
 #include "platform/db/cursor.h"
 #include "platform/db/run.h"
 #include "platform/db/table_state.h"
+#include "platform/rt/text.h"
 
 namespace db {
 
@@ -77,12 +76,6 @@ bool is_cleared(const Field& f) {
   return f.number() == 0;
 }
 
-Bound bound_of(const Field& f) {
-  std::string lit = detail::literal(f);
-  const bool null = lit == "NULL";
-  return {std::move(lit), null};
-}
-
 }  // namespace
 
 struct TableOps {
@@ -132,13 +125,15 @@ struct TableOps {
   }
 
   // Condition on the row last read, with a parameter for every value that is not NULL.
-  static std::string row_condition(TableState& s, std::vector<Param>& params, int& n) {
-    const bool by_identity = !s.meta.identity.empty();
+  // "A = :p1 AND B IS NULL": the fields (by index) equal to the values, with a parameter for
+  // every value that is not NULL.
+  static std::string match(TableState& s, const std::vector<int>& fields,
+                           const std::vector<Value>& values, std::vector<Param>& params, int& n) {
     std::string cond;
-    for (size_t k = 0; k < s.row_id.size(); ++k) {
-      const Field& f = *s.meta.fields[by_identity ? s.meta.identity[k] : static_cast<int>(k)];
+    for (size_t k = 0; k < values.size(); ++k) {
+      const Field& f = *s.meta.fields[fields[k]];
       if (!cond.empty()) cond += " AND ";
-      if (s.row_id[k].null()) {
+      if (values[k].null()) {
         cond += fmt::format("{} IS NULL", f.name());
       } else {
         cond += fmt::format("{} = :p{}", f.name(), ++n);
@@ -147,6 +142,15 @@ struct TableOps {
         params.push_back(std::move(p));
       }
     }
+    return cond;
+  }
+
+  static std::string row_condition(TableState& s, std::vector<Param>& params, int& n) {
+    const bool by_identity = !s.meta.identity.empty();
+    std::vector<int> all;
+    if (!by_identity)
+      for (size_t i = 0; i < s.meta.fields.size(); ++i) all.push_back(static_cast<int>(i));
+    const std::string cond = match(s, by_identity ? s.meta.identity : all, s.row_id, params, n);
     if (by_identity) return cond;
     // No identity: the first row with those values.
     const char* rid = s.session->sqlite() ? "rowid" : "ctid";
@@ -183,7 +187,7 @@ struct TableOps {
       bool all_clear = true;
       for (int i : key) all_clear = all_clear && is_cleared(*s.meta.fields[i]);
       if (!all_clear)
-        for (int i : key) s.start.push_back(bound_of(*s.meta.fields[i]));
+        for (int i : key) s.start.push_back(detail::bound_of(*s.meta.fields[i]));
     }
     s.backward = false;
     s.have_pos = false;
@@ -196,8 +200,7 @@ struct TableOps {
     TableState& s = *t.state_;
     s.pos.clear();
     for (int i : s.order) {
-      const detail::CellView c = t.cursor_->cell(static_cast<size_t>(i));
-      s.pos.push_back({detail::literal(c, *s.meta.fields[i]), c.kind == CellKind::Null});
+      s.pos.push_back(detail::bound_of(t.cursor_->cell(static_cast<size_t>(i)), *s.meta.fields[i]));
     }
   }
 
@@ -277,6 +280,40 @@ struct TableOps {
       s.have_row = false;
     ok(t);
     return true;
+  }
+
+  // put and del: one statement on the row last read, behind the guard that a transaction
+  // on PostgreSQL needs; a row that is gone is kNoRecord.
+  template <class Build, class Bind>
+  static bool change_row(TableAccess& t, const char* kind, const Build& build, const Bind& bind) {
+    std::string text;
+    bool guarded = false;
+    try {
+      TableState& s = ready(t);
+      if (!s.have_row) {
+        fail(t, kNoRecord);
+        return false;
+      }
+      Prepared& p = prepared(s, std::string(kind) + ":" + null_mask(s.row_id),
+                             [&](detail::Session& session) { return build(s, session); });
+      text = p.text;
+      bind(s, p);
+      if (s.session->guard_needed()) {
+        s.session->guard_begin();
+        guarded = true;
+      }
+      p.run();
+      if (p.affected() == 0) {
+        fail(t, kNoRecord, text);
+        return false;
+      }
+      ok(t);
+      return true;
+    } catch (const std::exception& e) {
+      if (guarded) t.state_->session->guard_fail();
+      fail(t, e, text);
+      return false;
+    }
   }
 
   static bool identity_in_result(TableState& s, const Cursor& c) {
@@ -360,20 +397,8 @@ bool TableAccess::get(const Key& key) {
     const std::string id = "get:" + std::string(key.name()) + ":" + TableOps::null_mask(values);
     Prepared& p = TableOps::prepared(s, id, [&](detail::Session& session) {
       std::vector<Param> params;
-      std::string cond;
       int n = 0;
-      for (size_t k = 0; k < kf.size(); ++k) {
-        const Field& f = *s.meta.fields[kf[k]];
-        if (!cond.empty()) cond += " AND ";
-        if (values[k].null()) {
-          cond += fmt::format("{} IS NULL", f.name());
-        } else {
-          cond += fmt::format("{} = :p{}", f.name(), ++n);
-          Param prm;
-          prm.kind = detail::param_kind(f);
-          params.push_back(std::move(prm));
-        }
-      }
+      const std::string cond = TableOps::match(s, kf, values, params, n);
       std::string order;
       for (int i : s.meta.identity)
         order += (order.empty() ? "" : ", ") + std::string(s.meta.fields[i]->name());
@@ -464,95 +489,49 @@ bool TableAccess::add() {
 }
 
 bool TableAccess::put() {
-  std::string text;
-  bool guarded = false;
-  try {
-    TableState& s = TableOps::ready(*this);
-    if (!s.have_row) {
-      TableOps::fail(*this, kNoRecord);
-      return false;
+  const auto build = [](TableState& s, detail::Session& session) {
+    std::vector<Param> params;
+    std::string set;
+    int n = 0;
+    for (size_t i = 0; i < s.meta.fields.size(); ++i) {
+      if (static_cast<int>(i) == s.meta.autonum) continue;
+      const Field& f = *s.meta.fields[i];
+      if (!set.empty()) set += ", ";
+      set += fmt::format("{} = :p{}", f.name(), ++n);
+      Param prm;
+      prm.kind = detail::param_kind(f);
+      params.push_back(std::move(prm));
     }
-    Prepared& p = TableOps::prepared(
-        s, "put:" + TableOps::null_mask(s.row_id), [&](detail::Session& session) {
-          std::vector<Param> params;
-          std::string set;
-          int n = 0;
-          for (size_t i = 0; i < s.meta.fields.size(); ++i) {
-            if (static_cast<int>(i) == s.meta.autonum) continue;
-            const Field& f = *s.meta.fields[i];
-            if (!set.empty()) set += ", ";
-            set += fmt::format("{} = :p{}", f.name(), ++n);
-            Param prm;
-            prm.kind = detail::param_kind(f);
-            params.push_back(std::move(prm));
-          }
-          const std::string cond = TableOps::row_condition(s, params, n);
-          return std::make_unique<Prepared>(
-              session, fmt::format("UPDATE {} SET {} WHERE {}", s.meta.table, set, cond),
-              std::move(params), std::vector<Slot>{});
-        });
-    text = p.text;
+    const std::string cond = TableOps::row_condition(s, params, n);
+    return std::make_unique<Prepared>(
+        session, fmt::format("UPDATE {} SET {} WHERE {}", s.meta.table, set, cond),
+        std::move(params), std::vector<Slot>{});
+  };
+  const auto bind = [](TableState& s, Prepared& p) {
     size_t k = 0;
     for (size_t i = 0; i < s.meta.fields.size(); ++i)
       if (static_cast<int>(i) != s.meta.autonum) p.params[k++].set(*s.meta.fields[i]);
     TableOps::set_row_params(s, p, k);
-    if (s.session->guard_needed()) {
-      s.session->guard_begin();
-      guarded = true;
-    }
-    p.run();
-    if (p.affected() == 0) {
-      TableOps::fail(*this, kNoRecord, text);
-      return false;
-    }
-    // The row number is never written, so the row keeps it; a key identity may have moved.
-    if (s.meta.autonum < 0) TableOps::capture_row(*this);
-    TableOps::ok(*this);
-    return true;
-  } catch (const std::exception& e) {
-    if (guarded) state_->session->guard_fail();
-    TableOps::fail(*this, e, text);
-    return false;
-  }
+  };
+  if (!TableOps::change_row(*this, "put", build, bind)) return false;
+  // The row number is never written, so the row keeps it; a key identity may have moved.
+  if (state_->meta.autonum < 0) TableOps::capture_row(*this);
+  return true;
 }
 
 bool TableAccess::del() {
-  std::string text;
-  bool guarded = false;
-  try {
-    TableState& s = TableOps::ready(*this);
-    if (!s.have_row) {
-      TableOps::fail(*this, kNoRecord);
-      return false;
-    }
-    Prepared& p = TableOps::prepared(
-        s, "del:" + TableOps::null_mask(s.row_id), [&](detail::Session& session) {
-          std::vector<Param> params;
-          int n = 0;
-          const std::string cond = TableOps::row_condition(s, params, n);
-          return std::make_unique<Prepared>(
-              session, fmt::format("DELETE FROM {} WHERE {}", s.meta.table, cond),
-              std::move(params), std::vector<Slot>{});
-        });
-    text = p.text;
-    TableOps::set_row_params(s, p, 0);
-    if (s.session->guard_needed()) {
-      s.session->guard_begin();
-      guarded = true;
-    }
-    p.run();
-    if (p.affected() == 0) {
-      TableOps::fail(*this, kNoRecord, text);
-      return false;
-    }
-    s.have_row = false;
-    TableOps::ok(*this);
-    return true;
-  } catch (const std::exception& e) {
-    if (guarded) state_->session->guard_fail();
-    TableOps::fail(*this, e, text);
-    return false;
-  }
+  const auto build = [](TableState& s, detail::Session& session) {
+    std::vector<Param> params;
+    int n = 0;
+    const std::string cond = TableOps::row_condition(s, params, n);
+    return std::make_unique<Prepared>(session,
+                                      fmt::format("DELETE FROM {} WHERE {}", s.meta.table, cond),
+                                      std::move(params), std::vector<Slot>{});
+  };
+  const auto bind = [](TableState& s, Prepared& p) { TableOps::set_row_params(s, p, 0); };
+  if (!TableOps::change_row(*this, "del", build, bind)) return false;
+  state_->have_row = false;
+  return true;
 }
 
 long long TableAccess::records() {

@@ -45,12 +45,13 @@ bool in_transaction() {
 }
 
 bool Transaction::commit() {
-  if (done_) return status_.code == kOk && session_ != nullptr;
+  if (done_) return committed_;
   done_ = true;
   detail::Session& s = *session_;
   if (!outer_) {
     --s.tx_depth;
-    return !s.tx_rollback_only;
+    committed_ = !s.tx_rollback_only;
+    return committed_;
   }
   s.tx_depth = 0;
   s.savepoint_set = false;
@@ -67,6 +68,7 @@ bool Transaction::commit() {
       return false;
     }
     s.sql << "COMMIT";
+    committed_ = true;
     return true;
   } catch (const std::exception& e) {
     detail::set_failure(status_, e, "COMMIT", &s);

@@ -21,7 +21,8 @@ class Transaction {
   Transaction& operator=(const Transaction&) = delete;
 
   // True when the transaction's work is (or, for an inner scope, may still be) committed.
-  // False, with status(), when it failed or was rolled back instead.
+  // False, with status(), when it failed or was rolled back instead; a second call gives
+  // the first one's answer.
   bool commit();
   void rollback();
 
@@ -32,6 +33,7 @@ class Transaction {
   std::shared_ptr<detail::Session> session_;
   bool outer_ = false;
   bool done_ = false;
+  bool committed_ = false;
   Status status_;
 };
 

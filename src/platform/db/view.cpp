@@ -1,6 +1,5 @@
 #include "platform/db/view.h"
 
-#include <cctype>
 #include <optional>
 
 #include <fmt/format.h>
@@ -9,6 +8,7 @@
 #include "platform/db/keyset.h"
 #include "platform/db/meta.h"
 #include "platform/db/run.h"
+#include "platform/rt/text.h"
 
 namespace db {
 
@@ -61,12 +61,6 @@ struct ViewState {
 
 namespace {
 
-std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
 std::string trim(std::string_view s) {
   const size_t b = s.find_first_not_of(" \t\r\n");
   if (b == std::string_view::npos) return {};
@@ -76,6 +70,13 @@ std::string trim(std::string_view s) {
 
 void set_ok(Status& st) {
   st = Status{};
+}
+
+// A walk that ran out of rows, unless the read failed; the statement stays for the status.
+void end_of_rows(Status& st) {
+  if (st.code != kOk) return;
+  st.code = kNoRecord;
+  st.text = detail::code_text(kNoRecord);
 }
 
 void add_order(ViewState& s, const Field* f, bool desc) {
@@ -107,10 +108,8 @@ std::string from_clause(const ViewState& s) {
 
 std::vector<Bound> bounds_of_row(const ViewState& s, size_t row) {
   std::vector<Bound> out;
-  for (const auto& r : s.order_refs) {
-    const detail::CellView c = s.page->store().cell(row, r.column);
-    out.push_back({detail::literal(c, *r.field), c.kind == detail::CellKind::Null});
-  }
+  for (const auto& r : s.order_refs)
+    out.push_back(detail::bound_of(s.page->store().cell(row, r.column), *r.field));
   return out;
 }
 
@@ -133,8 +132,7 @@ View& View::join(TableAccess& lookup, std::initializer_list<On> on) {
     bool right_ok = false;
     for (const Field* f : m.meta.fields) right_ok = right_ok || f == &o.right;
     if (!left || !right_ok) {
-      s.status.code = kDriverError;
-      s.status.text = "Error del motor de base de datos";
+      detail::set_status(s.status, kDriverError);
       s.status.driver = "campo de unión que no pertenece a la vista";
       continue;
     }
@@ -180,17 +178,17 @@ bool View::set_order(std::string_view columns) {
     bool desc = false;
     if (const size_t sp = item.find_first_of(" \t"); sp != std::string::npos) {
       name = item.substr(0, sp);
-      const std::string dir = upper(trim(item.substr(sp)));
-      if (dir == "DESC")
+      const std::string dir = trim(item.substr(sp));
+      if (rt::same_name(dir, "DESC"))
         desc = true;
-      else if (dir != "ASC")
+      else if (!rt::same_name(dir, "ASC"))
         name.clear();
     }
     const Field* found = nullptr;
     if (!name.empty()) {
       const size_t sep = name.find_first_of(":.");
       for (const ViewState::Member& m : s.members) {
-        if (sep != std::string::npos && upper(name.substr(0, sep)) != upper(m.meta.table)) continue;
+        if (sep != std::string::npos && !rt::same_name(name.substr(0, sep), m.meta.table)) continue;
         if (sep == std::string::npos && &m != &s.members[0]) continue;
         if (const Field* f = m.table->buffer().field(name)) found = f;
         if (found) break;
@@ -198,8 +196,7 @@ bool View::set_order(std::string_view columns) {
     }
     if (!found) {
       s.status = Status{};
-      s.status.code = kDriverError;
-      s.status.text = "Error del motor de base de datos";
+      detail::set_status(s.status, kDriverError);
       s.status.driver = "Columna de orden desconocida: " + item;
       return false;
     }
@@ -246,7 +243,7 @@ bool read_page(ViewState& s, const std::vector<Bound>* at, bool backward, bool i
     if (!s.keyset && offset > 0) sql += fmt::format(" OFFSET {}", offset);
     std::string current;
     auto c = detail::run_text(session, sql, -1, current);
-    if (c) c->drain();
+    if (c) c->read_all();
     const size_t n = c ? c->store().rows() : 0;
     s.status = Status{};
     s.status.statement = sql;
@@ -313,17 +310,9 @@ bool View::previous_page() {
 }
 
 bool View::seek_page() {
-  ViewState& s = *s_;
-  if (!s.keyset) return first_page();
-  std::vector<Bound> at;
   // The chosen order's columns only: the identity of the buffers is no part of a locator.
-  const size_t chosen = s.chosen ? s.chosen : s.order_refs.size();
-  for (size_t i = 0; i < chosen; ++i) {
-    std::string lit = detail::literal(*s.order_refs[i].field);
-    const bool null = lit == "NULL";
-    at.push_back({std::move(lit), null});
-  }
-  return read_page(s, &at, false, true, false);
+  const ViewState& s = *s_;
+  return seek_page(From::At, s.chosen ? s.chosen : s.order_refs.size());
 }
 
 bool View::seek_page(From where, size_t columns) {
@@ -331,11 +320,7 @@ bool View::seek_page(From where, size_t columns) {
   if (!s.keyset) return first_page();
   std::vector<Bound> at;
   const size_t n = std::min(columns, s.order_refs.size());
-  for (size_t i = 0; i < n; ++i) {
-    std::string lit = detail::literal(*s.order_refs[i].field);
-    const bool null = lit == "NULL";
-    at.push_back({std::move(lit), null});
-  }
+  for (size_t i = 0; i < n; ++i) at.push_back(detail::bound_of(*s.order_refs[i].field));
   return read_page(s, &at, where == From::Before, where == From::At, false);
 }
 
@@ -351,8 +336,7 @@ void View::fetch(size_t row) {
   ViewState& s = *s_;
   if (row >= page_rows(s)) {
     s.status = Status{};
-    s.status.code = kNoRecord;
-    s.status.text = "Registro no disponible";
+    detail::set_status(s.status, kNoRecord);
     return;
   }
   s.page->store().for_each(
@@ -392,18 +376,12 @@ bool View::next() {
     s.walking = true;
     s.walk_row = 0;
     if (!first_page()) {
-      if (s.status.code == kOk) {
-        s.status.code = kNoRecord;
-        s.status.text = "Registro no disponible";
-      }
+      end_of_rows(s.status);
       return false;
     }
   } else if (s.walk_row >= page_rows(s)) {
     if (page_rows(s) < s.page_size || !next_page()) {
-      if (s.status.code == kOk) {
-        s.status.code = kNoRecord;
-        s.status.text = "Registro no disponible";
-      }
+      end_of_rows(s.status);
       return false;
     }
     s.walk_row = 0;

@@ -85,7 +85,8 @@ int BrowseClass::AddSortOrder(std::string columns, std::string tab) {
     const db::Field* found = nullptr;
     const size_t sep = name.find_first_of(":.");
     for (db::TableAccess* m : members_) {
-      if (sep != std::string::npos && !SameName(name.substr(0, sep), m->buffer().table())) continue;
+      if (sep != std::string::npos && !rt::same_name(name.substr(0, sep), m->buffer().table()))
+        continue;
       if (sep == std::string::npos && m != &primary_) continue;
       if ((found = m->buffer().field(name))) break;
     }

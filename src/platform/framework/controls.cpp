@@ -1,6 +1,5 @@
 #include "platform/framework/controls.h"
 
-#include <cctype>
 #include <string>
 
 namespace fw {
@@ -20,15 +19,6 @@ bool Reachable(const ui::Window& window, std::string_view control) {
   if (control.empty()) return false;
   const ui::Control* c = window.find(control);
   return c && Reachable(window, *c);
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) !=
-        std::toupper(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
 }
 
 }  // namespace fw

@@ -9,7 +9,5 @@ namespace fw {
 // The control exists and can be used: neither it nor what it sits on is hidden or disabled.
 bool Reachable(const ui::Window& window, const ui::Control& control);
 bool Reachable(const ui::Window& window, std::string_view control);
-// Use-names compare without regard to case.
-bool SameName(std::string_view a, std::string_view b);
 
 }  // namespace fw

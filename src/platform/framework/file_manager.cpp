@@ -20,11 +20,12 @@ struct Registry {
 };
 thread_local Registry t_registry;
 
-bool same_names(const std::vector<const char*>& a, const std::vector<db::Field*>& b) {
-  if (a.size() != b.size()) return false;
+// The key names exactly the fields of b (in any order, by the record's own name lookup).
+bool same_fields(const db::Record& r, const db::Key& k, const std::vector<db::Field*>& b) {
+  if (k.field_names().size() != b.size()) return false;
   for (const db::Field* f : b) {
     bool found = false;
-    for (const char* n : a) found = found || std::string_view(n) == f->name();
+    for (const char* n : k.field_names()) found = found || r.field(n) == f;
     if (!found) return false;
   }
   return true;
@@ -49,7 +50,7 @@ const db::Key* FileManager::IdentityKey() const {
   const std::vector<db::Field*> id = Buffer().identity();
   if (id.empty()) return nullptr;
   for (const db::Key* k : Buffer().keys())
-    if (k->unique() && same_names(k->field_names(), id)) return k;
+    if (k->unique() && same_fields(Buffer(), *k, id)) return k;
   return nullptr;
 }
 

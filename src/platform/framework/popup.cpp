@@ -1,6 +1,6 @@
 #include "platform/framework/popup.h"
 
-#include "platform/framework/controls.h"
+#include "platform/rt/text.h"
 #include "platform/ui/message.h"
 #include "platform/ui/window.h"
 
@@ -38,12 +38,12 @@ std::string PopupClass::AddItemMimic(std::string text, std::string button, ui::W
 
 void PopupClass::SetItemEnable(std::string_view name, bool on) {
   for (Item& it : items_)
-    if (!it.separator && SameName(it.name, name)) it.enabled = on;
+    if (!it.separator && rt::same_name(it.name, name)) it.enabled = on;
 }
 
 bool PopupClass::ItemEnabled(std::string_view name) const {
   for (const Item& it : items_)
-    if (!it.separator && SameName(it.name, name)) return it.enabled;
+    if (!it.separator && rt::same_name(it.name, name)) return it.enabled;
   return false;
 }
 

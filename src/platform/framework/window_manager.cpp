@@ -1,15 +1,14 @@
 #include "platform/framework/window_manager.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "platform/framework/browse.h"
-#include "platform/framework/controls.h"
 #include "platform/framework/relation_manager.h"
 #include "platform/framework/resize.h"
 #include "platform/framework/toolbar.h"
 #include "platform/framework/translator.h"
 #include "platform/proc/registry.h"
+#include "platform/rt/text.h"
 #include "platform/suite/request.h"
 
 namespace fw {
@@ -214,7 +213,7 @@ Level WindowManager::TakeFieldEvent() {
 }
 
 bool WindowManager::Is(std::string_view control) const {
-  return SameName(event_.control, control);
+  return rt::same_name(event_.control, control);
 }
 
 bool WindowManager::Accepted(std::string_view control) const {

@@ -1,20 +1,14 @@
 #include "platform/proc/registry.h"
 
-#include <cctype>
 #include <deque>
 #include <map>
 #include <mutex>
 
 #include "platform/proc/thread.h"
+#include "platform/rt/text.h"
 
 namespace proc {
 namespace {
-
-std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
 
 struct Registry {
   std::mutex mu;
@@ -30,14 +24,14 @@ Registry& registry() {
 }  // namespace
 
 std::string export_name(std::string_view name, std::string_view param_codes) {
-  return upper(name) + "@F" + std::string(param_codes);
+  return rt::name_key(name) + "@F" + std::string(param_codes);
 }
 
 bool register_procedure(std::string_view name, Procedure fn, std::string_view param_codes) {
   if (name.empty() || !fn) return false;
   std::string exported = export_name(name, param_codes);
-  std::string key = upper(name);
-  std::string export_key = upper(exported);
+  std::string key = rt::name_key(name);
+  std::string export_key = rt::name_key(exported);
   Registry& r = registry();
   std::lock_guard lock(r.mu);
   if (r.by_upper_name.count(key) || r.by_upper_name.count(export_key)) return false;
@@ -51,8 +45,19 @@ bool register_procedure(std::string_view name, Procedure fn, std::string_view pa
 const Registered* find_procedure(std::string_view name) {
   Registry& r = registry();
   std::lock_guard lock(r.mu);
-  auto it = r.by_upper_name.find(upper(name));
+  auto it = r.by_upper_name.find(rt::name_key(name));
   return it == r.by_upper_name.end() ? nullptr : it->second;
+}
+
+bool unregister_procedure(std::string_view name) {
+  Registry& r = registry();
+  std::lock_guard lock(r.mu);
+  auto it = r.by_upper_name.find(rt::name_key(name));
+  if (it == r.by_upper_name.end()) return false;
+  const Registered* e = it->second;
+  r.by_upper_name.erase(rt::name_key(e->name));
+  r.by_upper_name.erase(rt::name_key(e->export_name));
+  return true;
 }
 
 bool call(std::string_view name, const std::string& arg) {
@@ -72,7 +77,10 @@ std::vector<std::string> procedure_names() {
   Registry& r = registry();
   std::lock_guard lock(r.mu);
   std::vector<std::string> out;
-  for (const auto& e : r.entries) out.push_back(e.name);
+  for (const auto& e : r.entries) {
+    const auto it = r.by_upper_name.find(rt::name_key(e.name));
+    if (it != r.by_upper_name.end() && it->second == &e) out.push_back(e.name);
+  }
   return out;
 }
 

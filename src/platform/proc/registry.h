@@ -26,6 +26,9 @@ std::string export_name(std::string_view name, std::string_view param_codes = {}
 bool register_procedure(std::string_view name, Procedure fn, std::string_view param_codes = {});
 // Null when neither a registered nor an export name matches.
 const Registered* find_procedure(std::string_view name);
+// Takes a procedure (by either name) out: later finds and calls miss it and its names may be
+// registered again; what a caller found before stays valid. False when it was not registered.
+bool unregister_procedure(std::string_view name);
 // Runs the procedure on the calling thread; false when it is not registered.
 bool call(std::string_view name, const std::string& arg = {});
 // Starts the procedure on a new thread; 0 when it is not registered (or no thread started).

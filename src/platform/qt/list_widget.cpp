@@ -251,6 +251,22 @@ QSize ListWidget::minimumSizeHint() const {
   return QSize(du_.x(60), h);
 }
 
+void ListWidget::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                         const QModelIndex& index) const {
+  if (!tree_ || !selectionModel() || !selectionModel()->isSelected(index.siblingAtColumn(0))) {
+    QTreeWidget::drawRow(painter, option, index);
+    return;
+  }
+  QStyleOptionViewItem opt = option;
+  const QModelIndex first = index.siblingAtColumn(0);
+  const QVariant fg = first.data(kSelectedFg), bg = first.data(kSelectedBg);
+  for (auto group : {QPalette::Active, QPalette::Inactive}) {
+    if (fg.isValid()) opt.palette.setColor(group, QPalette::HighlightedText, fg.value<QColor>());
+    if (bg.isValid()) opt.palette.setColor(group, QPalette::Highlight, bg.value<QColor>());
+  }
+  QTreeWidget::drawRow(painter, opt, index);
+}
+
 int ListWidget::row_of(const QTreeWidgetItem* item) const {
   return item ? item->data(0, kRowNumber).toInt() : 0;
 }

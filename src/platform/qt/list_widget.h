@@ -39,6 +39,12 @@ class ListWidget : public QTreeWidget {
     updateGeometry();
   }
 
+ protected:
+  // A tree's selected row takes its own selected colours across the whole row, the room
+  // of its level included.
+  void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+
  private:
   void fill(QTreeWidgetItem* item, const Row& row, bool fresh);
 

@@ -22,6 +22,7 @@ using K = ControlKind;
 
 constexpr int kButtonsPerRow = 7;
 constexpr int kRowsPerColumn = 10;  // a longer form shows in two columns
+constexpr int kLongField = 30;      // characters
 
 bool placed_kind(K k) {
   return k != K::Tab;
@@ -101,7 +102,7 @@ bool WindowView::stretches(int index) const {
   }
 }
 
-void WindowView::size_field(Item& it) {
+bool WindowView::size_field(Item& it) {
   QWidget* w = it.widget;
   const Rect& r = it.st.rect;
   int cw = static_cast<int>(du_.char_width() + 0.5);
@@ -126,18 +127,27 @@ void WindowView::size_field(Item& it) {
     }
     case K::Image:
       w->setFixedSize(r.w ? du_.x(*r.w) : du_.x(50), r.h ? du_.y(*r.h) : du_.y(50));
-      return;
+      return false;
     case K::Text:
       w->setMinimumHeight(r.h ? du_.y(*r.h) : du_.y(30));
       if (r.w) w->setMinimumWidth(du_.x(*r.w));
-      return;
+      return false;
     default:
       if (r.w) w->setMinimumWidth(du_.x(*r.w));
       if (r.h) w->setFixedHeight(du_.y(*r.h));
-      return;
+      return false;
   }
-  if (r.w) width = du_.x(*r.w);
+  if (r.w) {
+    w->setFixedWidth(du_.x(*r.w));
+    return false;
+  }
+  // A field for a long text takes the width the window has, down to a part of its size.
+  if (width > kLongField * cw) {
+    w->setMinimumWidth(kLongField * cw);
+    return true;
+  }
   w->setFixedWidth(width);
+  return false;
 }
 
 void WindowView::arrange_container(int index) {
@@ -196,6 +206,13 @@ void WindowView::arrange(int container, QBoxLayout* out) {
         return false;
     }
   };
+  // A check box without a caption leads the row of the field after it, as a label would.
+  auto leading = [&](size_t at) {
+    const Item& x = items_[list[at]];
+    if (x.st.kind != K::Check || !plain(x.st.text).isEmpty() || at + 1 >= list.size()) return false;
+    const Item& next = items_[list[at + 1]];
+    return next.widget && field(next) && next.st.kind != K::Check;
+  };
   // "...", "C": the small buttons that look a field's value up go beside it.
   auto beside = [&](const Item& x) {
     return x.widget && x.st.kind == K::Button && plain(x.st.text).size() <= 3;
@@ -209,7 +226,7 @@ void WindowView::arrange(int container, QBoxLayout* out) {
       ++k;
       continue;
     }
-    if (label(it)) {
+    if (label(it) || leading(k)) {
       Item* next = k + 1 < n ? &items_[list[k + 1]] : nullptr;
       if (next && next->widget && field(*next)) {
         std::vector<int> row{i, list[k + 1]};
@@ -293,7 +310,7 @@ void WindowView::add_form(QBoxLayout* out, std::vector<std::vector<int>>& rows) 
       }
       Item& f = items_[field];
       arrange_container(field);
-      size_field(f);
+      const bool wide = size_field(f);
       bool tall = stretches(field);
       if (label >= 0) {
         Item& l = items_[label];
@@ -306,7 +323,7 @@ void WindowView::add_form(QBoxLayout* out, std::vector<std::vector<int>>& rows) 
       }
       auto* h = new QHBoxLayout;
       h->setSpacing(du_.x(2));
-      h->addWidget(f.box, tall ? 1 : 0);
+      h->addWidget(f.box, tall || wide ? 1 : 0);
       f.laid_out = true;
       for (size_t b = 2; b < row.size(); ++b) {
         Item& button = items_[row[b]];
@@ -317,7 +334,7 @@ void WindowView::add_form(QBoxLayout* out, std::vector<std::vector<int>>& rows) 
         h->addWidget(button.box);
         button.laid_out = true;
       }
-      if (!tall) h->addStretch(1);
+      if (!tall && !wide) h->addStretch(1);
       grid->addLayout(h, line, 1);
       if (tall) {
         grid->setRowStretch(line, 1);
@@ -347,7 +364,9 @@ void WindowView::add_buttons(QBoxLayout* out, const std::vector<int>& buttons, b
     for (size_t b = start; b < std::min(buttons.size(), start + kButtonsPerRow); ++b) {
       Item& it = items_[buttons[b]];
       const Rect& r = it.st.rect;
-      int width = std::max(it.widget->sizeHint().width(), du_.x(45));
+      // A button of an icon only is a small square; one with a caption has the usual width.
+      const bool icon_only = plain(it.st.text).isEmpty();
+      int width = std::max(it.widget->sizeHint().width(), du_.x(icon_only ? 16 : 45));
       it.widget->setMinimumWidth(r.w ? du_.x(*r.w) : width);
       if (r.h) it.widget->setFixedHeight(du_.y(*r.h));
       h->addWidget(it.box);

@@ -214,12 +214,13 @@ void WindowView::set_wait(bool on) {
     setCursor(Qt::WaitCursor);
     for (QWidget* w : findChildren<QWidget*>()) {
       if (!w->testAttribute(Qt::WA_SetCursor) || cursors_.count(w)) continue;
-      cursors_[w] = w->cursor();
+      cursors_[w] = {w, w->cursor()};
       w->setCursor(Qt::WaitCursor);
     }
   } else {
     unsetCursor();
-    for (auto& [w, c] : cursors_) w->setCursor(c);
+    for (auto& [key, kept] : cursors_)
+      if (kept.first) kept.first->setCursor(kept.second);
     cursors_.clear();
   }
 }

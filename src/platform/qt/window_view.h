@@ -79,6 +79,7 @@ class WindowView : public QWidget {
   void connect_user(int index);
   void refresh(Item& it, const ControlState& now, const std::set<Prop>& props, bool first);
   void refresh_list(Item& it, const ControlUpdate& u);
+  void reveal_selected(const Item& it);
   void refresh_radios(const Item& option);
   void refresh_colours(Item& it);
   void refresh_effective();
@@ -92,7 +93,7 @@ class WindowView : public QWidget {
   void arrange_container(int index);
   void add_form(QBoxLayout* out, std::vector<std::vector<int>>& rows);
   void add_buttons(QBoxLayout* out, const std::vector<int>& buttons, bool bottom);
-  void size_field(Item& it);
+  bool size_field(Item& it);  // true: the field takes the row's spare width
   bool stretches(int index) const;
   QRect pixels(const Rect& r, const QSize& natural) const;
   void size_window(const Rect& r);
@@ -122,7 +123,8 @@ class WindowView : public QWidget {
   bool shown_once_ = false;
   bool waiting_ = false;
   int last_apply_ms_ = 0;
-  std::map<QWidget*, QCursor> cursors_;  // cursors of their own, kept while the wait cursor shows
+  // Cursors of their own, kept while the wait cursor shows (a widget may go meanwhile).
+  std::map<QWidget*, std::pair<QPointer<QWidget>, QCursor>> cursors_;
   QTimer resize_timer_;
 };
 

@@ -15,7 +15,9 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <vector>
 
 #include "platform/qt/list_widget.h"
 #include "platform/qt/qt_convert.h"
@@ -31,7 +33,8 @@ bool same_rect(const Rect& a, const Rect& b) {
   return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
 
-// A button's icon: a file, or one of the style's standard icons by name.
+// A button's icon: a file, or one of the style's standard icons by name. An icon file that is
+// not there is known by its name ("subir1.ico" is "subir").
 QIcon button_icon(const std::string& icon, QStyle* style) {
   if (icon.empty()) return {};
   QString name = qs(icon);
@@ -42,12 +45,18 @@ QIcon button_icon(const std::string& icon, QStyle* style) {
       {"cancel", QStyle::SP_DialogCancelButton},
       {"help", QStyle::SP_DialogHelpButton},
       {"close", QStyle::SP_DialogCloseButton},
+      {"exit", QStyle::SP_DialogCloseButton},
+      {"salir", QStyle::SP_DialogCloseButton},
       {"open", QStyle::SP_DialogOpenButton},
       {"print", QStyle::SP_FileIcon},
       {"delete", QStyle::SP_TrashIcon},
+      {"up", QStyle::SP_ArrowUp},
+      {"subir", QStyle::SP_ArrowUp},
   };
   QString key = name.toLower();
   if (key.startsWith("icon:")) key = key.mid(5);
+  key = QFileInfo(key).completeBaseName();
+  while (!key.isEmpty() && key.back().isDigit()) key.chop(1);
   for (auto [n, sp] : standard)
     if (key == n) return style->standardIcon(sp);
   return {};
@@ -426,7 +435,10 @@ void WindowView::refresh(Item& it, const ControlState& now, const std::set<Prop>
       if (has(Prop::Format)) l->set_format(now.format);
       bool rows = has(Prop::Format) || has(Prop::Rows) || has(Prop::Row);
       if (rows) l->set_rows(now.rows);
-      if (rows || diff(&ControlState::selected)) l->select_row(now.selected);
+      if (rows || diff(&ControlState::selected)) {
+        l->select_row(now.selected);
+        reveal_selected(it);
+      }
       break;
     }
     case K::Sheet: {
@@ -476,7 +488,27 @@ void WindowView::refresh_list(Item& it, const ControlUpdate& u) {
     }
   }
   it.st.selected = u.selected;
-  if (l->current_row() != u.selected) l->select_row(u.selected);
+  if (l->current_row() != u.selected) {
+    l->select_row(u.selected);
+    reveal_selected(it);
+  }
+}
+
+void WindowView::reveal_selected(const Item& it) {
+  // The tree opens the nodes above its selected row to show it, as tree controls do; the
+  // model is told, so that the row it shows can be chosen.
+  if (it.st.kind != K::Tree) return;
+  const std::vector<Row>& rows = it.st.rows;
+  const int n = it.st.selected;
+  if (n < 1 || n > static_cast<int>(rows.size())) return;
+  auto level = [&](int r) { return std::max(1, std::abs(rows[r - 1].level)); };
+  std::vector<int> closed;
+  for (int r = n - 1, below = level(n); r >= 1 && below > 1; --r) {
+    if (level(r) >= below) continue;
+    below = level(r);
+    if (rows[r - 1].level < 0) closed.push_back(r);
+  }
+  for (auto r = closed.rbegin(); r != closed.rend(); ++r) send(Input::expand(it.st.use, *r, true));
 }
 
 void WindowView::refresh_radios(const Item& option) {

@@ -172,9 +172,7 @@ class Queue {
   size_t insert_point(const Order<E>& order, const E& e) const {
     if (order == sorted_by_)
       return rows_.partition_point([&](const E& r) { return !before(order, e, r); });
-    size_t i = 0;
-    while (i < rows_.size() && !before(order, e, rows_.at(i))) ++i;
-    return i;
+    return rows_.find_if([&](const E& r) { return before(order, e, r); });
   }
 
   // Index of the first entry equal to the buffer on the key, rows_.size() when none. A key
@@ -190,9 +188,7 @@ class Queue {
       const size_t at = rows_.partition_point([&](const E& r) { return before(lead, r, buf); });
       return at < rows_.size() && equal(rows_.at(at)) ? at : rows_.size();
     }
-    size_t i = 0;
-    while (i < rows_.size() && !equal(rows_.at(i))) ++i;
-    return i;
+    return rows_.find_if(equal);
   }
 
   bool is_prefix(const Order<E>& key) const {

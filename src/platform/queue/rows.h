@@ -65,6 +65,18 @@ class Rows {
     return before + static_cast<size_t>(it - block.begin());
   }
 
+  // The first position whose entry meets pred (size() when none), in one pass.
+  template <class Pred>
+  size_t find_if(Pred pred) const {
+    size_t i = 0;
+    for (const auto& block : blocks_)
+      for (const auto& p : block) {
+        if (pred(*p)) return i;
+        ++i;
+      }
+    return size_;
+  }
+
   template <class F>
   void each(F f) const {
     for (const auto& block : blocks_)

@@ -1,7 +1,6 @@
 #include "platform/rt/text.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -60,6 +59,10 @@ std::string clip(std::string_view s) {
 std::string left_trim(std::string_view s) {
   const size_t start = s.find_first_not_of(' ');
   return start == std::string_view::npos ? std::string{} : std::string(s.substr(start));
+}
+
+std::string trim(std::string_view s) {
+  return left_trim(clip_view(s));
 }
 
 std::string upper(std::string_view s) {
@@ -181,13 +184,25 @@ std::string from_latin1(std::string_view latin1) {
   return out;
 }
 
+namespace {
+
+char ascii_upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 0x20) : c;
+}
+
+}  // namespace
+
 bool same_name(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) !=
-        std::toupper(static_cast<unsigned char>(b[i])))
-      return false;
+    if (ascii_upper(a[i]) != ascii_upper(b[i])) return false;
   return true;
+}
+
+std::string name_key(std::string_view name) {
+  std::string out(name);
+  for (char& c : out) c = ascii_upper(c);
+  return out;
 }
 
 }  // namespace rt

@@ -8,6 +8,7 @@ namespace rt {
 
 std::string clip(std::string_view s);       // trailing blanks removed
 std::string left_trim(std::string_view s);  // leading blanks removed
+std::string trim(std::string_view s);       // leading and trailing blanks removed
 std::string upper(std::string_view s);      // ASCII and Latin-1 letters with accents
 std::string lower(std::string_view s);
 size_t length(std::string_view s);                        // characters
@@ -24,6 +25,9 @@ double to_number(std::string_view s);
 bool equal_clipped(std::string_view a, std::string_view b);
 // Names (tables, fields, controls, procedures) compare without regard to ASCII case.
 bool same_name(std::string_view a, std::string_view b);
+// A name as a lookup key: its ASCII letters upper-cased, so that same_name(a, b) is
+// name_key(a) == name_key(b).
+std::string name_key(std::string_view name);
 // A number as plain text, as joining it to a text shows it: "12", "-2347.25", "0.3".
 std::string to_text(double value);
 // UTF-8 <-> Latin-1 (Windows-1252 for 0x80-0x9F), for fixed-byte boundaries: record images,

@@ -32,7 +32,7 @@ bool MAKELOG(std::string_view audit_name, std::string_view table, std::string_vi
   }
   t.clear();
   t.AUDITORIA = rt::clip(audit_name);
-  t.TABLA = rt::upper(rt::clip(rt::left_trim(table)));
+  t.TABLA = rt::upper(rt::trim(table));
   t.ACCION = action;
   t.USUARIO = rt::clip(user);
   t.FECHA = date;

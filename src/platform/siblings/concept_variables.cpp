@@ -26,7 +26,7 @@ std::string VARCPTGEN(std::string_view concept_code, std::string_view none, std:
                       std::string_view variable, int) {
   thread_local db::Table<CVRRecord> t;
   const std::string code = rt::clip(concept_code);
-  const std::string name = rt::clip(rt::left_trim(variable));
+  const std::string name = rt::trim(variable);
   if (name.empty() || !sib::fits(code, t.CONCEPTO.capacity()) ||
       !sib::fits(name, t.VARIABLE.capacity()))
     return std::string(none);

@@ -4,7 +4,6 @@
 #include <map>
 
 #include "platform/db/catalogue.h"
-#include "platform/db/scalar.h"
 #include "platform/rt/text.h"
 #include "platform/siblings/sql_literal.h"
 #include "platform/siblings/text_fit.h"
@@ -18,7 +17,7 @@ std::string structure_column(std::string_view index) {
                                                            {"DEPTO", "DPTO"},
                                                            {"SUCURSAL", "SUC_CIA"},
                                                            {"CLASEEMPLEADO", "CLASE_EMP"}};
-  const std::string u = rt::upper(rt::clip(rt::left_trim(index)));
+  const std::string u = rt::upper(rt::trim(index));
   if (auto it = named.find(u); it != named.end()) return it->second;
   for (char c : u)
     if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return {};
@@ -28,17 +27,18 @@ std::string structure_column(std::string_view index) {
 }  // namespace kllq
 
 int O_CREARQCL(std::string_view table_in) {
-  const db::TableInfo* info = db::catalogue_find(rt::clip(rt::left_trim(table_in)));
+  const db::TableInfo* info = db::catalogue_find(rt::trim(table_in));
   if (!info) return 0;
   const std::string table = info->name;
   suite::Globals& g = suite::glo();
 
   std::string sql = "SELECT * FROM DTR";
   if (g.ACTIVAEMPRESTRUC.get() != 0) {
+    // The company's structure when it has one, every index otherwise: one statement.
     const std::string cia = FNSQLFMT(g.CIAUSR.text());
-    if (!kllq::last_literal_refused() &&
-        db::scalar_number("SELECT COUNT(*) FROM TRC WHERE TRC.COMPANIA = " + cia) > 0)
-      sql += " WHERE DTR.INDICE IN (SELECT TRC.INDICE FROM TRC WHERE TRC.COMPANIA = " + cia + ")";
+    if (!kllq::last_literal_refused())
+      sql += " WHERE NOT EXISTS (SELECT 1 FROM TRC WHERE TRC.COMPANIA = " + cia +
+             ") OR DTR.INDICE IN (SELECT TRC.INDICE FROM TRC WHERE TRC.COMPANIA = " + cia + ")";
   }
   sql += " ORDER BY DTR.INDICE";
 
@@ -64,7 +64,7 @@ int O_CREARQCL(std::string_view table_in) {
 }
 
 std::string VERDTR(std::string_view label_in, int) {
-  const std::string label = rt::clip(rt::left_trim(label_in));
+  const std::string label = rt::trim(label_in);
   DTR.clear();
   if (label.empty() || !sib::fits(label, DTR.INDICE.capacity())) return {};
   DTR.INDICE = label;

@@ -44,7 +44,7 @@ zef55::ExportResult ZEF55_WINEXPEXCEL(const std::vector<zef55::ExportColumn>& co
   zef55::ExportResult result;
   result.format = o.formats.front();
   std::string chosen = format_name(result.format);
-  std::string base = rt::clip(rt::left_trim(file_in));
+  std::string base = rt::trim(file_in);
   if (base.empty()) base = "exportacion";
   std::string file = with_extension(base, result.format);
 
@@ -74,7 +74,7 @@ zef55::ExportResult ZEF55_WINEXPEXCEL(const std::vector<zef55::ExportColumn>& co
       if (ui::select_file("Exportar a", picked, "Todos|*.*", true)) file = picked;
     } else if (ev->is(ui::EventKind::Accepted, "?Exportar")) {
       w.update();
-      const std::string target = rt::clip(rt::left_trim(file));
+      const std::string target = rt::trim(file);
       if (target.empty()) {
         ui::message("Indique el nombre del archivo", "Exportacion", ui::Icon::Exclamation);
         continue;

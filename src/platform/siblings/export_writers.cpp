@@ -14,14 +14,10 @@
 namespace zef55 {
 namespace {
 
-std::string trim(std::string_view s) {
-  return rt::clip(rt::left_trim(s));
-}
-
 enum class Kind { Text, Number, Date };
 
 Kind kind_of(const std::string& picture) {
-  std::string p = rt::upper(trim(picture));
+  std::string p = rt::upper(rt::trim(picture));
   if (!p.empty() && p[0] == '@') p.erase(0, 1);
   if (p.empty()) return Kind::Text;
   if (p[0] == 'D') return Kind::Date;
@@ -30,7 +26,7 @@ Kind kind_of(const std::string& picture) {
 }
 
 bool read_number(const std::string& s, double& v) {
-  const std::string t = trim(s);
+  const std::string t = rt::trim(s);
   if (t.empty()) return false;
   char* end = nullptr;
   v = std::strtod(t.c_str(), &end);
@@ -39,14 +35,14 @@ bool read_number(const std::string& s, double& v) {
 
 // The value as the text formats show it.
 std::string shown(const std::string& value, const ExportColumn& c) {
-  if (trim(c.PICT).empty()) return trim(value);
+  if (rt::trim(c.PICT).empty()) return rt::trim(value);
   const Kind k = kind_of(c.PICT);
   double v = 0;
   if (k != Kind::Text) {
-    if (!read_number(value, v)) return trim(value);
-    return trim(rt::format(v, c.PICT));
+    if (!read_number(value, v)) return rt::trim(value);
+    return rt::trim(rt::format(v, c.PICT));
   }
-  return trim(rt::format(value, c.PICT));
+  return rt::trim(rt::format(value, c.PICT));
 }
 
 // Places of a number picture ("@n-15.2" -> 2), for the spreadsheet's number format.
@@ -103,7 +99,7 @@ bool write_text(const std::string& file, const std::string& content, std::string
 bool write_csv(const ExportTable& t, char sep, const std::string& file, std::string& why) {
   std::string s;
   for (size_t i = 0; i < t.columns.size(); ++i)
-    s += (i ? std::string(1, sep) : "") + csv_field(trim(t.columns[i].NOMBRE), sep);
+    s += (i ? std::string(1, sep) : "") + csv_field(rt::trim(t.columns[i].NOMBRE), sep);
   s += "\r\n";
   for (const auto& row : t.rows) {
     for (size_t i = 0; i < t.columns.size(); ++i)
@@ -117,7 +113,7 @@ bool write_html(const ExportTable& t, const std::string& file, std::string& why)
   std::string s = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + html(t.title) +
                   "</title></head>\n<body>\n<h1>" + html(t.title) +
                   "</h1>\n<table border=\"1\">\n<tr>";
-  for (const ExportColumn& c : t.columns) s += "<th>" + html(trim(c.NOMBRE)) + "</th>";
+  for (const ExportColumn& c : t.columns) s += "<th>" + html(rt::trim(c.NOMBRE)) + "</th>";
   s += "</tr>\n";
   for (const auto& row : t.rows) {
     s += "<tr>";
@@ -147,7 +143,7 @@ bool write_xlsx(const ExportTable& t, const std::string& file, std::string& why)
   for (size_t i = 0; i < t.columns.size(); ++i) {
     const ExportColumn& c = t.columns[i];
     lxw_format* f = nullptr;
-    if (kind_of(c.PICT) == Kind::Number && !trim(c.PICT).empty()) {
+    if (kind_of(c.PICT) == Kind::Number && !rt::trim(c.PICT).empty()) {
       f = workbook_add_format(book);
       const int p = places(c.PICT);
       format_set_num_format(f, p > 0 ? ("#,##0." + std::string(p, '0')).c_str() : "#,##0");
@@ -155,14 +151,14 @@ bool write_xlsx(const ExportTable& t, const std::string& file, std::string& why)
     numbers.push_back(f);
     const auto col = static_cast<lxw_col_t>(i);
     worksheet_set_column(sheet, col, col, c.LONGITUD > 0 ? c.LONGITUD : 12, nullptr);
-    worksheet_write_string(sheet, 0, col, trim(c.NOMBRE).c_str(), bold);
+    worksheet_write_string(sheet, 0, col, rt::trim(c.NOMBRE).c_str(), bold);
   }
   for (size_t r = 0; r < t.rows.size(); ++r) {
     const auto row = static_cast<lxw_row_t>(r + 1);
     for (size_t i = 0; i < t.columns.size(); ++i) {
       const auto col = static_cast<lxw_col_t>(i);
       const std::string& v = t.rows[r][i];
-      const Kind k = trim(t.columns[i].PICT).empty() ? Kind::Text : kind_of(t.columns[i].PICT);
+      const Kind k = rt::trim(t.columns[i].PICT).empty() ? Kind::Text : kind_of(t.columns[i].PICT);
       double n = 0;
       if (k == Kind::Date && read_number(v, n)) {
         const auto d = static_cast<rt::Date>(n);
@@ -177,7 +173,7 @@ bool write_xlsx(const ExportTable& t, const std::string& file, std::string& why)
         }
       } else if (k == Kind::Number && read_number(v, n)) {
         worksheet_write_number(sheet, row, col, n, numbers[i]);
-      } else if (!trim(v).empty()) {
+      } else if (!rt::trim(v).empty()) {
         worksheet_write_string(sheet, row, col, shown(v, t.columns[i]).c_str(), nullptr);
       }
     }
@@ -194,12 +190,12 @@ bool write_xlsx(const ExportTable& t, const std::string& file, std::string& why)
 
 ExportOptions read_options(const std::vector<ExportOption>& options) {
   ExportOptions o;
-  auto option = [&](size_t i) { return i < options.size() ? trim(options[i].FIELDPAR) : ""; };
+  auto option = [&](size_t i) { return i < options.size() ? rt::trim(options[i].FIELDPAR) : ""; };
   const std::string cols = option(0);
   for (size_t start = 0; start < cols.size();) {
     size_t comma = cols.find(',', start);
     if (comma == std::string::npos) comma = cols.size();
-    const std::string item = trim(rt::left_trim(cols.substr(start, comma - start)));
+    const std::string item = rt::trim(cols.substr(start, comma - start));
     if (!item.empty()) {
       const int n = std::atoi(item.c_str());
       if (n > 0) o.columns.push_back(n);
@@ -230,7 +226,7 @@ const char* extension(ExportFormat f) {
 ExportTable select_columns(std::string_view title, const std::vector<ExportColumn>& columns,
                            const std::vector<ExportRow>& rows, const ExportOptions& options) {
   ExportTable t;
-  t.title = trim(title);
+  t.title = rt::trim(title);
   // Where each exported column's value sits in a row: its position among the columns.
   std::vector<size_t> at;
   if (options.columns.empty()) {

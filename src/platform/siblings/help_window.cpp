@@ -8,13 +8,13 @@
 bool O_TRAERTF(std::string_view help_name, std::string_view application, std::string_view module,
                std::string_view procedure) {
   db::Table<ZAYURecord> t;
-  const std::string proc = rt::clip(rt::left_trim(procedure));
+  const std::string proc = rt::trim(procedure);
   bool found = false;
   for (std::string_view name : {std::string_view(proc), help_name}) {
     t.clear();
     t.APLICACION = rt::clip(application);
     t.MODULO = rt::clip(module);
-    t.PROCEDIMIENTO = rt::clip(rt::left_trim(name));
+    t.PROCEDIMIENTO = rt::trim(name);
     if (!t.PROCEDIMIENTO.empty() && t.get(t.ZAYULLAVE)) {
       found = true;
       break;

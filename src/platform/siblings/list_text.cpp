@@ -3,18 +3,10 @@
 #include "platform/rt/text.h"
 #include "platform/suite/globals.h"
 
-namespace {
-
-std::string trim(std::string_view s) {
-  return rt::clip(rt::left_trim(s));
-}
-
-}  // namespace
-
 std::string O_BUSCAGR(std::string_view list, int max_items) {
-  std::string inner = trim(list);
+  std::string inner = rt::trim(list);
   if (inner.size() >= 2 && inner.front() == '(' && inner.back() == ')')
-    inner = trim(std::string_view(inner).substr(1, inner.size() - 2));
+    inner = rt::trim(std::string_view(inner).substr(1, inner.size() - 2));
   auto& qtx = suite::glo().QTX;
   qtx.free();
   if (inner.empty()) return inner;
@@ -24,7 +16,7 @@ std::string O_BUSCAGR(std::string_view list, int max_items) {
     const size_t comma = inner.find(',', start);
     const std::string_view item = std::string_view(inner).substr(
         start, comma == std::string::npos ? std::string::npos : comma - start);
-    qtx.buf.TEXTO = trim(item);
+    qtx.buf.TEXTO = rt::trim(item);
     qtx.add();
     ++count;
     if (comma == std::string::npos) break;

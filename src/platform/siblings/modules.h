@@ -13,11 +13,16 @@ class INIClass;
 
 namespace sib {
 
-// In the order the module starts and stops them.
-inline constexpr std::array<std::string_view, 21> kSiblingModules = {
-    "KF55",  "KLNOM", "KLCO2",   "KLC03", "KLLQ",  "KLCS",  "KLPL",
-    "KLGEN", "WHA",   "KLCOMUN", "QRLC0", "KLCSG", "KDOC",  "KLNV",
-    "KL1CV", "KLLGA", "QRLC2",   "KLBC",  "KLBC0", "KLDFN", "KNLI"};
+// The sibling modules, in the order the module starts and stops them: X(name) for each.
+// clang-format off
+#define KLLD_SIBLING_MODULES(X)                                                                  \
+  X(KF55) X(KLNOM) X(KLCO2) X(KLC03) X(KLLQ) X(KLCS) X(KLPL) X(KLGEN) X(WHA) X(KLCOMUN) X(QRLC0) \
+  X(KLCSG) X(KDOC) X(KLNV) X(KL1CV) X(KLLGA) X(QRLC2) X(KLBC) X(KLBC0) X(KLDFN) X(KNLI)
+// clang-format on
+
+#define KLLD_SIBLING_NAME(M) std::string_view(#M),
+inline constexpr std::array kSiblingModules = {KLLD_SIBLING_MODULES(KLLD_SIBLING_NAME)};
+#undef KLLD_SIBLING_NAME
 
 struct ModuleCall {
   std::string module;  // "KLLQ"
@@ -43,25 +48,5 @@ bool module_kill(std::string_view module);
 #define KLLD_SIBLING_ENTRIES(M)                                  \
   void M##_INIT(fw::ErrorClass* errors, fw::INIClass* settings); \
   void M##_KILL();
-KLLD_SIBLING_ENTRIES(KF55)
-KLLD_SIBLING_ENTRIES(KLNOM)
-KLLD_SIBLING_ENTRIES(KLCO2)
-KLLD_SIBLING_ENTRIES(KLC03)
-KLLD_SIBLING_ENTRIES(KLLQ)
-KLLD_SIBLING_ENTRIES(KLCS)
-KLLD_SIBLING_ENTRIES(KLPL)
-KLLD_SIBLING_ENTRIES(KLGEN)
-KLLD_SIBLING_ENTRIES(WHA)
-KLLD_SIBLING_ENTRIES(KLCOMUN)
-KLLD_SIBLING_ENTRIES(QRLC0)
-KLLD_SIBLING_ENTRIES(KLCSG)
-KLLD_SIBLING_ENTRIES(KDOC)
-KLLD_SIBLING_ENTRIES(KLNV)
-KLLD_SIBLING_ENTRIES(KL1CV)
-KLLD_SIBLING_ENTRIES(KLLGA)
-KLLD_SIBLING_ENTRIES(QRLC2)
-KLLD_SIBLING_ENTRIES(KLBC)
-KLLD_SIBLING_ENTRIES(KLBC0)
-KLLD_SIBLING_ENTRIES(KLDFN)
-KLLD_SIBLING_ENTRIES(KNLI)
+KLLD_SIBLING_MODULES(KLLD_SIBLING_ENTRIES)
 #undef KLLD_SIBLING_ENTRIES

@@ -14,7 +14,7 @@ std::string O_LISTARST(std::string_view kind, std::string_view code1, std::strin
   if (mode != "S" && mode != "M") return "0";
   db::Table<LRSTRecord> t;
   for (std::string_view code : {code1, code2}) {
-    const std::string c = rt::clip(rt::left_trim(code));
+    const std::string c = rt::trim(code);
     if (c.empty() || !sib::fits(c, t.CODIGO.capacity())) continue;
     t.clear();
     t.TIPO = rt::upper(rt::clip(kind));

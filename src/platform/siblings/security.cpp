@@ -8,10 +8,6 @@
 
 namespace {
 
-std::string trim(std::string_view s) {
-  return rt::clip(rt::left_trim(s));
-}
-
 std::string first_char(const db::TextField& f) {
   return sib::fit(f.text(), 1);
 }
@@ -49,9 +45,9 @@ zef55::Rights O_VERIFI(std::string_view user_in, std::string_view application,
   thread_local db::Table<ZUSURecord> users;
   thread_local db::Table<ZDERRecord> rights;
   zef55::Rights r;
-  const std::string user = trim(user_in);
-  const std::string procedure = trim(procedure_in);
-  const std::string app = trim(application);
+  const std::string user = rt::trim(user_in);
+  const std::string procedure = rt::trim(procedure_in);
+  const std::string app = rt::trim(application);
   if (!user.empty() && !procedure.empty() && sib::fits(user, users.USUARIO.capacity()) &&
       sib::fits(app, rights.APLICACION.capacity()) &&
       sib::fits(procedure, rights.PROCEDIMIENTO.capacity())) {
@@ -72,7 +68,7 @@ zef55::Rights O_VERIFI(std::string_view user_in, std::string_view application,
 
 std::string LEERSPR(std::string_view application, std::string_view procedure) {
   thread_local db::Table<ZSPRRecord> t;
-  const std::string app = trim(application), proc = trim(procedure);
+  const std::string app = rt::trim(application), proc = rt::trim(procedure);
   if (!sib::fits(app, t.APLICACION.capacity()) || !sib::fits(proc, t.PROCEDIMIENTO.capacity()))
     return " ";
   t.clear();
@@ -84,8 +80,8 @@ std::string LEERSPR(std::string_view application, std::string_view procedure) {
 std::string LEERSCC(std::string_view application, std::string_view procedure,
                     std::string_view control, std::string_view group, int) {
   thread_local db::Table<ZSCCRecord> t;
-  const std::string app = trim(application), proc = trim(procedure);
-  const std::string use = rt::upper(trim(control)), grp = trim(group);
+  const std::string app = rt::trim(application), proc = rt::trim(procedure);
+  const std::string use = rt::upper(rt::trim(control)), grp = rt::trim(group);
   if (!sib::fits(app, t.APLICACION.capacity()) || !sib::fits(proc, t.PROCEDIMIENTO.capacity()) ||
       !sib::fits(use, t.CONTROL.capacity()) || !sib::fits(grp, t.GRUPO.capacity()))
     return "  ";
@@ -99,7 +95,7 @@ std::string LEERSCC(std::string_view application, std::string_view procedure,
 
 std::string LEERSFL(std::string_view table, int) {
   thread_local db::Table<ZSFLRecord> t;
-  const std::string name = rt::upper(trim(table));
+  const std::string name = rt::upper(rt::trim(table));
   t.clear();
   t.TABLA = name;
   if (!sib::fits(name, t.TABLA.capacity()) || !t.get(t.ZSFLLLAVE)) return std::string(21, ' ');
@@ -109,7 +105,8 @@ std::string LEERSFL(std::string_view table, int) {
 
 std::string LEERSFC(std::string_view table, std::string_view field, std::string_view group, int) {
   thread_local db::Table<ZSFCRecord> t;
-  const std::string name = rt::upper(trim(table)), use = rt::upper(trim(field)), grp = trim(group);
+  const std::string name = rt::upper(rt::trim(table)), use = rt::upper(rt::trim(field)),
+                    grp = rt::trim(group);
   if (!sib::fits(name, t.TABLA.capacity()) || !sib::fits(use, t.CAMPO.capacity()) ||
       !sib::fits(grp, t.GRUPO.capacity()))
     return std::string(25, ' ');

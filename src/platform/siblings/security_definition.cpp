@@ -15,10 +15,6 @@ namespace {
 using ui::ControlKind;
 using ui::EventKind;
 
-std::string trim(std::string_view s) {
-  return rt::clip(rt::left_trim(s));
-}
-
 // The four things a definition can do to a control, as the option's values, and the
 // two-character answers LEERSCC gives for them.
 std::string action_of(const std::string& answer) {
@@ -189,12 +185,12 @@ bool ZEF045(const std::vector<std::string>& control_list,
   d.procedure = ZEF.PROCESO.text();
   d.group = ZEF.GRUPO.text();
   for (const std::string& c : control_list)
-    if (!trim(c).empty()) d.controls.push_back({trim(c)});
+    if (!rt::trim(c).empty()) d.controls.push_back({rt::trim(c)});
   for (const zef55::FieldItem& f : field_list) {
-    if (trim(f.NOMBRECAMPO).empty()) continue;
+    if (rt::trim(f.NOMBRECAMPO).empty()) continue;
     FieldRule r;
-    r.use = trim(f.NOMBRECAMPO);
-    r.table = rt::upper(trim(f.ARCHIVO));
+    r.use = rt::trim(f.NOMBRECAMPO);
+    r.table = rt::upper(rt::trim(f.ARCHIVO));
     d.fields.push_back(r);
     d.tables[r.table];
   }
@@ -293,7 +289,7 @@ bool ZEF045(const std::vector<std::string>& control_list,
   w.open();
   while (auto ev = w.accept()) {
     if (ev->is(EventKind::Accepted, "?GRUPO")) {
-      d.group = trim(d.group);
+      d.group = rt::trim(d.group);
       d.load();
       refresh();
     } else if (ev->is(EventKind::NewSelection, "?CONTROLES")) {

@@ -1,10 +1,10 @@
 #include "platform/siblings/select_list.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "platform/db/catalogue.h"
 #include "platform/db/view.h"
+#include "platform/rt/text.h"
 #include "platform/suite/request.h"
 #include "platform/ui/window.h"
 
@@ -137,14 +137,8 @@ int run_select_list(const SelectList& spec) {
 }
 
 const SelectList* find_select_list(std::string_view name) {
-  auto upper = [](std::string_view s) {
-    std::string o(s);
-    for (char& c : o) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return o;
-  };
-  const std::string n = upper(name);
   for (const SelectList& l : select_lists())
-    if (upper(l.name) == n) return &l;
+    if (rt::same_name(l.name, name)) return &l;
   return nullptr;
 }
 

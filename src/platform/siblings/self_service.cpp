@@ -11,14 +11,14 @@ kllq::SelfServiceAnswer O_VERSELFSV(int, int) {
   thread_local db::Table<ZSSVRecord> t;
   kllq::SelfServiceAnswer out;
   const std::string user = ZEF.USUARIO.text();
-  const std::string table = rt::upper(rt::clip(rt::left_trim(ZEF.SELFSV.ARCHIVO.get())));
+  const std::string table = rt::upper(rt::trim(ZEF.SELFSV.ARCHIVO.get()));
   const std::string concept_code = ZEF.SELFSV.CONCEPTO.text();
   if (!table.empty()) {
     t.clear();
     t.USUARIO = user;
     t.TABLA = table;
     if (t.get(t.ZSSVLLAVE))
-      out.condition = rt::clip(rt::left_trim(t.CONDICION.text()));
+      out.condition = rt::trim(t.CONDICION.text());
     else if (t.error_code() != db::kNotFound)
       out.condition = "1 = 0";  // the restriction cannot be read: no rows rather than all
     suite::glo().FILTRO_SELF = out.condition;

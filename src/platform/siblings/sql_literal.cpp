@@ -53,8 +53,8 @@ bool last_literal_refused() {
 }
 
 std::string date_picture() {
-  std::string p = rt::clip(rt::left_trim(LEERVSV(
-      "Sys:FormatFecha", 0, "Formato Fecha Mssql=@D12 Oracle=@D10", "Alfanumerica", "@D12")));
+  std::string p = rt::trim(LEERVSV("Sys:FormatFecha", 0, "Formato Fecha Mssql=@D12 Oracle=@D10",
+                                   "Alfanumerica", "@D12"));
   return p.empty() ? "@D12" : p;
 }
 

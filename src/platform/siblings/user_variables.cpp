@@ -10,7 +10,7 @@
 namespace {
 
 bool is_number(const std::string& s) {
-  const std::string t = rt::clip(rt::left_trim(s));
+  const std::string t = rt::trim(s);
   if (t.empty()) return false;
   char* end = nullptr;
   std::strtod(t.c_str(), &end);
@@ -36,7 +36,7 @@ std::string LEERVSV(std::string_view key_in, int, std::string_view description,
                     std::string_view type, std::string_view def, std::string_view,
                     std::string_view) {
   thread_local db::Table<VSVRecord> t;
-  const std::string key = rt::cut(rt::clip(rt::left_trim(key_in)), t.IDVARIABLE.capacity());
+  const std::string key = rt::cut(rt::trim(key_in), t.IDVARIABLE.capacity());
   FNSQLFMT(key);
   if (key.empty() || kllq::last_literal_refused()) return std::string(def);
   if (find(t, key)) {

@@ -2,8 +2,7 @@
 
 #include <fmt/format.h>
 
-#include <cctype>
-
+#include "platform/rt/text.h"
 #include "platform/ui/keys.h"
 
 namespace ui {
@@ -55,12 +54,7 @@ std::string_view kind_name(EventKind k) {
 }
 
 bool Event::on(std::string_view use) const {
-  if (use.size() != control.size()) return false;
-  for (size_t i = 0; i < use.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(use[i])) !=
-        std::toupper(static_cast<unsigned char>(control[i])))
-      return false;
-  return true;
+  return rt::same_name(use, control);
 }
 
 Input Input::type(std::string control, std::string text, bool accept) {

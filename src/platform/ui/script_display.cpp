@@ -2,24 +2,17 @@
 
 #include <fmt/format.h>
 
-#include <cctype>
-
 #include "platform/proc/thread.h"
+#include "platform/rt/text.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/window.h"
 
 namespace ui {
 namespace {
 
-std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
 bool matches(std::string_view pattern, std::string_view id, std::string_view caption) {
   if (pattern.empty()) return false;
-  return upper(pattern) == upper(id) || caption.find(pattern) != std::string_view::npos;
+  return rt::same_name(pattern, id) || caption.find(pattern) != std::string_view::npos;
 }
 
 bool has_part(const std::string& text, const std::string& part) {
@@ -601,7 +594,7 @@ std::vector<std::string> ScriptDisplay::shown(std::string_view window,
   const WindowSeen* seen = find_seen(window);
   if (!seen) return {};
   for (const auto& [use, values] : seen->values)
-    if (upper(use) == upper(control)) return values;
+    if (rt::same_name(use, control)) return values;
   return {};
 }
 
@@ -616,7 +609,7 @@ std::vector<std::vector<std::string>> ScriptDisplay::rows_shown(std::string_view
   const WindowSeen* seen = find_seen(window);
   if (!seen) return {};
   for (const auto& [use, rows] : seen->rows)
-    if (upper(use) == upper(list)) return rows;
+    if (rt::same_name(use, list)) return rows;
   return {};
 }
 

@@ -66,7 +66,7 @@ bool same(const Value& a, const Value& b) {
   // A number against a text: equal when the text is that number written plainly.
   const std::string& s = sa ? *sa : *sb;
   double d = sa ? std::get<double>(b) : std::get<double>(a);
-  return rt::clip(rt::left_trim(s)) == text_of(d) || (rt::clip(s).empty() && d == 0);
+  return rt::trim(s) == text_of(d) || (rt::clip(s).empty() && d == 0);
 }
 
 std::string show(const Value& v, std::string_view picture) {

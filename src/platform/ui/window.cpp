@@ -3,11 +3,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <stdexcept>
 
 #include "platform/proc/thread.h"
+#include "platform/rt/text.h"
 #include "platform/ui/display.h"
 #include "platform/ui/keys.h"
 
@@ -16,12 +16,6 @@ namespace {
 
 std::atomic<std::uint64_t> next_serial{1};
 thread_local std::vector<Window*> t_windows;
-
-std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
 
 std::string plain(std::string_view s) {
   std::string out;
@@ -172,7 +166,7 @@ Control& Window::add(ControlKind kind, std::string use, std::string text) {
   Control* c;
   {
     std::lock_guard lock(mu_);
-    std::string key = upper(use);
+    std::string key = rt::name_key(use);
     if (key.empty() || by_name_.count(key))
       throw std::invalid_argument(
           fmt::format("window {}: the control name '{}' is blank or used already", id_, use));
@@ -186,7 +180,7 @@ Control& Window::add(ControlKind kind, std::string use, std::string text) {
 
 Control* Window::find(std::string_view use) const {
   std::lock_guard lock(mu_);
-  auto it = by_name_.find(upper(use));
+  auto it = by_name_.find(rt::name_key(use));
   return it == by_name_.end() ? nullptr : it->second;
 }
 
@@ -206,10 +200,9 @@ std::vector<Control*> Window::controls() const {
 
 std::vector<Control*> Window::children(std::string_view parent) const {
   std::lock_guard lock(mu_);
-  std::string key = upper(parent);
   std::vector<Control*> out;
   for (auto& c : controls_)
-    if (upper(c->st_.parent) == key) out.push_back(c.get());
+    if (rt::same_name(c->st_.parent, parent)) out.push_back(c.get());
   return out;
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/db/procedures.h"
 #include "platform/db/scalar.h"
+#include "platform/db/view.h"
 #include "platform/rt/date.h"
 #include "support/db_fixture.h"
 #include "test_tables.h"
@@ -166,6 +167,31 @@ TEST_F(SqlTest, ScalarAndExecute) {
   EXPECT_EQ(db::execute("DELETE TQA").code, db::kOk);
   EXPECT_EQ(db::execute("DELETE NOPE").code, db::kDriverError);
   EXPECT_EQ(db::quote("O'Neil  "), "'O''Neil'");
+}
+
+// A result the engine breaks off in the middle (row 3 overflows; SQLite fails there, after
+// handing out rows, PostgreSQL at once) is a failure, never a short result: for a walk whose
+// rest another statement read into memory, and for a page.
+TEST_F(SqlTest, AResultThatBreaksOffIsAFailure) {
+  for (int i = 1; i <= 4; ++i) add_tqa("A", 20240101, "", 0, i);
+  const std::string breaks = "abs(CNS - 3 - 9223372036854775807 - 1) >= 0";
+  std::vector<int> read;
+  bool failed = !TQA.sql("SELECT * FROM TQA WHERE " + breaks + " ORDER BY CNS");
+  if (!failed) {
+    ASSERT_TRUE(TQA.next()) << TQA.driver_error();
+    read.push_back(TQA.CNS);
+    EXPECT_TRUE(db::scalar("SELECT COUNT(*) FROM TQA"));
+    while (TQA.next()) read.push_back(TQA.CNS);
+    failed = TQA.error_code() == db::kDriverError;
+  }
+  EXPECT_TRUE(failed) << TQA.error_code();
+  EXPECT_LE(read.size(), 2u);
+
+  db::View view(TQA);
+  view.set_filter(breaks);
+  EXPECT_FALSE(view.first_page());
+  EXPECT_EQ(view.status().code, db::kDriverError);
+  EXPECT_EQ(view.rows(), 0u);
 }
 
 }  // namespace

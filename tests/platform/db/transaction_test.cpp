@@ -25,6 +25,14 @@ TEST_F(TransactionTest, RolledBackUnlessCommitted) {
     EXPECT_TRUE(tx.commit());
   }
   EXPECT_EQ(TQA.records(), 1);
+  // A commit after a rollback reports no success.
+  {
+    db::Transaction tx;
+    add_tqa("B", 20240101);
+    tx.rollback();
+    EXPECT_FALSE(tx.commit());
+  }
+  EXPECT_EQ(TQA.records(), 1);
 }
 
 TEST_F(TransactionTest, InnerScopesJoinTheOuterOne) {
@@ -46,7 +54,11 @@ TEST_F(TransactionTest, InnerScopesJoinTheOuterOne) {
   {
     db::Transaction outer;
     add_tqa("C", 20240101);
-    { db::Transaction inner; }
+    {
+      db::Transaction inner;
+      inner.rollback();
+      EXPECT_FALSE(inner.commit());
+    }
     EXPECT_FALSE(outer.commit());
     EXPECT_NE(outer.status().code, db::kOk);
   }

@@ -160,6 +160,12 @@ void sample_form() {
   field("?LQE:ESTADO", "Estado:", "@s1", state);
   field("?LQE:BANCO", "Banco :", "@s2", bank);
   field("?LQE:CTA_BCO", "Cuenta Banco :", "@s20", account);
+  w.add(ControlKind::Check, "?LQE:INDCES", "Liquidar &cesantías").set_parent("?Tab:1");
+  w.add(ControlKind::Prompt, "?LQE:TIPO:PROMPT", "Tipo de retiro :").set_parent("?Tab:1");
+  w.add(ControlKind::Option, "?LQE:TIPO").set_parent("?Tab:1");
+  w.add(ControlKind::Radio, "?LQE:TIPO:1", "Voluntario").set_parent("?LQE:TIPO");
+  w.add(ControlKind::Radio, "?LQE:TIPO:2", "Sin justa causa").set_parent("?LQE:TIPO");
+  w["?LQE:TIPO"].set_selected(1);
   w.add(ControlKind::Prompt, "?LQE:OBSERVACION:PROMPT", "Observación :").set_parent("?Tab:1");
   w.add(ControlKind::Text, "?LQE:OBSERVACION").use(note).set_parent("?Tab:1").at({}, {}, {}, 24);
   w["?LQE:ESTADO"].disable();

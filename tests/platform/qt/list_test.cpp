@@ -2,6 +2,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTreeWidget>
+#include <atomic>
+#include <vector>
 
 #include "platform/qt/list_widget.h"
 #include "qt_fixture.h"
@@ -156,6 +158,47 @@ TEST_F(QtTest, TreesShowLevelsAndCollapsedNodesBothWays) {
   for (const auto& s : events.all())
     row4 |= s.event.kind == EventKind::Expanded && s.event.row == 4;
   EXPECT_TRUE(row4) << events.text();
+}
+
+// A row the procedure selects inside closed nodes is shown with the nodes above it open, and
+// the model opens them too, so that the person can choose the row they see.
+TEST_F(QtTest, ATreeOpensTheNodesAboveTheRowTheProcedureSelects) {
+  qttest::Events events;
+  qttest::EndProcedures end;
+  std::atomic<int> chosen{0};
+  int t = proc::start([&] {
+    ui::Window w("KLLD002", "Liquidaciones Definivas");
+    ui::ListFormat f;
+    f.columns = {
+        {"Nombre del Procedimiento", 120, "", ui::Align::Left, ui::Align::Left, true, true}};
+    w.add(ControlKind::Tree, "?LIST1")
+        .set_format(f)
+        .set_rows({row({"Registro"}, 1), row({"Liquidación"}, 2), row({"Informes"}, -1),
+                   row({"Planillas"}, -2), row({"Por conceptos"}, 3)});
+    w.open();
+    while (auto ev = w.accept()) {
+      events.add(*ev);
+      if (ev->kind == EventKind::User) w["?LIST1"].set_selected(5);
+      if (ev->is(EventKind::Accepted, "?LIST1")) chosen = w["?LIST1"].selected();
+    }
+  });
+  QWidget* view = wait_window("KLLD002");
+  ASSERT_NE(view, nullptr);
+  auto* tree = dynamic_cast<ui::qtview::ListWidget*>(ui::QtDisplay::control_widget(view, "?LIST1"));
+  ASSERT_NE(tree, nullptr);
+  post_user(t, 1024);
+  ASSERT_TRUE(events.wait(EventKind::Expanded, "?LIST1", 2)) << events.text();
+  EXPECT_EQ(tree->current_row(), 5);
+  EXPECT_TRUE(tree->item_of(3)->isExpanded() && tree->item_of(4)->isExpanded());
+  std::vector<int> opened;
+  for (const auto& s : events.all())
+    if (s.event.kind == EventKind::Expanded) opened.push_back(s.event.row);
+  EXPECT_EQ(opened, (std::vector<int>{3, 4}));  // from the top down
+  tree->setFocus();
+  QTest::keyClick(tree, Qt::Key_Return);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return chosen == 5; }, 5000)) << events.text();
+  view->close();
+  ASSERT_TRUE(finish(t));
 }
 
 TEST_F(QtTest, AlertedAndHotKeysReachTheProcedure) {

@@ -11,6 +11,17 @@ TEST(Text, ClipAndCompare) {
   EXPECT_TRUE(rt::equal_clipped("X  ", "X"));
   EXPECT_TRUE(rt::equal_clipped("", " "));
   EXPECT_FALSE(rt::equal_clipped(" X", "X"));
+  EXPECT_EQ(rt::trim("  a b  "), "a b");
+  EXPECT_EQ(rt::trim("   "), "");
+}
+
+// Names compare without regard to ASCII case only; a key folds them the same way.
+TEST(Text, NamesIgnoreAsciiCase) {
+  EXPECT_TRUE(rt::same_name("Wnld:BrwLqe", "WNLD:BRWLQE"));
+  EXPECT_FALSE(rt::same_name("LQE", "LQE "));
+  EXPECT_FALSE(rt::same_name("año", "AÑO"));
+  EXPECT_EQ(rt::name_key("Wnld:BrwLqe@F"), "WNLD:BRWLQE@F");
+  EXPECT_EQ(rt::name_key("año"), "AñO");
 }
 
 TEST(Text, SizesCountCharactersAndCutsKeepSequencesWhole) {

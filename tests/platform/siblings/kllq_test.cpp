@@ -180,6 +180,9 @@ TEST_F(Kllq, StructureCriteriaOfATableAndTheIndexDefinitions) {
   suite::glo().CIAUSR = "C1";
   suite::glo().ACTIVAEMPRESTRUC = 1;
   EXPECT_EQ(O_CREARQCL("EMP"), 1);
+  qcl.free();
+  suite::glo().CIAUSR = "C2";  // a company without a structure of its own: every index
+  EXPECT_EQ(O_CREARQCL("EMP"), 3);
   suite::glo().ACTIVAEMPRESTRUC = 0;
   qcl.free();
   EXPECT_EQ(O_CREARQCL("NOEXISTE'; DROP TABLE DTR; --"), 0);

@@ -1,0 +1,271 @@
+// The module on the desktop as a person meets it: klld signs the login in, opens the menu
+// tree on the Qt display, and each chosen node opens its procedure's window on a thread of
+// its own; the program ends when the tree is closed.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "app/db_setup.h"
+#include "app/module_host.h"
+#include "platform/proc/mailbox.h"
+#include "platform/proc/thread.h"
+#include "platform/qt/list_widget.h"
+#include "platform/qt/qt_display.h"
+#include "platform/qt/window_view.h"
+#include "platform/suite/globals.h"
+#include "platform/suite/tables.h"
+#include "platform/ui/display.h"
+#include "platform/ui/event.h"
+#include "support/db_fixture.h"
+
+namespace {
+
+using ui::qtview::ListWidget;
+using ui::qtview::WindowView;
+
+QString u8(const char* s) {
+  return QString::fromUtf8(s);
+}
+
+// The view of the last window opened with that id, once it shows.
+WindowView* wait_window(const char* id, int ms = 10000) {
+  WindowView* found = nullptr;
+  (void)QTest::qWaitFor(
+      [&] {
+        auto* qt = dynamic_cast<ui::QtDisplay*>(&ui::display());
+        found = qt ? dynamic_cast<WindowView*>(qt->find_window(id)) : nullptr;
+        return found && found->isVisible();
+      },
+      ms);
+  return found && found->isVisible() ? found : nullptr;
+}
+
+template <class W>
+W* control(QWidget* view, const char* use) {
+  return dynamic_cast<W*>(ui::QtDisplay::control_widget(view, use));
+}
+
+QMessageBox* message_box() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) return box;
+  return nullptr;
+}
+
+// Types text as key presses, accents included.
+void type_text(QWidget* w, const QString& text) {
+  for (QChar c : text) {
+    auto key = static_cast<Qt::Key>(c.toUpper().unicode());
+    QTest::sendKeyEvent(QTest::Press, w, key, QString(c), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Release, w, key, QString(c), Qt::NoModifier);
+  }
+}
+
+void save(QWidget* view, const char* name) {
+  const QString path = QStringLiteral(KLLD_PICTURE_DIR "/") + QString::fromLatin1(name);
+  EXPECT_TRUE(view->grab().save(path)) << path.toStdString();
+}
+
+// How many rows a person sees (their parents open).
+int visible_rows(const ListWidget& list) {
+  int n = 0;
+  for (int r = 1; r <= list.rows(); ++r) {
+    bool shown = true;
+    for (QTreeWidgetItem* p = list.item_of(r)->parent(); p; p = p->parent())
+      shown = shown && p->isExpanded();
+    n += shown;
+  }
+  return n;
+}
+
+class Desktop : public dbtest::DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    if (IsSkipped()) return;
+    // The demo company, with the login running the tests among its administrators.
+    std::ostringstream out, err;
+    ASSERT_EQ(app::db_init(dbtest::test_url(), true, out, err), 0) << err.str();
+    setenv("KLLD_DB", dbtest::test_url().c_str(), 1);
+    // The tree opens as at a first start: collapsed, and shown while its procedures run.
+    ZEF.PROCESO = "";
+    ZEF.OCULTAARBOL = "";
+  }
+
+  // Runs klld's desktop while play() does what the user does; whatever play() leaves open is
+  // closed after it, so that the host's loop ends. The host's exit code.
+  int run_klld(const std::function<void()>& play) {
+    QTimer driver;
+    driver.setSingleShot(true);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+      play();
+      (void)QTest::qWaitFor(
+          [] {
+            if (QMessageBox* box = message_box()) box->close();
+            for (int t : proc::running_threads())
+              proc::post(t, static_cast<int>(ui::EventKind::CloseWindow));
+            return proc::running_threads().empty();
+          },
+          10000);
+    });
+    driver.start(0);
+    int argc = 1;
+    char name[] = "klld";
+    char* argv[] = {name, nullptr};
+    std::ostringstream err;
+    const int rc = app::run_module_desktop(argc, argv, err);
+    host_errors = err.str();
+    return rc;
+  }
+
+  std::string host_errors;
+};
+
+TEST_F(Desktop, TheTreeOpensTheParametersFormAndClosingItEndsTheProgram) {
+  bool played = false;
+  const int rc = run_klld([&] {
+    WindowView* tree = wait_window("TREEAPP");
+    ASSERT_NE(tree, nullptr) << "the menu tree did not show";
+    EXPECT_EQ(tree->windowTitle(), "Liquidaciones Definivas");
+    auto* list = control<ListWidget>(tree, "?LIST1");
+    auto* find = control<QLineEdit>(tree, "?LOC:FIND");
+    auto* expand = control<QPushButton>(tree, "?BUTTON7");
+    auto* collapse = control<QPushButton>(tree, "?BUTTON8");
+    ASSERT_TRUE(list && find && expand && collapse);
+    EXPECT_EQ(expand->text(), "&Expandir Todo");
+    EXPECT_EQ(list->headerItem()->text(0), "Nombre del Procedimiento");
+
+    // Every node is there, collapsed under the root.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->rows() == 32; }, 5000)) << list->rows();
+    EXPECT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_EQ(list->cell(1, 1), "Liquidaciones Definivas");
+    EXPECT_EQ(list->cell(4, 1), u8("Liquidación Definitiva"));
+    EXPECT_EQ(list->cell(24, 1), u8("Parámetros de Liquidación"));
+    EXPECT_EQ(visible_rows(*list), 1);
+
+    // Expand all, collapse all, and one node opened by hand.
+    QTest::mouseClick(expand, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return visible_rows(*list) == 32; }, 5000))
+        << visible_rows(*list);
+    QTest::mouseClick(collapse, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return visible_rows(*list) == 1; }, 5000))
+        << visible_rows(*list);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Right);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return visible_rows(*list) == 6; }, 5000))
+        << visible_rows(*list);  // the root and its five branches
+
+    // The search finds the node inside a closed branch and names it in the search field.
+    QTest::mouseClick(find, Qt::LeftButton);
+    find->selectAll();
+    type_text(find, u8("parámetros"));
+    QTest::keyClick(find, Qt::Key_Tab);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->current_row() == 24; }, 5000))
+        << list->current_row();
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return find->text() == u8("Parámetros de Liquidación"); }, 5000))
+        << find->text().toStdString();
+    EXPECT_TRUE(list->item_of(24)->parent()->isExpanded());
+    save(tree, "app_tree.png");
+
+    // Choosing it opens the parameters form on a thread of its own, over the demo's row.
+    QTreeWidgetItem* node = list->item_of(24);
+    list->scrollToItem(node);
+    // A double click: QTest's for widgets sends only the second press, the first comes before.
+    const QPoint at = list->visualItemRect(node).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    WindowView* form = wait_window("FRMVLD");
+    ASSERT_NE(form, nullptr) << "the parameters form did not show";
+    EXPECT_EQ(message_box(), nullptr);
+    EXPECT_EQ(form->windowTitle().toStdString(),
+              "Parámetros de Liquidación Definitiva - Registro a Cambiar");
+    EXPECT_NE(form->thread(), tree->thread());
+    EXPECT_NE(form->thread(), 1);
+    EXPECT_TRUE(tree->isVisible());
+    auto* format = control<QLineEdit>(form, "?VLD:FMTO_LIQ");
+    auto* policy = control<QLineEdit>(form, "?VLD:DLL_LIQ");
+    auto* no = control<QRadioButton>(form, "?VLD:F_RET_INCL:Radio1");
+    auto* yes = control<QRadioButton>(form, "?VLD:F_RET_INCL:Radio2");
+    auto* group = control<QGroupBox>(form, "?Group1");
+    auto* prompt = control<QLabel>(form, "?VLD:DLL_LIQ:PROMPT");
+    auto* tabs = control<QTabWidget>(form, "?CurrentTab");
+    auto* cancel = control<QPushButton>(form, "?Cancel");
+    ASSERT_TRUE(format && policy && no && yes && group && prompt && tabs && cancel);
+    EXPECT_EQ(format->text(), "FLQ01");
+    EXPECT_EQ(policy->text(), "LDF01");
+    EXPECT_TRUE(no->isChecked());
+    EXPECT_FALSE(yes->isChecked());
+    EXPECT_EQ(group->title(), u8("Definición de Formatos de"));
+    EXPECT_EQ(prompt->text(), "Proceso de Liquidacion :");
+    EXPECT_EQ(tabs->tabText(0), "General");
+    EXPECT_TRUE(format->isVisible() && policy->isVisible() && cancel->isVisible());
+    save(form, "app_parametros.png");
+
+    // Cancel closes the form and ends its thread; the tree stays.
+    const int form_thread = form->thread();
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !proc::running(form_thread); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return wait_window("FRMVLD", 0) == nullptr; }, 5000));
+    EXPECT_TRUE(tree->isVisible());
+
+    // Closing the tree ends the program.
+    const int tree_thread = tree->thread();
+    tree->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !proc::running(tree_thread); }, 10000));
+    played = true;
+  });
+  EXPECT_TRUE(played);
+  EXPECT_EQ(rc, 0) << host_errors;
+  EXPECT_EQ(host_errors, "");
+  EXPECT_TRUE(proc::running_threads().empty());
+  VLD.clear();
+  VLD.set();
+  ASSERT_TRUE(VLD.next());
+  EXPECT_EQ(VLD.FMTO_LIQ.text(), "FLQ01");  // cancelled: nothing written
+}
+
+// With the hide switch on, the tree makes way for the procedure it starts and the desktop
+// shows it again when that procedure ends: the program is never left with nothing on screen.
+TEST_F(Desktop, AHiddenTreeComesBackWhenItsProcedureEnds) {
+  ZEF.OCULTAARBOL = "1";
+  const int rc = run_klld([&] {
+    WindowView* tree = wait_window("TREEAPP");
+    ASSERT_NE(tree, nullptr);
+    auto* list = control<ListWidget>(tree, "?LIST1");
+    ASSERT_TRUE(list && QTest::qWaitFor([&] { return list->rows() == 32; }, 5000));
+    // Expand all opens every node and makes the first one current.
+    QTest::mouseClick(control<QPushButton>(tree, "?BUTTON7"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return visible_rows(*list) == 32 && list->current_row() == 1; }, 5000));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item_of(24)).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->current_row() == 24; }, 5000));
+    QTest::keyClick(list, Qt::Key_Return);  // Enter runs the node as a double click does
+
+    WindowView* form = wait_window("FRMVLD");
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !tree->isVisible(); }, 5000));
+    QTest::mouseClick(control<QPushButton>(form, "?Cancel"), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tree->isVisible(); }, 10000))
+        << "the tree stayed hidden";
+    tree->close();
+  });
+  ZEF.OCULTAARBOL = "";
+  EXPECT_EQ(rc, 0) << host_errors;
+}
+
+}  // namespace
