@@ -44,10 +44,10 @@ void code_tables(Writer& w) {
     const char* code;
     const char* text;
   };
-  for (auto [code, text] : std::initializer_list<Code>{{"0001", "Banco Cafetero del Sur"},
-                                                       {"0002", "Banco Popular Andino"},
-                                                       {"0003", "Banco Agrario del Valle"},
-                                                       {"0004", "Banco de la Sabana"}}) {
+  for (auto [code, text] : std::initializer_list<Code>{{"01", "Banco Cafetero del Sur"},
+                                                       {"02", "Banco Popular Andino"},
+                                                       {"03", "Banco Agrario del Valle"},
+                                                       {"04", "Banco de la Sabana"}}) {
     BCO.clear();
     BCO.BANCO = code;
     BCO.DESCRIPCION = text;
@@ -168,8 +168,8 @@ void code_tables(Writer& w) {
     FPF.IND_BANCO = banco;
     FPF.POL_ACUM = "DACA";
     if (std::string_view(banco) == "S") {
-      FPF.BANCO_C = "0001";
-      FPF.SUCURSAL_C = "001";
+      FPF.BANCO_C = "01";
+      FPF.SUCURSAL_C = "01";
       FPF.CTA_BCO_C = "001-458790-22";
     }
     w.row(FPF, FPF.FPFLLAVE);
@@ -523,8 +523,9 @@ void employees(Writer& w) {
       EMP.TP_CONTR = "IND";
     }
     EMP.FORMAPAGO = i % 9 == 4 ? "02" : i % 7 == 2 ? "01" : "07";
-    EMP.BANCO = fmt::format("{:04}", 1 + i % 4);
-    EMP.SUCURSAL = fmt::format("{:03}", 10 + i % 12);
+    // Two characters: the header form shows bank and branch with @s2.
+    EMP.BANCO = fmt::format("{:02}", 1 + i % 4);
+    EMP.SUCURSAL = fmt::format("{:02}", 10 + i % 12);
     EMP.CTA_BCO =
         fmt::format("{:03}-{:06}-{:02}", 200 + i % 37, 104729 * (i + 3) % 1000000, i % 97);
     EMP.DPTO = dept;

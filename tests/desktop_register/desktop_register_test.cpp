@@ -1,0 +1,454 @@
+// The settlement register on the desktop as a person uses it: from the menu tree to the main
+// browse, a header and its lines typed in their forms, the novelties distributed over the
+// period chosen, the computed lines deleted, the list exported, and the program closed.
+#include <gtest/gtest.h>
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/db_setup.h"
+#include "app/module_host.h"
+#include "platform/proc/mailbox.h"
+#include "platform/proc/thread.h"
+#include "platform/qt/list_widget.h"
+#include "platform/qt/qt_display.h"
+#include "platform/qt/window_view.h"
+#include "platform/rt/date.h"
+#include "platform/suite/globals.h"
+#include "platform/suite/tables.h"
+#include "platform/ui/display.h"
+#include "platform/ui/event.h"
+#include "shared/lqd.h"
+#include "shared/lqe.h"
+#include "support/db_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ui::qtview::ListWidget;
+using ui::qtview::WindowView;
+
+QString u8(const char* s) {
+  return QString::fromUtf8(s);
+}
+
+// The view of the last window opened with that id, when it shows.
+WindowView* find_view(const char* id) {
+  auto* qt = dynamic_cast<ui::QtDisplay*>(&ui::display());
+  auto* found = qt ? dynamic_cast<WindowView*>(qt->find_window(id)) : nullptr;
+  return found && found->isVisible() ? found : nullptr;
+}
+
+// The view once it shows, made the active window.
+WindowView* wait_window(const char* id, int ms = 10000) {
+  QPointer<WindowView> found;
+  (void)QTest::qWaitFor([&] { return (found = find_view(id)) != nullptr; }, ms);
+  if (!found) return nullptr;
+  found->activateWindow();
+  (void)QTest::qWaitFor([&] { return !found || found->isActiveWindow(); }, 1000);
+  return found && found->isVisible() ? found.data() : nullptr;
+}
+
+bool gone(const char* id) {
+  return QTest::qWaitFor([&] { return find_view(id) == nullptr; }, 10000);
+}
+
+template <class W>
+W* control(QWidget* view, const char* use) {
+  return dynamic_cast<W*>(ui::QtDisplay::control_widget(view, use));
+}
+
+QMessageBox* message_box() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) return box;
+  return nullptr;
+}
+
+// The text of the box that shows within a while ("" when none), answered with its button.
+std::string answer_box(int ms = 5000) {
+  QMessageBox* box = nullptr;
+  if (!QTest::qWaitFor([&] { return (box = message_box()) != nullptr; }, ms)) return {};
+  const std::string text = box->text().toStdString();
+  QAbstractButton* ok = box->defaultButton() ? box->defaultButton() : box->buttons().value(0);
+  QTest::mouseClick(ok, Qt::LeftButton);
+  (void)QTest::qWaitFor([&] { return message_box() == nullptr; }, 5000);
+  return text;
+}
+
+// Types text as key presses (accents included) into an entry, over what it held, and leaves
+// it with Tab, as a person does.
+void type_into(QWidget* view, const char* use, const char* text) {
+  auto* e = control<QLineEdit>(view, use);
+  ASSERT_NE(e, nullptr) << use;
+  QTest::mouseClick(e, Qt::LeftButton);
+  e->selectAll();
+  QTest::keyClick(e, Qt::Key_Backspace);
+  for (QChar c : u8(text)) {
+    auto key = static_cast<Qt::Key>(c.toUpper().unicode());
+    QTest::sendKeyEvent(QTest::Press, e, key, QString(c), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Release, e, key, QString(c), Qt::NoModifier);
+  }
+  QTest::keyClick(e, Qt::Key_Tab);
+}
+
+void press(QWidget* view, const char* use) {
+  auto* b = control<QPushButton>(view, use);
+  ASSERT_TRUE(b && b->isVisible() && b->isEnabled()) << use;
+  QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// What a field or a display shows.
+std::string shown(QWidget* view, const char* use) {
+  QWidget* w = ui::QtDisplay::control_widget(view, use);
+  if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text().toStdString();
+  if (auto* l = qobject_cast<QLabel*>(w)) return l->text().trimmed().toStdString();
+  if (auto* t = qobject_cast<QPlainTextEdit*>(w)) return t->toPlainText().toStdString();
+  if (auto* n = qobject_cast<QAbstractSpinBox*>(w)) return n->text().trimmed().toStdString();
+  return "(no field " + std::string(use) + ")";
+}
+
+// What an entry or a display shows, once it shows that.
+bool shows(QWidget* view, const char* use, const char* text) {
+  return QTest::qWaitFor([&] { return u8(shown(view, use).c_str()) == u8(text); }, 5000);
+}
+
+// Where a control's top edge is in its window.
+int top_of(QWidget* view, const char* use) {
+  QWidget* w = ui::QtDisplay::control_widget(view, use);
+  return w ? w->mapTo(view, QPoint(0, 0)).y() : -1;
+}
+
+void save(QWidget* view, const char* name) {
+  const QString path = QStringLiteral(KLLD_PICTURE_DIR "/") + QString::fromLatin1(name);
+  EXPECT_TRUE(view->grab().save(path)) << path.toStdString();
+}
+
+// The lines list's concepts in order, with the value each shows.
+std::vector<std::string> line_rows(const ListWidget& list) {
+  std::vector<std::string> out;
+  for (int r = 1; r <= list.rows(); ++r)
+    out.push_back((list.cell(r, 1) + " " + list.cell(r, 6).trimmed()).toStdString());
+  return out;
+}
+
+bool lines_are(const ListWidget& list, const std::vector<std::string>& want) {
+  return QTest::qWaitFor([&] { return line_rows(list) == want; }, 5000);
+}
+
+std::string joined(const std::vector<std::string>& v) {
+  std::string out;
+  for (const std::string& s : v) out += "[" + s + "] ";
+  return out;
+}
+
+class DesktopRegister : public dbtest::DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    if (IsSkipped()) return;
+    // The demo company, with the login running the tests among its administrators.
+    std::ostringstream out, err;
+    ASSERT_EQ(app::db_init(dbtest::test_url(), true, out, err), 0) << err.str();
+    setenv("KLLD_DB", dbtest::test_url().c_str(), 1);
+    rt::fix_today(rt::date(4, 30, 2026));
+    std::string name = (fs::temp_directory_path() / "klld-desktop-register-XXXXXX").string();
+    ASSERT_NE(mkdtemp(name.data()), nullptr);
+    folder_ = name;
+  }
+  void TearDown() override {
+    rt::fix_today(0);
+    std::error_code ec;
+    if (!folder_.empty()) fs::remove_all(folder_, ec);
+  }
+
+  // Runs klld's desktop while play() does what the user does; whatever play() leaves open is
+  // closed after it, so that the host's loop ends. The host's exit code.
+  int run_klld(const std::function<void()>& play) {
+    QTimer driver;
+    driver.setSingleShot(true);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+      play();
+      (void)QTest::qWaitFor(
+          [] {
+            if (QMessageBox* box = message_box()) box->close();
+            for (int t : proc::running_threads())
+              proc::post(t, static_cast<int>(ui::EventKind::CloseWindow));
+            return proc::running_threads().empty();
+          },
+          10000);
+    });
+    driver.start(0);
+    int argc = 1;
+    char name[] = "klld";
+    char* argv[] = {name, nullptr};
+    std::ostringstream err;
+    const int rc = app::run_module_desktop(argc, argv, err);
+    host_errors_ = err.str();
+    return rc;
+  }
+
+  fs::path folder_;
+  std::string host_errors_;
+};
+
+TEST_F(DesktopRegister, APersonSettlesAnEmployeeFromTheMenuTreeToTheExportedList) {
+  const fs::path exported = folder_ / "encabezados.csv";
+  bool played = false;
+  std::string shipment = "?";
+  const int rc = run_klld([&] {
+    // The menu tree: the node "Liquidación Definitiva" opens the main browse.
+    WindowView* tree = wait_window("TREEAPP");
+    ASSERT_NE(tree, nullptr) << "the menu tree did not show";
+    auto* nodes = control<ListWidget>(tree, "?LIST1");
+    ASSERT_TRUE(nodes && QTest::qWaitFor([&] { return nodes->rows() == 32; }, 5000));
+    press(tree, "?BUTTON7");  // expand all
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nodes->item_of(4)->parent()->isExpanded(); }, 5000));
+    ASSERT_EQ(nodes->cell(4, 1), u8("Liquidación Definitiva"));
+    QTreeWidgetItem* node = nodes->item_of(4);
+    nodes->scrollToItem(node);
+    const QPoint at = nodes->visualItemRect(node).center();
+    QTest::mouseClick(nodes->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(nodes->viewport(), Qt::LeftButton, {}, at);
+
+    WindowView* browse = wait_window("KLLD051");
+    ASSERT_NE(browse, nullptr) << "the settlement browse did not show";
+    EXPECT_EQ(message_box(), nullptr);
+    EXPECT_EQ(browse->windowTitle(), u8("Liquidación Definitiva VERSION "));
+    shipment = suite::glo().ENVIO.text();
+    auto* headers = control<ListWidget>(browse, "?LIST");
+    auto* lines = control<ListWidget>(browse, "?LIST:2");
+    auto* tabs = control<QTabWidget>(browse, "?CurrentTab:2");
+    ASSERT_TRUE(headers && lines && tabs);
+    EXPECT_EQ(headers->rows(), 0);  // the demo has no settlement yet
+    EXPECT_EQ(tabs->tabText(0), u8("Liquidación"));
+    auto* liquida = control<QPushButton>(browse, "?BUTTON7");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !liquida->isEnabled(); }, 5000))
+        << "nothing to compute, yet \"Liquida\" is enabled";
+
+    // A new header: employee, motive and dates typed; the rest comes from the employee.
+    press(browse, "?INSERT");
+    WindowView* header = wait_window("KLLD052");
+    ASSERT_NE(header, nullptr) << "the header form did not show";
+    EXPECT_EQ(header->windowTitle(),
+              u8("Registro Empleado a Liquidaciones Definitivas - Registro a Adicionar"));
+    type_into(header, "?LQE:EMPLEADO", "1002");
+    EXPECT_TRUE(shows(header, "?LQE:F_INGRESO", "12.06.2019")) << shown(header, "?LQE:F_INGRESO");
+    type_into(header, "?LQE:MOT_RETIRO", "01");
+    type_into(header, "?LQE:F_RETIRO", "30.04.2026");
+    type_into(header, "?LQE:F_LIQ", "04.05.2026");
+    EXPECT_TRUE(shows(header, "?LQE:PER_PRO_ACUM", "20260401"))
+        << shown(header, "?LQE:PER_PRO_ACUM");
+    // The accounting date takes the settlement date; the motive's text is the observation.
+    EXPECT_TRUE(shows(header, "?LQE:FECHACTABLE", "04.05.2026"))
+        << shown(header, "?LQE:FECHACTABLE");
+    EXPECT_TRUE(shows(header, "?LQE:OBSERVACION", "Retiro por renuncia voluntaria del trabajador"))
+        << shown(header, "?LQE:OBSERVACION");
+    EXPECT_EQ(message_box(), nullptr);
+    EXPECT_EQ(control<QLabel>(header, "?LQE:F_LIQ:PROMPT")->text(), u8("Fecha de Liquidación :"));
+    save(header, "register_header_form.png");
+    press(header, "?OK");
+    ASSERT_TRUE(gone("KLLD052")) << answer_box(0);
+    EXPECT_EQ(message_box(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return headers->rows() == 1; }, 5000));
+    EXPECT_EQ(headers->cell(1, 1), "1002");
+    EXPECT_EQ(headers->cell(1, 2), u8("Pérez Sánchez Juan Carlos"));
+    EXPECT_EQ(headers->cell(1, 3), "30.04.2026");
+    EXPECT_EQ(headers->cell(1, 4), "04.05.2026");
+
+    // Two lines typed: one by hand (manual), one marked as computed.
+    press(browse, "?INSERT:2");
+    WindowView* line = wait_window("FRMLQD");
+    ASSERT_NE(line, nullptr) << "the line form did not show";
+    EXPECT_EQ(line->windowTitle(), u8("Registro Liquidacion - Registro a Adicionar"));
+    EXPECT_TRUE(shows(line, "?LQD:MANUAL_", "1"));
+    type_into(line, "?LQD:CONCEPTO", "0104");
+    type_into(line, "?LQD:VALOR", "1250000");
+    EXPECT_TRUE(shows(line, "?LQD:VALOR", "1,250,000.00")) << shown(line, "?LQD:VALOR");
+    save(line, "register_line_form.png");
+    press(line, "?OK");
+    ASSERT_TRUE(gone("FRMLQD")) << answer_box(0);
+    EXPECT_TRUE(lines_are(*lines, {"0104 1,250,000.00"})) << joined(line_rows(*lines));
+
+    press(browse, "?INSERT:2");
+    line = wait_window("FRMLQD");
+    ASSERT_NE(line, nullptr);
+    type_into(line, "?LQD:CONCEPTO", "0001");
+    type_into(line, "?LQD:VALOR", "1200000");
+    type_into(line, "?LQD:MANUAL_", "");
+    press(line, "?OK");
+    ASSERT_TRUE(gone("FRMLQD")) << answer_box(0);
+    EXPECT_TRUE(lines_are(*lines, {"0001 1,200,000.00", "0104 1,250,000.00"}))
+        << joined(line_rows(*lines));
+    EXPECT_TRUE(shows(browse, "?LOC:VALOR_LIQ", "2,450,000.00"));
+
+    // The distribution: the period chosen from the list the year opens, the novelties shown,
+    // their lines added.
+    press(browse, "?BUTTON15");
+    WindowView* period = wait_window("KLLD029");
+    ASSERT_NE(period, nullptr) << "the period choice did not show";
+    EXPECT_EQ(period->windowTitle(), u8("Grabacion de Novedades Para Distrubucion"));
+    EXPECT_TRUE(shows(period, "?EMP:EMPLEADO", "1002"));
+    EXPECT_TRUE(shows(period, "?GLO:ENVIO", "LX"));
+    EXPECT_TRUE(shows(period, "?GLO:TIPO_NOM", "01"));
+    auto* grabar = control<QPushButton>(period, "?Button7");
+    ASSERT_NE(grabar, nullptr);
+    EXPECT_FALSE(grabar->isVisible());  // no period yet
+    type_into(period, "?GLO:ANO", "2026");
+    WindowView* periods = wait_window("NOM:SLCCPR");
+    ASSERT_NE(periods, nullptr) << "the period list did not open";
+    auto* plist = control<ListWidget>(periods, "?List");
+    ASSERT_NE(plist, nullptr);
+    int april = 0;
+    for (int r = 1; r <= plist->rows(); ++r)
+      if (plist->cell(r, 3) == "2026" && plist->cell(r, 4) == "04" && plist->cell(r, 5) == "01")
+        april = r;
+    ASSERT_GT(april, 0);
+    QTest::mouseClick(plist->viewport(), Qt::LeftButton, {},
+                      plist->visualItemRect(plist->item_of(april)).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return plist->current_row() == april; }, 5000));
+    press(periods, "?Select");
+    ASSERT_TRUE(gone("NOM:SLCCPR"));
+    period = wait_window("KLLD029");
+    ASSERT_NE(period, nullptr);
+    EXPECT_TRUE(shows(period, "?GLO:MES", "04"));
+    EXPECT_TRUE(shows(period, "?GLO:PRD", "01"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grabar->isVisible(); }, 5000));
+    // The payroll on one line, the period on the next, the employee's name on one line.
+    EXPECT_EQ(top_of(period, "?GLO:CLASE_NOM"), top_of(period, "?GLO:TIPO_NOM"));
+    for (const char* use : {"?GLO:MES", "?GLO:PRD", "?CallLookup:2"})
+      EXPECT_EQ(top_of(period, use), top_of(period, "?GLO:ANO")) << use;
+    EXPECT_GT(top_of(period, "?GLO:ANO"), top_of(period, "?GLO:TIPO_NOM"));
+    EXPECT_EQ(top_of(period, "?EMP:NOMBRE"), top_of(period, "?EMP:APELLIDO"));
+    save(period, "register_period_choice.png");
+    press(period, "?Button7");
+    WindowView* novelties = wait_window("WNNV:BRWNVN");
+    ASSERT_NE(novelties, nullptr) << "the novelties browse did not open";
+    auto* nlist = control<ListWidget>(novelties, "?List");
+    EXPECT_TRUE(nlist && QTest::qWaitFor([&] { return nlist->rows() == 2; }, 5000));
+    press(novelties, "?Close");
+    ASSERT_TRUE(gone("KLLD029")) << answer_box(0);
+    EXPECT_TRUE(lines_are(
+        *lines, {"0001 1,200,000.00", "0104 1,250,000.00", "0301 -350,000.00", "0500 98,438.00"}))
+        << joined(line_rows(*lines));
+    // A deduction counts negative; both totals show the same figure.
+    EXPECT_TRUE(shows(browse, "?LOC:VALOR_LIQ", "2,198,438.00")) << shown(browse, "?LOC:VALOR_LIQ");
+    EXPECT_TRUE(shows(browse, "?LOC:VALOR_LIQ:2", "2,198,438.00"));
+    EXPECT_EQ(message_box(), nullptr);
+    // The way out is at the window's foot, under both sheets.
+    EXPECT_GT(top_of(browse, "?CLOSE"), top_of(browse, "?CurrentTab:2") + tabs->height());
+    EXPECT_EQ(top_of(browse, "?BUTTON6"), top_of(browse, "?CLOSE"));
+    save(browse, "register_browse.png");
+
+    // The deletion of computed lines: the current settlement only, its header kept.
+    press(browse, "?BUTTON14");
+    WindowView* deletion = wait_window("WINBORRALQD");
+    ASSERT_NE(deletion, nullptr) << "the deletion window did not show";
+    EXPECT_EQ(deletion->windowTitle(), u8("Borra Liquidación"));
+    EXPECT_EQ(control<QComboBox>(deletion, "?GLO:TIPO_LIQ")->currentText(), "Particular");
+    EXPECT_TRUE(shows(deletion, "?LOC:EMPLEADO", "1002"));
+    EXPECT_TRUE(shows(deletion, "?LOC:NOMBRE", "Pérez Sánchez Juan Carlos"));
+    EXPECT_FALSE(control<QCheckBox>(deletion, "?LOC:BORRAENC")->isChecked());
+    EXPECT_EQ(top_of(deletion, "?LOC:NOMBRE"), top_of(deletion, "?LOC:EMPLEADO"));
+    save(deletion, "register_deletion.png");
+    press(deletion, "?BUTTON2");
+    ASSERT_TRUE(gone("WINBORRALQD")) << answer_box(0);
+    EXPECT_TRUE(lines_are(*lines, {"0104 1,250,000.00", "0301 -350,000.00", "0500 98,438.00"}))
+        << joined(line_rows(*lines));
+    EXPECT_TRUE(shows(browse, "?LOC:VALOR_LIQ", "998,438.00")) << shown(browse, "?LOC:VALOR_LIQ");
+    EXPECT_EQ(headers->rows(), 1);
+
+    // The period distributed is offered the next time; leaving the choice distributes nothing.
+    press(browse, "?BUTTON15");
+    period = wait_window("KLLD029");
+    ASSERT_NE(period, nullptr);
+    EXPECT_TRUE(shows(period, "?GLO:ANO", "2026"));
+    EXPECT_TRUE(shows(period, "?GLO:MES", "04"));
+    EXPECT_TRUE(shows(period, "?GLO:PRD", "01"));
+    grabar = control<QPushButton>(period, "?Button7");
+    EXPECT_TRUE(grabar && QTest::qWaitFor([&] { return grabar->isVisible(); }, 5000));
+    press(period, "?Close");
+    ASSERT_TRUE(gone("KLLD029"));
+    EXPECT_EQ(answer_box(500), "");
+    EXPECT_TRUE(lines_are(*lines, {"0104 1,250,000.00", "0301 -350,000.00", "0500 98,438.00"}))
+        << joined(line_rows(*lines));
+
+    // The export of the header list to a text file of the folder typed.
+    press(browse, "?EVOEXPORTAR");
+    WindowView* exporting = wait_window("ZEF55:WINEXPEXCEL");
+    ASSERT_NE(exporting, nullptr) << "the export window did not show";
+    EXPECT_EQ(exporting->windowTitle(), u8("Exportacion de Encabezados de Liquidacion"));
+    auto* ascii = control<QRadioButton>(exporting, "?FORMATO:3");
+    ASSERT_TRUE(ascii && ascii->text() == "ASCII");
+    QTest::mouseClick(ascii, Qt::LeftButton);
+    type_into(exporting, "?ARCHIVO", exported.c_str());
+    press(exporting, "?Exportar");
+    EXPECT_EQ(answer_box(), "Archivo generado: " + exported.string());
+    ASSERT_TRUE(gone("ZEF55:WINEXPEXCEL"));
+
+    // Salir closes the browse; closing the tree ends the program.
+    press(browse, "?CLOSE");
+    ASSERT_TRUE(gone("KLLD051"));
+    tree = wait_window("TREEAPP");
+    ASSERT_NE(tree, nullptr);
+    const int tree_thread = tree->thread();
+    tree->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !proc::running(tree_thread); }, 10000));
+    played = true;
+  });
+  EXPECT_TRUE(played);
+  EXPECT_EQ(rc, 0) << host_errors_;
+  EXPECT_EQ(host_errors_, "");
+  EXPECT_TRUE(proc::running_threads().empty());
+
+  // What the walk left in the database and in the file.
+  LQE.clear();
+  LQE.set();
+  ASSERT_TRUE(LQE.next());
+  EXPECT_EQ(LQE.EMPLEADO.text(), "1002");
+  EXPECT_EQ(LQE.MOT_RETIRO.text(), "01");
+  EXPECT_EQ(LQE.F_RETIRO, rt::date(4, 30, 2026));
+  EXPECT_EQ(LQE.F_LIQ, rt::date(5, 4, 2026));
+  EXPECT_EQ(LQE.NRO_REL.text(), "20260401");  // the period distributed
+  EXPECT_EQ(LQE.OBSERVACION.text(), "Retiro por renuncia voluntaria del trabajador");
+  EXPECT_FALSE(LQE.next());
+  std::vector<std::string> stored;
+  LQD.clear();
+  LQD.set(LQD.LQDLLAVE);
+  while (LQD.next())
+    stored.push_back(LQD.CONCEPTO.text() + " " + LQD.MANUAL_.text() + " " +
+                     std::to_string(static_cast<long long>(LQD.VALOR.value())));
+  EXPECT_EQ(stored, (std::vector<std::string>{"0104 1 1250000", "0301 1 350000", "0500 1 98438"}));
+  EXPECT_EQ(suite::glo().ENVIO.text(), shipment);  // the context's shipment is back
+
+  std::ifstream in(exported);
+  ASSERT_TRUE(in) << exported;
+  std::vector<std::string> rows;
+  for (std::string row; std::getline(in, row);) rows.push_back(row);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].rfind("Empleado;Nombres y Apellidos;Fecha de Retiro;Fecha de Liquidación;", 0),
+            0u)
+      << rows[0];
+  EXPECT_EQ(rows[1].rfind("1002;Pérez Sánchez Juan Carlos;30.04.2026;04.05.2026;", 0), 0u)
+      << rows[1];
+}
+
+}  // namespace
