@@ -66,42 +66,42 @@ std::string format_text(std::string_view value, int size) {
 }  // namespace
 
 std::string format(double value, std::string_view picture) {
-  const auto spec = pic::parse(picture);
-  if (!spec) return to_text(value);
-  switch (spec->kind) {
+  const auto parsed = pic::parse(picture);
+  if (!parsed) return to_text(value);
+  switch (parsed->kind) {
     case pic::Spec::kNumber:
-      return pic::format_number(value, spec->number);
+      return pic::format_number(value, parsed->number);
     case pic::Spec::kClock:
       return pic::format_clock(
           std::isfinite(value) && std::fabs(value) < 2e9 ? static_cast<int>(value) : 0,
-          spec->clock);
+          parsed->clock);
     case pic::Spec::kText:
-      return format_text(to_text(value), spec->text.size);
+      return format_text(to_text(value), parsed->text.size);
     case pic::Spec::kPattern:
-      return format_pattern(value, spec->pattern);
+      return format_pattern(value, parsed->pattern);
   }
   return to_text(value);
 }
 
 std::string format(std::string_view value, std::string_view picture) {
-  const auto spec = pic::parse(picture);
-  if (!spec) return std::string(value);
-  if (spec->kind == pic::Spec::kText) return format_text(value, spec->text.size);
+  const auto parsed = pic::parse(picture);
+  if (!parsed) return std::string(value);
+  if (parsed->kind == pic::Spec::kText) return format_text(value, parsed->text.size);
   return format(to_number(value), picture);
 }
 
 double deformat(std::string_view text, std::string_view picture) {
-  const auto spec = pic::parse(picture);
-  if (!spec) return to_number(text);
-  switch (spec->kind) {
+  const auto parsed = pic::parse(picture);
+  if (!parsed) return to_number(text);
+  switch (parsed->kind) {
     case pic::Spec::kNumber:
-      return pic::read_number(text, spec->number);
+      return pic::read_number(text, parsed->number);
     case pic::Spec::kClock:
-      return pic::read_clock(text, spec->clock);
+      return pic::read_clock(text, parsed->clock);
     case pic::Spec::kText:
       return to_number(text);
     case pic::Spec::kPattern:
-      return read_pattern(text, spec->pattern);
+      return read_pattern(text, parsed->pattern);
   }
   return 0;
 }

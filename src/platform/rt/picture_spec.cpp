@@ -139,34 +139,34 @@ std::optional<Spec> parse(std::string_view picture) {
   if (picture.front() == '@') picture.remove_prefix(1);
   if (picture.empty()) return std::nullopt;
   Reader r(picture.substr(1));
-  Spec spec{};
+  Spec parsed{};
   switch (std::tolower(static_cast<unsigned char>(picture.front()))) {
     case 'n':
       if (auto n = parse_number(r)) {
-        spec.kind = Spec::kNumber;
-        spec.number = *n;
-        return spec;
+        parsed.kind = Spec::kNumber;
+        parsed.number = *n;
+        return parsed;
       }
       return std::nullopt;
     case 'd':
     case 't':
       if (auto c = parse_clock(r, std::tolower(picture.front()) == 'd')) {
-        spec.kind = Spec::kClock;
-        spec.clock = *c;
-        return spec;
+        parsed.kind = Spec::kClock;
+        parsed.clock = *c;
+        return parsed;
       }
       return std::nullopt;
     case 's':
       if (!r.digit()) return std::nullopt;
-      spec.text.size = r.number();
+      parsed.text.size = r.number();
       if (!r.done()) return std::nullopt;
-      spec.kind = Spec::kText;
-      return spec;
+      parsed.kind = Spec::kText;
+      return parsed;
     case 'p':
       if (auto p = parse_pattern(picture.substr(1))) {
-        spec.kind = Spec::kPattern;
-        spec.pattern = *p;
-        return spec;
+        parsed.kind = Spec::kPattern;
+        parsed.pattern = *p;
+        return parsed;
       }
       return std::nullopt;
     default:

@@ -44,12 +44,12 @@ bool primed(const db::Record& r, const db::Key& key) {
 
 }  // namespace
 
-int run_select_list(const SelectList& spec) {
+int run_select_list(const SelectList& def) {
   const int request = suite::GlobalRequest;
   suite::GlobalRequest = 0;
   const bool selecting = request == suite::kSelectRecord;
 
-  db::TableAccess& table = spec.table();
+  db::TableAccess& table = def.table();
   db::Record& buffer = table.buffer();
   std::unique_ptr<db::Record> saved = db::make_record(buffer.table());
   if (saved) saved->assign(buffer);
@@ -57,7 +57,7 @@ int run_select_list(const SelectList& spec) {
 
   std::vector<const db::Field*> fields;
   ui::ListFormat format;
-  for (const ListColumn& c : spec.columns) {
+  for (const ListColumn& c : def.columns) {
     const db::Field* f = buffer.field(c.field);
     if (!f) continue;
     fields.push_back(f);
@@ -71,14 +71,14 @@ int run_select_list(const SelectList& spec) {
   db::View view(table);
   if (key) view.set_order(*key);
   view.set_page_size(kSelectPageSize);
-  view.set_filter(spec.filter ? spec.filter() : std::string());
+  view.set_filter(def.filter ? def.filter() : std::string());
   const bool positioned = key && primed(buffer, *key);
   if (!(positioned ? view.seek_page() : view.first_page()) && positioned &&
       view.status().code == db::kOk)
     view.last_page();
 
   int selected = 0;
-  ui::Window w(spec.name, spec.caption);
+  ui::Window w(def.name, def.caption);
   auto& list = w.add(ControlKind::List, "?List").set_format(format).use(selected);
   w.add(ControlKind::Button, "?Select", "&Seleccionar").set_default(true).set_hidden(!selecting);
   w.add(ControlKind::Button, "?Close", selecting ? "Cancelar" : "&Cerrar");
