@@ -32,6 +32,18 @@ std::string with_extension(std::string file, ExportFormat f) {
   return file + zef55::extension(f);
 }
 
+// Whether the name part of the path already ends in an extension of its own.
+bool has_extension(const std::string& file) {
+  const std::size_t name = file.find_last_of("/\\");
+  const std::size_t dot = file.rfind('.');
+  const std::size_t start = name == std::string::npos ? 0 : name + 1;
+  return dot != std::string::npos && dot > start && dot + 1 < file.size();
+}
+
+std::string count_of(std::size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
 }  // namespace
 
 zef55::ExportResult ZEF55_WINEXPEXCEL(const std::vector<zef55::ExportColumn>& columns,
@@ -50,8 +62,8 @@ zef55::ExportResult ZEF55_WINEXPEXCEL(const std::vector<zef55::ExportColumn>& co
 
   ui::Window w("ZEF55:WINEXPEXCEL", table.title.empty() ? "Exportacion" : table.title);
   w.add(ui::ControlKind::String, "?FILAS",
-        std::to_string(table.rows.size()) + " filas, " + std::to_string(table.columns.size()) +
-            " columnas");
+        count_of(table.rows.size(), "fila", "filas") + ", " +
+            count_of(table.columns.size(), "columna", "columnas"));
   w.add(ui::ControlKind::Option, "?FORMATO", "Formato").use(chosen);
   int n = 0;
   for (ExportFormat f : o.formats)
@@ -74,11 +86,12 @@ zef55::ExportResult ZEF55_WINEXPEXCEL(const std::vector<zef55::ExportColumn>& co
       if (ui::select_file("Exportar a", picked, "Todos|*.*", true)) file = picked;
     } else if (ev->is(ui::EventKind::Accepted, "?Exportar")) {
       w.update();
-      const std::string target = rt::trim(file);
+      std::string target = rt::trim(file);
       if (target.empty()) {
         ui::message("Indique el nombre del archivo", "Exportacion", ui::Icon::Exclamation);
         continue;
       }
+      if (!has_extension(target)) target += zef55::extension(result.format);
       std::string why;
       if (!zef55::write_export(table, result.format, o.separator, target, why)) {
         ui::message("No se pudo escribir el archivo " + target + ": " + why, "Exportacion",

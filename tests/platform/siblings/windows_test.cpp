@@ -170,4 +170,65 @@ TEST_F(Windows, ExportWritesTheChosenFormatWhereTheUserSays) {
   std::filesystem::remove_all(dir);
 }
 
+TEST_F(Windows, ExportCountsRowsAndColumnsInTheSingularForOne) {
+  if (IsSkipped()) return;
+  struct Case {
+    std::size_t rows;
+    std::string columns;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {{1, "1,", "1 fila, 1 columna"},
+                                   {2, "1,2,", "2 filas, 2 columnas"},
+                                   {0, "2,", "0 filas, 1 columna"}};
+  const std::vector<zef55::ExportColumn> columns = {{1, "Empleado", 10, "@s20"},
+                                                    {2, "Salario", 8, "@n12"}};
+  for (const Case& c : cases) script.window("Conteo").expect("?FILAS", c.shown).press("?Cancel");
+  ui::ScopedDisplay on(script);
+  for (const Case& c : cases) {
+    const std::vector<zef55::ExportRow> rows(c.rows, zef55::ExportRow{{"E1", "100"}});
+    const std::vector<zef55::ExportOption> options = {{c.columns}, {""}, {""}, {""},
+                                                      {""},        {""}, {""}, {"HTML|"}};
+    EXPECT_FALSE(ZEF55_WINEXPEXCEL(columns, rows, options, 0, "Conteo", 0, 0, "x").written);
+  }
+  ASSERT_TRUE(script.ok()) << script.report();
+}
+
+TEST_F(Windows, ExportAddsTheFormatsExtensionOnlyToATypedNameWithoutOne) {
+  if (IsSkipped()) return;
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("klld_export_ext_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir / "v1.2");
+  const std::vector<zef55::ExportColumn> columns = {{1, "Empleado", 10, "@s20"}};
+  const std::vector<zef55::ExportRow> rows = {{{"E1"}}};
+  const std::vector<zef55::ExportOption> options = {{"1,"}, {""}, {""}, {""},
+                                                    {""},   {""}, {""}, {"HTML|EXCEL|ASCII|"}};
+  struct Case {
+    std::string format;
+    std::string typed;
+    std::string written;
+  };
+  const std::vector<Case> cases = {
+      {"ASCII", (dir / "datos").string(), (dir / "datos.csv").string()},
+      {"EXCEL", (dir / "v1.2" / "datos").string(), (dir / "v1.2" / "datos.xlsx").string()},
+      {"HTML", (dir / "datos").string(), (dir / "datos.html").string()},
+      {"ASCII", (dir / "datos.txt").string(), (dir / "datos.txt").string()}};
+  for (const Case& c : cases)
+    script.window("Extension")
+        .choose("?FORMATO", c.format)
+        .type("?ARCHIVO", c.typed)
+        .press("?Exportar");
+  script.answer("Archivo generado", ui::Ok, static_cast<int>(cases.size()));
+  ui::ScopedDisplay on(script);
+  for (const Case& c : cases) {
+    const auto result =
+        ZEF55_WINEXPEXCEL(columns, rows, options, 0, "Extension", 0, 0, (dir / "x").string());
+    EXPECT_TRUE(result.written) << c.typed;
+    EXPECT_EQ(result.file, c.written);
+    EXPECT_TRUE(std::filesystem::exists(c.written)) << c.written;
+  }
+  ASSERT_TRUE(script.ok()) << script.report();
+  EXPECT_FALSE(std::filesystem::exists(dir / "datos"));
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
