@@ -198,7 +198,6 @@ void WindowView::arrange(int container, QBoxLayout* out) {
       case K::Text:
       case K::Option:
       case K::Progress:
-      case K::Image:
         return true;
       case K::String:
         return x.bound;
@@ -228,14 +227,17 @@ void WindowView::arrange(int container, QBoxLayout* out) {
     }
     if (label(it) || leading(k)) {
       Item* next = k + 1 < n ? &items_[list[k + 1]] : nullptr;
-      if (next && next->widget && field(*next)) {
+      // A plain text before a group is a line of its own: the group has its title.
+      const bool labels = !(it.st.kind == K::String && next && next->st.kind == K::Option);
+      if (next && next->widget && field(*next) && labels) {
         std::vector<int> row{i, list[k + 1]};
         k += 2;
         while (k < n && beside(items_[list[k]])) row.push_back(list[k++]);
         rows.push_back(std::move(row));
         continue;
       }
-      if (next && next->widget && (next->st.kind == K::List || next->st.kind == K::Tree)) {
+      if (next && next->widget &&
+          (next->st.kind == K::List || next->st.kind == K::Tree || !labels)) {
         flush();
         out->addWidget(it.box);
         it.laid_out = true;
@@ -273,7 +275,13 @@ void WindowView::arrange(int container, QBoxLayout* out) {
       if (r.w) list->setMinimumWidth(du_.x(*r.w));
       if (r.h) list->setMinimumHeight(du_.y(*r.h));
     }
-    out->addWidget(it.box, stretches(i) ? 1 : 0);
+    if (it.st.kind == K::Image) {
+      // A picture keeps its size, flush with the labels rather than in the fields' column.
+      size_field(it);
+      out->addWidget(it.box, 0, Qt::AlignLeft);
+    } else {
+      out->addWidget(it.box, stretches(i) ? 1 : 0);
+    }
     it.laid_out = true;
     ++k;
   }

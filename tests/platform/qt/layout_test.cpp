@@ -291,3 +291,39 @@ TEST_F(QtTest, SampleWindowsArePicturedForAPersonToLookAt) {
   view->close();
   ASSERT_TRUE(finish(placed));
 }
+
+// A plain text before a titled group, and a picture among labelled fields: neither takes part
+// in the labels' and fields' columns.
+TEST_F(QtTest, TextsBeforeGroupsAndPicturesStayOutOfTheFormColumns) {
+  qttest::EndProcedures end;
+  int t = proc::start([] {
+    ui::Window w("KLLD098", "Exportacion");
+    std::string file = "exportacion.xlsx", format = "Excel";
+    w.add(ControlKind::Prompt, "?ARCHIVO:PROMPT", "Archivo de salida :");
+    w.add(ControlKind::Entry, "?ARCHIVO").set_picture("@s20").use(file);
+    w.add(ControlKind::String, "?FILAS", "1 filas, 25 columnas");
+    w.add(ControlKind::Option, "?FORMATO", "Formato").use(format);
+    w.add(ControlKind::Radio, "?FORMATO:1", "Excel").set_parent("?FORMATO").set_value("Excel");
+    w.add(ControlKind::Radio, "?FORMATO:2", "Texto").set_parent("?FORMATO").set_value("Texto");
+    w.add(ControlKind::Image, "?IMAGE1");
+    w.add(ControlKind::Button, "?Cancel", "Cancelar");
+    run(w);
+  });
+  QWidget* view = wait_window("KLLD098");
+  ASSERT_NE(view, nullptr);
+  auto at = [&](QWidget* w) { return QRect(w->mapTo(view, QPoint(0, 0)), w->size()); };
+  QRect prompt = at(control<QLabel>(view, "?ARCHIVO:PROMPT"));
+  QRect entry = at(control<QLineEdit>(view, "?ARCHIVO"));
+  QRect text = at(control<QLabel>(view, "?FILAS"));
+  QRect group = at(control<QWidget>(view, "?FORMATO"));
+  QRect image = at(control<QLabel>(view, "?IMAGE1"));
+  // The text is a line of its own above the group, not the group's label beside it.
+  EXPECT_LE(text.bottom(), group.top());
+  EXPECT_LT(group.left(), entry.left());
+  // The picture is flush with the labels, at its own size, under the rest.
+  EXPECT_EQ(image.left(), prompt.left());
+  EXPECT_EQ(image.size(), QSize(units().x(50), units().y(50)));
+  EXPECT_GT(image.top(), group.bottom());
+  view->close();
+  ASSERT_TRUE(finish(t));
+}
