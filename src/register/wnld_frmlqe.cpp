@@ -26,7 +26,6 @@
 #include "register/register.h"
 #include "shared/codes.h"
 #include "shared/period.h"
-#include "shared/sql_text.h"
 
 namespace register_ {
 
@@ -49,22 +48,17 @@ namespace {
 // The condition of the lines of a header: its number, employee and retirement date.
 std::string lines_condition(const LQERecord& h) {
   const std::string date =
-      h.F_RETIRO.value() > 0 ? " = " + shared::sql_date(h.F_RETIRO) : " IS NULL";
-  return " WHERE LQD.EMPLEADO = " + shared::sql_literal(h.EMPLEADO.text()) +
+      h.F_RETIRO.value() > 0 ? " = " + kllq::date_literal(h.F_RETIRO) : " IS NULL";
+  return " WHERE LQD.EMPLEADO = " + FNSQLFMT(h.EMPLEADO.text()) +
          " AND LQD.CNS_LQE = " + std::to_string(h.CNS.value()) + " AND LQD.F_RETIRO" + date;
 }
 
-// Runs the statement that `make` writes; a value that cannot be written fails like a refusal.
+// Runs the statement that `make` writes (a refused value is NULL: it matches nothing and
+// cannot be stored, so the statement fails).
 template <class F>
 bool run(F make, db::Status* failure) {
   db::Status st;
-  try {
-    st = db::execute(make());
-  } catch (const shared::SqlTextError& e) {
-    st.code = db::kDriverError;
-    st.text = e.what();
-    st.file = "LQD";
-  }
+  st = db::execute(make());
   if (st.code == db::kOk) return true;
   if (failure) *failure = st;
   return false;
@@ -79,8 +73,8 @@ bool delete_header_lines(const LQERecord& header, db::Status* failure) {
 bool move_header_lines(const LQERecord& before, const LQERecord& after, db::Status* failure) {
   return run(
       [&] {
-        return "UPDATE LQD SET EMPLEADO = " + shared::sql_literal(after.EMPLEADO.text()) +
-               ", F_RETIRO = " + shared::sql_date(after.F_RETIRO) + lines_condition(before);
+        return "UPDATE LQD SET EMPLEADO = " + FNSQLFMT(after.EMPLEADO.text()) +
+               ", F_RETIRO = " + kllq::date_literal(after.F_RETIRO) + lines_condition(before);
       },
       failure);
 }

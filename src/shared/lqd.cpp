@@ -1,8 +1,8 @@
 #include "shared/lqd.h"
 
 #include "platform/rt/text.h"
+#include "platform/siblings/kllq.h"
 #include "shared/codes.h"
-#include "shared/sql_text.h"
 
 namespace shared {
 
@@ -49,10 +49,10 @@ bool is_in_kind(const LQDRecord& lqd) {
   return rt::upper(lqd.ESTADO.text()) == kLineInKind;
 }
 
-std::string lines_of_header_sql(const LQERecord& lqe) {
-  return " SELECT * FROM LQD WHERE  LQD.EMPLEADO = " + sql_literal(lqe.EMPLEADO.str()) + " AND " +
+std::string lines_of_header_sql(const LQERecord& lqe, std::string_view date_picture) {
+  return " SELECT * FROM LQD WHERE  LQD.EMPLEADO = " + FNSQLFMT(lqe.EMPLEADO.text()) + " AND " +
          " LQD.CNS_LQE  = " + std::to_string(lqe.CNS.value()) + " AND " +
-         " LQD.F_RETIRO = " + sql_date(lqe.F_RETIRO);
+         " LQD.F_RETIRO = " + kllq::date_literal(lqe.F_RETIRO, date_picture);
 }
 
 }  // namespace shared

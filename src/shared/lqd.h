@@ -110,7 +110,8 @@ double signed_value(const LQDRecord& lqd, std::string_view cpt_tipo);
 // ESTADO '2': paid in kind; left out of the settlement's total.
 bool is_in_kind(const LQDRecord& lqd);
 
-// " SELECT * FROM LQD WHERE  LQD.EMPLEADO = 'E' AND  LQD.CNS_LQE  = n AND  LQD.F_RETIRO = 'd'"
-std::string lines_of_header_sql(const LQERecord& lqe);
+// " SELECT * FROM LQD WHERE  LQD.EMPLEADO = 'E' AND  LQD.CNS_LQE  = n AND  LQD.F_RETIRO = 'd'",
+// the date written with the picture of Sys:FormatFecha (kllq::date_picture()).
+std::string lines_of_header_sql(const LQERecord& lqe, std::string_view date_picture);
 
 }  // namespace shared

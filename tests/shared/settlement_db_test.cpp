@@ -6,8 +6,8 @@
 
 #include "platform/db/scalar.h"
 #include "platform/rt/date.h"
+#include "platform/siblings/kllq.h"
 #include "shared/codes.h"
-#include "shared/sql_text.h"
 #include "shared/tables.h"
 #include "support/db_fixture.h"
 
@@ -41,9 +41,8 @@ TEST_F(SettlementDb, BlankStateIsOneSpaceToTheBrowseFilter) {
   EXPECT_NE(pending, deferred);  // numbers come from the database
 
   // The main browse's filter: every state but '2' and 'D', no re-settlements.
-  const std::string filter = "ESTADO NOT IN (" + shared::sql_literal("2") + "," +
-                             shared::sql_literal("D") +
-                             ") AND INDRELIQ = " + shared::sql_literal(" ");
+  const std::string filter =
+      "ESTADO NOT IN (" + FNSQLFMT("2") + "," + FNSQLFMT("D") + ") AND INDRELIQ = " + FNSQLFMT(" ");
   ASSERT_TRUE(LQE.sql("SELECT * FROM LQE WHERE " + filter + " ORDER BY CNS")) << LQE.driver_error();
   std::set<int> seen;
   while (LQE.next()) seen.insert(LQE.CNS);
@@ -73,7 +72,8 @@ TEST_F(SettlementDb, LinesOfAHeaderNeedAllThreeColumns) {
   const int premium = add_line("0103", header.F_RETIRO);
   add_line("0104", rt::date(3, 30, 2026));  // same employee and number, another date
 
-  ASSERT_TRUE(LQD.sql(shared::lines_of_header_sql(header))) << LQD.driver_error();
+  ASSERT_TRUE(LQD.sql(shared::lines_of_header_sql(header, kllq::date_picture())))
+      << LQD.driver_error();
   std::set<int> seen;
   while (LQD.next()) {
     EXPECT_TRUE(shared::belongs_to(LQD, header));

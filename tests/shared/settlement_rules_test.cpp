@@ -7,7 +7,6 @@
 #include "shared/lqd.h"
 #include "shared/lqe.h"
 #include "shared/period.h"
-#include "shared/sql_text.h"
 
 namespace {
 
@@ -114,25 +113,12 @@ TEST(PeriodCode, MakeAndSplit) {
   EXPECT_EQ(blank.ano + blank.mes + blank.periodo, "");
 }
 
-TEST(SqlText, LiteralsQuoteAndRefuseControlCharacters) {
-  EXPECT_EQ(shared::sql_literal("1001"), "'1001'");
-  EXPECT_EQ(shared::sql_literal("O'Brien"), "'O''Brien'");
-  EXPECT_EQ(shared::sql_literal("x' OR '1'='1"), "'x'' OR ''1''=''1'");
-  EXPECT_EQ(shared::sql_literal("A1   "), "'A1'");
-  EXPECT_EQ(shared::sql_literal(" "), "''");
-  EXPECT_EQ(shared::sql_literal("Peña"), "'Peña'");
-  EXPECT_THROW(shared::sql_literal("a\nb"), shared::SqlTextError);
-  EXPECT_THROW(shared::sql_literal(std::string("a\0b", 3)), shared::SqlTextError);
-  EXPECT_EQ(shared::sql_date(rt::date(3, 2, 2024)), "'20240302'");
-  EXPECT_EQ(shared::sql_date(0), "NULL");
-}
-
 TEST(SqlText, LinesOfAHeader) {
   LQERecord lqe;
   lqe.CNS = 5;
   lqe.EMPLEADO = "D'A";
   lqe.F_RETIRO = rt::date(3, 2, 2024);
-  EXPECT_EQ(shared::lines_of_header_sql(lqe),
+  EXPECT_EQ(shared::lines_of_header_sql(lqe, "@D12"),
             " SELECT * FROM LQD WHERE  LQD.EMPLEADO = 'D''A' AND  LQD.CNS_LQE  = 5 AND "
             " LQD.F_RETIRO = '20240302'");
 }
