@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -66,7 +67,8 @@ TEST_F(DbInit, DemoCompanyTwiceLeavesOneCopy) {
 
 // Runs the binary with KLLD_DB set; returns the exit code and what it wrote on stderr.
 std::pair<int, std::string> run(const std::string& klld_db, const std::string& args) {
-  const std::string errfile = testing::TempDir() + "klld_err.txt";
+  // One file per process: the SQLite and PostgreSQL runs of this binary go at the same time.
+  const std::string errfile = testing::TempDir() + "klld_err_" + std::to_string(getpid()) + ".txt";
   const std::string cmd =
       "KLLD_DB='" + klld_db + "' '" + KLLD_BINARY + "' " + args + " >/dev/null 2>'" + errfile + "'";
   const int status = std::system(cmd.c_str());

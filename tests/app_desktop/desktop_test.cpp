@@ -75,6 +75,9 @@ void type_text(QWidget* w, const QString& text) {
 }
 
 void save(QWidget* view, const char* name) {
+  // The SQLite run keeps the pictures; the PostgreSQL run, at the same time, would write the
+  // same files.
+  if (dbtest::pg_engine()) return;
   const QString path = QStringLiteral(KLLD_PICTURE_DIR "/") + QString::fromLatin1(name);
   EXPECT_TRUE(view->grab().save(path)) << path.toStdString();
 }
