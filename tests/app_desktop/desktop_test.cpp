@@ -31,39 +31,13 @@
 #include "platform/ui/display.h"
 #include "platform/ui/event.h"
 #include "support/db_fixture.h"
+#include "support/desktop_driver.h"
 
 namespace {
 
 using ui::qtview::ListWidget;
 using ui::qtview::WindowView;
-
-QString u8(const char* s) {
-  return QString::fromUtf8(s);
-}
-
-// The view of the last window opened with that id, once it shows.
-WindowView* wait_window(const char* id, int ms = 10000) {
-  WindowView* found = nullptr;
-  (void)QTest::qWaitFor(
-      [&] {
-        auto* qt = dynamic_cast<ui::QtDisplay*>(&ui::display());
-        found = qt ? dynamic_cast<WindowView*>(qt->find_window(id)) : nullptr;
-        return found && found->isVisible();
-      },
-      ms);
-  return found && found->isVisible() ? found : nullptr;
-}
-
-template <class W>
-W* control(QWidget* view, const char* use) {
-  return dynamic_cast<W*>(ui::QtDisplay::control_widget(view, use));
-}
-
-QMessageBox* message_box() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) return box;
-  return nullptr;
-}
+using namespace desktoptest;
 
 // Types text as key presses, accents included.
 void type_text(QWidget* w, const QString& text) {
@@ -72,14 +46,6 @@ void type_text(QWidget* w, const QString& text) {
     QTest::sendKeyEvent(QTest::Press, w, key, QString(c), Qt::NoModifier);
     QTest::sendKeyEvent(QTest::Release, w, key, QString(c), Qt::NoModifier);
   }
-}
-
-void save(QWidget* view, const char* name) {
-  // The SQLite run keeps the pictures; the PostgreSQL run, at the same time, would write the
-  // same files.
-  if (dbtest::pg_engine()) return;
-  const QString path = QStringLiteral(KLLD_PICTURE_DIR "/") + QString::fromLatin1(name);
-  EXPECT_TRUE(view->grab().save(path)) << path.toStdString();
 }
 
 // How many rows a person sees (their parents open).
@@ -108,30 +74,8 @@ class Desktop : public dbtest::DbTest {
     ZEF.OCULTAARBOL = "";
   }
 
-  // Runs klld's desktop while play() does what the user does; whatever play() leaves open is
-  // closed after it, so that the host's loop ends. The host's exit code.
   int run_klld(const std::function<void()>& play) {
-    QTimer driver;
-    driver.setSingleShot(true);
-    QObject::connect(&driver, &QTimer::timeout, [&] {
-      play();
-      (void)QTest::qWaitFor(
-          [] {
-            if (QMessageBox* box = message_box()) box->close();
-            for (int t : proc::running_threads())
-              proc::post(t, static_cast<int>(ui::EventKind::CloseWindow));
-            return proc::running_threads().empty();
-          },
-          10000);
-    });
-    driver.start(0);
-    int argc = 1;
-    char name[] = "klld";
-    char* argv[] = {name, nullptr};
-    std::ostringstream err;
-    const int rc = app::run_module_desktop(argc, argv, err);
-    host_errors = err.str();
-    return rc;
+    return desktoptest::run_klld(play, host_errors);
   }
 
   std::string host_errors;

@@ -40,47 +40,17 @@
 #include "shared/lqd.h"
 #include "shared/lqe.h"
 #include "support/db_fixture.h"
+#include "support/desktop_driver.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using ui::qtview::ListWidget;
 using ui::qtview::WindowView;
-
-QString u8(const char* s) {
-  return QString::fromUtf8(s);
-}
-
-// The view of the last window opened with that id, when it shows.
-WindowView* find_view(const char* id) {
-  auto* qt = dynamic_cast<ui::QtDisplay*>(&ui::display());
-  auto* found = qt ? dynamic_cast<WindowView*>(qt->find_window(id)) : nullptr;
-  return found && found->isVisible() ? found : nullptr;
-}
-
-// The view once it shows, made the active window.
-WindowView* wait_window(const char* id, int ms = 10000) {
-  QPointer<WindowView> found;
-  (void)QTest::qWaitFor([&] { return (found = find_view(id)) != nullptr; }, ms);
-  if (!found) return nullptr;
-  found->activateWindow();
-  (void)QTest::qWaitFor([&] { return !found || found->isActiveWindow(); }, 1000);
-  return found && found->isVisible() ? found.data() : nullptr;
-}
+using namespace desktoptest;
 
 bool gone(const char* id) {
   return QTest::qWaitFor([&] { return find_view(id) == nullptr; }, 10000);
-}
-
-template <class W>
-W* control(QWidget* view, const char* use) {
-  return dynamic_cast<W*>(ui::QtDisplay::control_widget(view, use));
-}
-
-QMessageBox* message_box() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) return box;
-  return nullptr;
 }
 
 // The text of the box that shows within a while ("" when none), answered with its button.
@@ -137,14 +107,6 @@ int top_of(QWidget* view, const char* use) {
   return w ? w->mapTo(view, QPoint(0, 0)).y() : -1;
 }
 
-void save(QWidget* view, const char* name) {
-  // The SQLite run keeps the pictures; the PostgreSQL run, at the same time, would write the
-  // same files.
-  if (dbtest::pg_engine()) return;
-  const QString path = QStringLiteral(KLLD_PICTURE_DIR "/") + QString::fromLatin1(name);
-  EXPECT_TRUE(view->grab().save(path)) << path.toStdString();
-}
-
 // The lines list's concepts in order, with the value each shows.
 std::vector<std::string> line_rows(const ListWidget& list) {
   std::vector<std::string> out;
@@ -183,30 +145,8 @@ class DesktopRegister : public dbtest::DbTest {
     if (!folder_.empty()) fs::remove_all(folder_, ec);
   }
 
-  // Runs klld's desktop while play() does what the user does; whatever play() leaves open is
-  // closed after it, so that the host's loop ends. The host's exit code.
   int run_klld(const std::function<void()>& play) {
-    QTimer driver;
-    driver.setSingleShot(true);
-    QObject::connect(&driver, &QTimer::timeout, [&] {
-      play();
-      (void)QTest::qWaitFor(
-          [] {
-            if (QMessageBox* box = message_box()) box->close();
-            for (int t : proc::running_threads())
-              proc::post(t, static_cast<int>(ui::EventKind::CloseWindow));
-            return proc::running_threads().empty();
-          },
-          10000);
-    });
-    driver.start(0);
-    int argc = 1;
-    char name[] = "klld";
-    char* argv[] = {name, nullptr};
-    std::ostringstream err;
-    const int rc = app::run_module_desktop(argc, argv, err);
-    host_errors_ = err.str();
-    return rc;
+    return desktoptest::run_klld(play, host_errors_);
   }
 
   fs::path folder_;

@@ -1,0 +1,94 @@
+#pragma once
+// Driving klld on the Qt display in tests, as a person would: finding its windows and
+// controls, answering boxes, keeping pictures, and running the host's desktop loop while a
+// script plays the user. Header only: the tests that include it link Qt and the host.
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "app/module_host.h"
+#include "platform/proc/mailbox.h"
+#include "platform/proc/thread.h"
+#include "platform/qt/qt_display.h"
+#include "platform/qt/window_view.h"
+#include "platform/ui/display.h"
+#include "platform/ui/event.h"
+#include "support/db_fixture.h"
+
+namespace desktoptest {
+
+using ui::qtview::WindowView;
+
+inline QString u8(const char* s) {
+  return QString::fromUtf8(s);
+}
+
+// The view of the last window opened with that id, when it shows.
+inline WindowView* find_view(const char* id) {
+  auto* qt = dynamic_cast<ui::QtDisplay*>(&ui::display());
+  auto* found = qt ? dynamic_cast<WindowView*>(qt->find_window(id)) : nullptr;
+  return found && found->isVisible() ? found : nullptr;
+}
+
+// The view once it shows, made the active window.
+inline WindowView* wait_window(const char* id, int ms = 10000) {
+  QPointer<WindowView> found;
+  (void)QTest::qWaitFor([&] { return (found = find_view(id)) != nullptr; }, ms);
+  if (!found) return nullptr;
+  found->activateWindow();
+  (void)QTest::qWaitFor([&] { return !found || found->isActiveWindow(); }, 1000);
+  return found && found->isVisible() ? found.data() : nullptr;
+}
+
+template <class W>
+W* control(QWidget* view, const char* use) {
+  return dynamic_cast<W*>(ui::QtDisplay::control_widget(view, use));
+}
+
+inline QMessageBox* message_box() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) return box;
+  return nullptr;
+}
+
+// Keeps a picture of the view in the build folder (KLLD_PICTURE_DIR). The SQLite run keeps
+// them; the PostgreSQL run, at the same time, would write the same files.
+inline void save(QWidget* view, const char* name) {
+  if (dbtest::pg_engine()) return;
+  const QString path = QStringLiteral(KLLD_PICTURE_DIR "/") + QString::fromLatin1(name);
+  EXPECT_TRUE(view->grab().save(path)) << path.toStdString();
+}
+
+// Runs klld's desktop while play() does what the user does; whatever play() leaves open is
+// closed after it, so that the host's loop ends. The host's exit code; what it wrote on its
+// error stream goes to errors.
+inline int run_klld(const std::function<void()>& play, std::string& errors) {
+  QTimer driver;
+  driver.setSingleShot(true);
+  QObject::connect(&driver, &QTimer::timeout, [&] {
+    play();
+    (void)QTest::qWaitFor(
+        [] {
+          if (QMessageBox* box = message_box()) box->close();
+          for (int t : proc::running_threads())
+            proc::post(t, static_cast<int>(ui::EventKind::CloseWindow));
+          return proc::running_threads().empty();
+        },
+        10000);
+  });
+  driver.start(0);
+  int argc = 1;
+  char name[] = "klld";
+  char* argv[] = {name, nullptr};
+  std::ostringstream err;
+  const int rc = app::run_module_desktop(argc, argv, err);
+  errors = err.str();
+  return rc;
+}
+
+}  // namespace desktoptest
