@@ -138,8 +138,10 @@ TEST_F(Desktop, TheTreeOpensTheParametersFormAndClosingItEndsTheProgram) {
     WindowView* form = wait_window("FRMVLD");
     ASSERT_NE(form, nullptr) << "the parameters form did not show";
     EXPECT_EQ(message_box(), nullptr);
-    EXPECT_EQ(form->windowTitle().toStdString(),
-              "Parámetros de Liquidación Definitiva - Registro a Cambiar");
+    // The form names its request in the caption just after it opens.
+    const QString title = u8("Parámetros de Liquidación Definitiva - Registro a Cambiar");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->windowTitle() == title; }, 5000))
+        << form->windowTitle().toStdString();
     EXPECT_NE(form->thread(), tree->thread());
     EXPECT_NE(form->thread(), 1);
     EXPECT_TRUE(tree->isVisible());
