@@ -18,7 +18,7 @@
 #include "platform/db/ddl.h"
 #include "platform/db/scalar.h"
 #include "platform/proc/thread.h"
-#include "platform/suite/globals.h"
+#include "suite/globals.h"
 #include "platform/ui/script_display.h"
 #include "platform/ui/window.h"
 #include "register/register.h"

@@ -7,7 +7,7 @@
 #include "platform/db/ddl.h"
 #include "platform/db/scalar.h"
 #include "platform/db/transaction.h"
-#include "platform/suite/tables.h"
+#include "suite/tables.h"
 #include "shared/tables.h"
 
 namespace app {

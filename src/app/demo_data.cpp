@@ -9,8 +9,8 @@
 
 #include "app/module_host.h"
 #include "platform/rt/date.h"
-#include "platform/siblings/demo_security.h"
-#include "platform/suite/tables.h"
+#include "suite/siblings/demo_security.h"
+#include "suite/tables.h"
 #include "shared/period.h"
 
 namespace app {

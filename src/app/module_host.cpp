@@ -11,8 +11,8 @@
 #include "frame/frame.h"
 #include "frame/web_mode.h"
 #include "platform/db/connection.h"
-#include "platform/suite/globals.h"
-#include "platform/suite/tables.h"
+#include "suite/globals.h"
+#include "suite/tables.h"
 #include "register/register.h"
 
 namespace app {

@@ -8,8 +8,8 @@
 #include "platform/framework/relation_manager.h"
 #include "platform/proc/registry.h"
 #include "platform/rt/text.h"
-#include "platform/suite/request.h"
-#include "platform/suite/tables.h"
+#include "platform/framework/request.h"
+#include "suite/tables.h"
 #include "platform/ui/message.h"
 
 namespace classification {
@@ -290,7 +290,7 @@ void register_procedures() {
 }  // namespace classification
 
 int klld_FrmQTRC(q::Queue<QtrcEntry>& list) {
-  suite::GlobalRequest = 0;
+  fw::GlobalRequest = 0;
   return classification::FrmQtrc(list).Run();
 }
 

@@ -15,8 +15,8 @@
 #include "platform/framework/window_manager.h"
 #include "platform/queue/queue.h"
 #include "platform/rt/date.h"
-#include "platform/siblings/security.h"
-#include "platform/siblings/security_definition.h"
+#include "suite/siblings/security.h"
+#include "suite/siblings/security_definition.h"
 
 // ---------------------------------------------------------------- start-up and shut-down
 

@@ -5,7 +5,7 @@
 
 #include "frame/frame.h"
 #include "platform/framework/file_manager.h"
-#include "platform/siblings/modules.h"
+#include "suite/siblings/modules.h"
 
 namespace frame::detail {
 std::atomic<bool> started{false};

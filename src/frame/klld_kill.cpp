@@ -3,7 +3,7 @@
 #include <atomic>
 
 #include "frame/frame.h"
-#include "platform/siblings/modules.h"
+#include "suite/siblings/modules.h"
 
 namespace frame::detail {
 std::atomic<bool> stopped{false};

@@ -12,9 +12,9 @@
 #include "platform/proc/mailbox.h"
 #include "platform/proc/registry.h"
 #include "platform/rt/text.h"
-#include "platform/siblings/user_variables.h"
-#include "platform/suite/globals.h"
-#include "platform/suite/tables.h"
+#include "suite/siblings/user_variables.h"
+#include "suite/globals.h"
+#include "suite/tables.h"
 #include "platform/ui/message.h"
 #include "shared/module_globals.h"
 

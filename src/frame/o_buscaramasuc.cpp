@@ -3,8 +3,8 @@
 #include <string>
 
 #include "frame/frame.h"
-#include "platform/siblings/sql_literal.h"
-#include "platform/suite/tables.h"
+#include "suite/siblings/sql_literal.h"
+#include "suite/tables.h"
 #include "platform/ui/message.h"
 
 void O_BUSCARAMASUC() {

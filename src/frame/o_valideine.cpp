@@ -5,9 +5,9 @@
 
 #include "frame/frame.h"
 #include "platform/rt/text.h"
-#include "platform/siblings/sql_literal.h"
-#include "platform/siblings/user_variables.h"
-#include "platform/suite/tables.h"
+#include "suite/siblings/sql_literal.h"
+#include "suite/siblings/user_variables.h"
+#include "suite/tables.h"
 #include "platform/ui/message.h"
 #include "shared/tables.h"
 

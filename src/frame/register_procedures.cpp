@@ -1,7 +1,7 @@
 // The registry entries of this folder's procedures (and of the sibling stand-ins they start).
 #include "frame/frame.h"
 #include "platform/proc/registry.h"
-#include "platform/siblings/sibling_windows.h"
+#include "suite/siblings/sibling_windows.h"
 
 namespace frame {
 

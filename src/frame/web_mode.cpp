@@ -4,8 +4,8 @@
 
 #include "platform/proc/registry.h"
 #include "platform/proc/thread.h"
-#include "platform/suite/globals.h"
-#include "platform/suite/tables/run_log.h"
+#include "suite/globals.h"
+#include "suite/tables/run_log.h"
 #include "platform/ui/message.h"
 #include "platform/ui/run_log_display.h"
 

@@ -1,9 +1,9 @@
 // The window-procedure frame: security, help and audit around the framework's window manager.
 #include "frame/frame.h"
 #include "platform/rt/text.h"
-#include "platform/siblings/audit_log.h"
-#include "platform/siblings/help_window.h"
-#include "platform/suite/globals.h"
+#include "suite/siblings/audit_log.h"
+#include "suite/siblings/help_window.h"
+#include "suite/globals.h"
 #include "platform/ui/message.h"
 
 namespace frame {

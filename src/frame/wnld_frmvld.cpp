@@ -8,8 +8,8 @@
 #include "platform/framework/file_manager.h"
 #include "platform/rt/date.h"
 #include "platform/rt/text.h"
-#include "platform/suite/globals.h"
-#include "platform/suite/tables.h"
+#include "suite/globals.h"
+#include "suite/tables.h"
 #include "platform/ui/bind_field.h"
 
 namespace frame {

@@ -7,9 +7,9 @@
 #include "classification/classification.h"
 #include "frame/frame.h"
 #include "platform/rt/text.h"
-#include "platform/siblings/criteria.h"
-#include "platform/siblings/list_text.h"
-#include "platform/suite/tables.h"
+#include "suite/siblings/criteria.h"
+#include "suite/siblings/list_text.h"
+#include "suite/tables.h"
 #include "platform/ui/message.h"
 #include "register/register.h"
 

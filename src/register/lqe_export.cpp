@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/siblings/zef55.h"
+#include "suite/siblings/zef55.h"
 #include "register/brwlqe.h"
 
 namespace register_ {

@@ -7,9 +7,9 @@
 
 #include "platform/db/transaction.h"
 #include "platform/rt/text.h"
-#include "platform/siblings/kllq.h"
-#include "platform/suite/request.h"
-#include "platform/suite/tables.h"
+#include "suite/siblings/kllq.h"
+#include "platform/framework/request.h"
+#include "suite/tables.h"
 #include "platform/ui/message.h"
 #include "register/brwlqe.h"
 #include "register/register.h"
@@ -142,7 +142,7 @@ bool distribute_novelties() {
 
   offer_earlier_period(op);
   // Only a completed choice names a payroll and an open period of it.
-  if (KLLD_WINgenNVNLQE() != suite::kRequestCompleted) return false;
+  if (KLLD_WINgenNVNLQE() != fw::kRequestCompleted) return false;
 
   const std::string period = shared::period_code(GLO.ANO.text(), GLO.MES.text(), GLO.PRD.text());
   const std::string text =

@@ -8,9 +8,9 @@
 #include "platform/framework/locator.h"
 #include "platform/framework/relation_manager.h"
 #include "platform/rt/text.h"
-#include "platform/siblings/kllq.h"
-#include "platform/suite/request.h"
-#include "platform/suite/tables.h"
+#include "suite/siblings/kllq.h"
+#include "platform/framework/request.h"
+#include "suite/tables.h"
 #include "platform/ui/bind_field.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/message.h"
@@ -252,7 +252,7 @@ class BrwLqe : public frame::WindowFrame {
   }
 
   static void Form(const char* name) {
-    if (!call_action(name)) suite::GlobalResponse = fw::RequestCancelled;
+    if (!call_action(name)) fw::GlobalResponse = fw::RequestCancelled;
   }
 
   void Build() {

@@ -1,7 +1,7 @@
 #include "shared/lqd.h"
 
 #include "platform/rt/text.h"
-#include "platform/siblings/kllq.h"
+#include "suite/siblings/kllq.h"
 #include "shared/codes.h"
 
 namespace shared {

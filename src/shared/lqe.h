@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/db/table.h"
-#include "platform/suite/global.h"
+#include "suite/global.h"
 
 // The header's fields, shared by LQE and its process-wide copy BCKLQE.
 #define KLLD_LQE_FIELDS               \

@@ -6,7 +6,7 @@
 
 #include "platform/queue/queue.h"
 #include "platform/rt/date.h"
-#include "platform/suite/globals.h"
+#include "suite/globals.h"
 
 // A row of LQLQE: a settlement selected for a Global or Clasificado run.
 struct LqlqeEntry {

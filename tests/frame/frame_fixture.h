@@ -10,8 +10,8 @@
 
 #include "frame/frame.h"
 #include "platform/proc/thread.h"
-#include "platform/suite/globals.h"
-#include "platform/suite/tables.h"
+#include "suite/globals.h"
+#include "suite/tables.h"
 #include "platform/ui/script_display.h"
 #include "support/db_fixture.h"
 

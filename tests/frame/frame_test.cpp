@@ -9,7 +9,7 @@
 #include "frame/frame.h"
 #include "frame_fixture.h"
 #include "platform/db/scalar.h"
-#include "platform/suite/request.h"
+#include "platform/framework/request.h"
 
 namespace {
 
@@ -31,15 +31,15 @@ struct Probe : frame::WindowFrame {
     SecuredControls = {"?VLD:FMTO_LIQ", "?Insert", "?Change", "?Delete", "?Select"};
     if (audited) Audit(VLD, "VLD", {{"?VLD:FMTO_LIQ", ""}, {"?VLD:DLL_LIQ", ""}});
     SetProcedure(1, [this] {
-      requests.push_back(suite::GlobalRequest);
-      suite::GlobalResponse = suite::kRequestCompleted;
+      requests.push_back(fw::GlobalRequest);
+      fw::GlobalResponse = fw::kRequestCompleted;
     });
   }
   fw::Level TakeAccepted() override {
-    const int request = Is("?Insert")   ? suite::kInsertRecord
-                        : Is("?Change") ? suite::kChangeRecord
-                        : Is("?Delete") ? suite::kDeleteRecord
-                        : Is("?Select") ? suite::kSelectRecord
+    const int request = Is("?Insert")   ? fw::kInsertRecord
+                        : Is("?Change") ? fw::kChangeRecord
+                        : Is("?Delete") ? fw::kDeleteRecord
+                        : Is("?Select") ? fw::kSelectRecord
                                         : 0;
     if (request) Run(1, request);
     if (Is("?Close")) Post(ui::EventKind::CloseWindow);
@@ -62,7 +62,7 @@ class Frame : public FrameTest {
         .press("?Close");
     std::vector<int> seen;
     run([&] {
-      suite::GlobalRequest = request;
+      fw::GlobalRequest = request;
       Probe p;
       p.Run();
       seen = p.requests;
@@ -135,7 +135,7 @@ TEST_F(Frame, RefusedAccessOpensNothingAndSaysNothing) {
   std::string after;
   run([&] {
     frame::error_reporter()->SetProcedureName("Klldm:TreeApp");
-    suite::GlobalRequest = suite::kChangeRecord;
+    fw::GlobalRequest = fw::kChangeRecord;
     Probe p;
     response = p.Run();
     after = frame::error_reporter()->GetProcedureName();
@@ -143,7 +143,7 @@ TEST_F(Frame, RefusedAccessOpensNothingAndSaysNothing) {
   EXPECT_TRUE(script().ok()) << script().report();
   EXPECT_TRUE(script().windows().empty());
   EXPECT_TRUE(script().messages().empty());
-  EXPECT_EQ(response, suite::kRequestCancelled);
+  EXPECT_EQ(response, fw::kRequestCancelled);
   EXPECT_EQ(ZEF.PROCESO.text(), kProc);
   EXPECT_EQ(after, "Klldm:TreeApp");  // the caller's name again
 }
@@ -171,27 +171,27 @@ TEST_F(Frame, PerControlSecurityForTheUsersGroup) {
         })
         .press("?Close");
     run([&] {
-      suite::GlobalRequest = request;
+      fw::GlobalRequest = request;
       Probe p;
       p.Run();
     });
     EXPECT_TRUE(script().ok()) << script().report();
     return seen;
   };
-  auto insert = look(suite::kInsertRecord);
+  auto insert = look(fw::kInsertRecord);
   EXPECT_TRUE(insert["?Insert"].disabled && !insert["?Insert"].hidden);
   EXPECT_TRUE(insert["?Change"].disabled && !insert["?Change"].hidden);
   EXPECT_TRUE(insert["?Delete"].hidden);
   EXPECT_TRUE(insert["?Select"].hidden);
   EXPECT_FALSE(insert["?VLD:FMTO_LIQ"].disabled);  // '2' only on a change
-  auto change = look(suite::kChangeRecord);
+  auto change = look(fw::kChangeRecord);
   EXPECT_TRUE(change["?VLD:FMTO_LIQ"].disabled);
 
   // Without per-control security for the procedure nothing changes, but Alt+F12 still gets
   // the control list.
   db::execute("DELETE FROM ZSPR");
   control_security("0");
-  auto off = look(suite::kChangeRecord);
+  auto off = look(fw::kChangeRecord);
   for (auto& [control, s] : off) EXPECT_FALSE(s.hidden || s.disabled) << control;
 }
 
@@ -257,7 +257,7 @@ TEST_F(Frame, FieldSecurityOfAnAuditedForm) {
     response = p.Run();
   });
   ASSERT_TRUE(script().ok()) << script().report();
-  EXPECT_EQ(response, suite::kRequestCancelled);
+  EXPECT_EQ(response, fw::kRequestCancelled);
   EXPECT_TRUE(script().messages().empty());
   ASSERT_EQ(script().windows().size(), 1u);
   EXPECT_TRUE(script().windows()[0].closed);

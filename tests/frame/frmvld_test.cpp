@@ -7,7 +7,7 @@
 #include "frame/frame.h"
 #include "frame_fixture.h"
 #include "platform/rt/date.h"
-#include "platform/siblings/audit_log.h"
+#include "suite/siblings/audit_log.h"
 #include "shared/module_globals.h"
 
 namespace {
@@ -72,7 +72,7 @@ class FrmVld : public FrameTest {
   }
   int open_form() {
     int response = 0;
-    run([&] { response = (Wnld_frmVLD(), suite::GlobalResponse); });
+    run([&] { response = (Wnld_frmVLD(), fw::GlobalResponse); });
     EXPECT_TRUE(script().ok()) << script().report();
     return response;
   }
@@ -85,7 +85,7 @@ TEST_F(FrmVld, EmptyTableAddsTheRowWithABlankBeforeImage) {
       .window("Parámetros de Liquidación Definitiva")
       .expect("?VLD:F_RET_INCL", "No")
       .press("?OK");
-  EXPECT_EQ(open_form(), suite::kRequestCompleted);
+  EXPECT_EQ(open_form(), fw::kRequestCompleted);
 
   EXPECT_EQ(row_image().size(), 69u);
   EXPECT_EQ(VLD.ID.value(), 202612274512345.0);  // more than 32 bits hold
@@ -109,7 +109,7 @@ TEST_F(FrmVld, ChangeThroughTheTemplateListIsAudited) {
       .expect("?VLD:DLL_LIQ", "LDF02")
       .press("?OK");
   script().window("WPOL:BRWPLT").pick("?List", 2).press("?Select");
-  EXPECT_EQ(open_form(), suite::kRequestCompleted);
+  EXPECT_EQ(open_form(), fw::kRequestCompleted);
 
   EXPECT_EQ(GLO.TIPOPLT.text(), "Politica");
   const std::string after = row_image();
@@ -125,7 +125,7 @@ TEST_F(FrmVld, ChangeThroughTheTemplateListIsAudited) {
 TEST_F(FrmVld, NothingChangedOrACancelledLookupWritesNoAudit) {
   parameters();
   script().window("Parámetros de Liquidación Definitiva").press("?OK");
-  EXPECT_EQ(open_form(), suite::kRequestCompleted);
+  EXPECT_EQ(open_form(), fw::kRequestCompleted);
   EXPECT_TRUE(audits().empty());
 
   new_script();
@@ -137,7 +137,7 @@ TEST_F(FrmVld, NothingChangedOrACancelledLookupWritesNoAudit) {
       .press("?Cancel");
   script().window("WPOL:BRWPLT").press("?Close");
   script().window("WPOL:BRWPLT").pick("?List", 1).press("?Select");
-  EXPECT_EQ(open_form(), suite::kRequestCancelled);
+  EXPECT_EQ(open_form(), fw::kRequestCancelled);
   EXPECT_EQ(GLO.TIPOPLT.text(), "Documento");
   EXPECT_TRUE(audits().empty());
   row_image();

@@ -7,7 +7,7 @@
 #include "frame/frame.h"
 #include "platform/framework/file_manager.h"
 #include "platform/proc/thread.h"
-#include "platform/siblings/modules.h"
+#include "suite/siblings/modules.h"
 #include "shared/tables.h"
 
 namespace {

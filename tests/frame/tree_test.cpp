@@ -12,7 +12,7 @@
 #include "platform/db/scalar.h"
 #include "platform/proc/mailbox.h"
 #include "platform/proc/thread.h"
-#include "platform/siblings/modules.h"
+#include "suite/siblings/modules.h"
 #include "shared/module_globals.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "frame/web_mode.h"
 #include "platform/proc/registry.h"
-#include "platform/suite/globals.h"
-#include "platform/suite/tables/run_log.h"
+#include "suite/globals.h"
+#include "suite/tables/run_log.h"
 #include "platform/ui/message.h"
 #include "platform/ui/window.h"
 

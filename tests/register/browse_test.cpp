@@ -7,7 +7,7 @@
 
 #include "platform/framework/browse.h"
 #include "platform/framework/window_manager.h"
-#include "platform/suite/request.h"
+#include "platform/framework/request.h"
 #include "platform/ui/bind_field.h"
 #include "platform/ui/message.h"
 #include "register/register.h"

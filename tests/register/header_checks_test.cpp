@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/db/scalar.h"
-#include "platform/suite/request.h"
+#include "platform/framework/request.h"
 #include "platform/ui/message.h"
 #include "register/register_fixture.h"
 

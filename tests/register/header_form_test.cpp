@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/db/scalar.h"
-#include "platform/siblings/audit_log.h"
-#include "platform/suite/audit.h"
-#include "platform/suite/request.h"
+#include "suite/siblings/audit_log.h"
+#include "suite/audit.h"
+#include "platform/framework/request.h"
 #include "platform/ui/message.h"
 #include "register/register_fixture.h"
 

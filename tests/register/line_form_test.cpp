@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/suite/request.h"
+#include "platform/framework/request.h"
 #include "platform/ui/message.h"
 #include "register/register_fixture.h"
 

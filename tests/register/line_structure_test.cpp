@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "frame/frame.h"
-#include "platform/suite/request.h"
+#include "platform/framework/request.h"
 #include "platform/ui/message.h"
 #include "register/register_fixture.h"
 

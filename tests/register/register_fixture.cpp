@@ -4,8 +4,8 @@
 #include "frame/frame.h"
 #include "platform/db/scalar.h"
 #include "platform/proc/thread.h"
-#include "platform/siblings/sibling_windows.h"
-#include "platform/suite/request.h"
+#include "suite/siblings/sibling_windows.h"
+#include "platform/framework/request.h"
 #include "platform/ui/message.h"
 #include "register/register.h"
 
@@ -276,9 +276,9 @@ int RegisterTest::header_form(int request, int cns) {
       LQE.CNS = cns;
       LQE.get(LQE.LQELLAVE0);
     }
-    suite::GlobalRequest = request;
+    fw::GlobalRequest = request;
     Wnld_frmLqe();
-    response = suite::GlobalResponse;
+    response = fw::GlobalResponse;
   });
   return response;
 }
@@ -294,9 +294,9 @@ int RegisterTest::line_form(int request, int header_cns, int line_cns) {
       LQD.sql("SELECT * FROM LQD WHERE CNS = " + std::to_string(line_cns));
       LQD.next();
     }
-    suite::GlobalRequest = request;
+    fw::GlobalRequest = request;
     Wnld_FrmLQD();
-    response = suite::GlobalResponse;
+    response = fw::GlobalResponse;
   });
   return response;
 }

@@ -13,7 +13,7 @@
 #include "platform/db/table.h"
 #include "platform/framework/level.h"
 #include "platform/rt/date.h"
-#include "platform/suite/tables.h"
+#include "suite/tables.h"
 #include "platform/ui/script_display.h"
 #include "platform/ui/window.h"
 #include "shared/lqd.h"

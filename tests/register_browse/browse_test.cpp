@@ -10,7 +10,7 @@
 #include "browse_fixture.h"
 #include "frame/frame.h"
 #include "platform/db/scalar.h"
-#include "platform/suite/tables.h"
+#include "suite/tables.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/window.h"
 #include "register/brwlqe.h"

@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "browse_fixture.h"
-#include "platform/suite/tables.h"
+#include "suite/tables.h"
 #include "platform/ui/window.h"
 #include "register/register.h"
 #include "shared/module_globals.h"

@@ -7,8 +7,8 @@
 #include "browse_fixture.h"
 #include "platform/db/scalar.h"
 #include "platform/proc/registry.h"
-#include "platform/suite/request.h"
-#include "platform/suite/tables.h"
+#include "platform/framework/request.h"
+#include "suite/tables.h"
 #include "platform/ui/window.h"
 #include "register/register.h"
 #include "shared/module_globals.h"
@@ -213,7 +213,7 @@ TEST_F(Distribution, ThePeriodWindowOffersOnlyAnOpenPeriodOfAnExistingPayroll) {
       .press("?Close");
   run(window);
   ASSERT_TRUE(script().ok()) << script().report();
-  EXPECT_EQ(response, suite::kRequestCancelled);
+  EXPECT_EQ(response, fw::kRequestCancelled);
   EXPECT_TRUE(GLO.ANO.empty());
 
   // A year without that period opens the list: cancelled, it changes nothing else; "..."
@@ -238,7 +238,7 @@ TEST_F(Distribution, ThePeriodWindowOffersOnlyAnOpenPeriodOfAnExistingPayroll) {
   script().window("WNNV:BRWNVN").press("?Close");
   run(window);
   ASSERT_TRUE(script().ok()) << script().report();
-  EXPECT_EQ(response, suite::kRequestCompleted);
+  EXPECT_EQ(response, fw::kRequestCompleted);
   EXPECT_EQ(GLO.ANO.text() + GLO.MES.text() + GLO.PRD.text(), "20240601");
   int novelties = 0;
   for (const auto& w : script().windows()) novelties += w.id == "WNNV:BRWNVN";

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/rt/date.h"
-#include "platform/suite/audit.h"
+#include "suite/audit.h"
 #include "shared/lqd.h"
 #include "shared/lqe.h"
 

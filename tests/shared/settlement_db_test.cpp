@@ -6,7 +6,7 @@
 
 #include "platform/db/scalar.h"
 #include "platform/rt/date.h"
-#include "platform/siblings/kllq.h"
+#include "suite/siblings/kllq.h"
 #include "shared/codes.h"
 #include "shared/tables.h"
 #include "support/db_fixture.h"

@@ -3,7 +3,7 @@
 // framework's own texts for them.
 #include <string>
 
-#include "platform/suite/request.h"
+#include "platform/framework/request.h"
 
 namespace fw {
 
@@ -18,13 +18,13 @@ enum class Level : int { Benign = 0, User = 1, Program = 2, Fatal = 3, Cancel = 
 enum class RecordCheck { Ok, Filtered, OutOfRange };
 
 // The requests (GlobalRequest) and responses (GlobalResponse) of the suite.
-inline constexpr int InsertRecord = suite::kInsertRecord;
-inline constexpr int ChangeRecord = suite::kChangeRecord;
-inline constexpr int DeleteRecord = suite::kDeleteRecord;
-inline constexpr int SelectRecord = suite::kSelectRecord;
-inline constexpr int ViewRecord = suite::kViewRecord;
-inline constexpr int RequestCompleted = suite::kRequestCompleted;
-inline constexpr int RequestCancelled = suite::kRequestCancelled;
+inline constexpr int InsertRecord = fw::kInsertRecord;
+inline constexpr int ChangeRecord = fw::kChangeRecord;
+inline constexpr int DeleteRecord = fw::kDeleteRecord;
+inline constexpr int SelectRecord = fw::kSelectRecord;
+inline constexpr int ViewRecord = fw::kViewRecord;
+inline constexpr int RequestCompleted = fw::kRequestCompleted;
+inline constexpr int RequestCancelled = fw::kRequestCancelled;
 
 // The text an update form shows for its request: "Registro a Adicionar", "Registro a
 // Cambiar", "Registro a Borrar", "View Record"; blank for any other request.

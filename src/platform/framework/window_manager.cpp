@@ -9,7 +9,7 @@
 #include "platform/framework/translator.h"
 #include "platform/proc/registry.h"
 #include "platform/rt/text.h"
-#include "platform/suite/request.h"
+#include "platform/framework/request.h"
 
 namespace fw {
 namespace {
@@ -47,7 +47,7 @@ int WindowManager::Run() {
     throw;
   }
   Kill();
-  suite::GlobalResponse = Response;
+  fw::GlobalResponse = Response;
   return Response;
 }
 
@@ -55,10 +55,10 @@ int WindowManager::Run(int number, int request) {
   if (Request == ViewRecord) return RequestCancelled;
   auto it = procedures_.find(number);
   if (it == procedures_.end() || !it->second) return RequestCancelled;
-  suite::GlobalRequest = request;
-  suite::GlobalResponse = RequestCancelled;
+  fw::GlobalRequest = request;
+  fw::GlobalResponse = RequestCancelled;
   it->second();
-  return suite::GlobalResponse;
+  return fw::GlobalResponse;
 }
 
 void WindowManager::SetProcedure(int number, std::function<void()> procedure) {
@@ -70,9 +70,9 @@ void WindowManager::SetProcedure(int number, std::string registered_name) {
 }
 
 Level WindowManager::Init() {
-  Request = suite::GlobalRequest;
-  suite::GlobalRequest = 0;
-  suite::GlobalResponse = 0;
+  Request = fw::GlobalRequest;
+  fw::GlobalRequest = 0;
+  fw::GlobalResponse = 0;
   Response = RequestCancelled;
   killed_ = false;
   return Level::Benign;
@@ -141,7 +141,7 @@ Level WindowManager::Kill() {
   for (auto it = relations_.rbegin(); it != relations_.rend(); ++it) (*it)->Close();
   relations_.clear();
   ForgetPrimed();
-  suite::GlobalResponse = Response;
+  fw::GlobalResponse = Response;
   return Level::Benign;
 }
 

@@ -4,7 +4,7 @@
 
 #include "platform/framework/level.h"
 #include "platform/rt/date.h"
-#include "platform/suite/request.h"
+#include "platform/framework/request.h"
 #include "proof_fixture.h"
 #include "test_tables.h"
 
@@ -87,7 +87,7 @@ TEST_F(ProofTest, AFormForViewingShowsOnlyAndWritesNothing) {
     THD.clear();
     THD.CNS = cns;
     ASSERT_TRUE(THD.get(THD.THDLLAVE0));
-    suite::GlobalRequest = fw::ViewRecord;
+    fw::GlobalRequest = fw::ViewRecord;
     response = HeaderForm();
   });
   ASSERT_TRUE(script.ok()) << script.report();

@@ -6,7 +6,7 @@
 #include "platform/framework/window_manager.h"
 #include "platform/rt/date.h"
 #include "platform/rt/text.h"
-#include "platform/suite/request.h"
+#include "platform/framework/request.h"
 #include "platform/ui/bind_field.h"
 #include "platform/ui/message.h"
 #include "test_tables.h"
@@ -216,7 +216,7 @@ struct LineWindow : fw::WindowManager {
 
 int Browse(const Options& options) {
   t_options = options;
-  suite::GlobalRequest = options.request;
+  fw::GlobalRequest = options.request;
   return BrowseWindow().Run();
 }
 

@@ -1,0 +1,8 @@
+#pragma once
+// The framework library's services that the module calls.
+#include "suite/siblings/audit_log.h"
+#include "suite/siblings/calendar.h"
+#include "suite/siblings/export_window.h"
+#include "suite/siblings/help_window.h"
+#include "suite/siblings/security.h"
+#include "suite/siblings/security_definition.h"
