@@ -30,6 +30,11 @@ bool company_restricted();
 // of EMPLEADO; the caller joins it with " AND ".
 std::string company_condition(std::string_view column);
 
+// The user's self-service condition for a table (O_VERSELFSV's answer for the table code);
+// blank when the user has none. GLO:FILTRO_SELF keeps what it held before: the condition is
+// this caller's, not the next window's.
+std::string self_service_condition(std::string_view table);
+
 // The header list's SQL filter: open states, no re-settlements, the company restriction and
 // the user's self-service condition (O_VERSELFSV for "LQE", left in GLO:FILTRO_SELF).
 std::string header_filter(bool by_company);
@@ -65,6 +70,8 @@ std::optional<std::string> other_settlement(const LQERecord& header,
 // none, the name is not a plain file name or the file is not there.
 std::string photo_folder();
 std::string photo_file(std::string_view employee);
+// The same for the employee variable named (the right to see it decided by the caller).
+std::string employee_photo(std::string_view employee, std::string_view variable);
 
 // "El procedimiento X no está disponible en esta instalación" for an action that has not been
 // installed; false when it said so.

@@ -7,13 +7,13 @@
 #include "platform/os/image.h"
 #include "platform/proc/registry.h"
 #include "platform/rt/text.h"
-#include "suite/siblings/kllq.h"
-#include "suite/tables.h"
 #include "platform/ui/message.h"
 #include "register/brwlqe.h"
 #include "register/register.h"
 #include "shared/codes.h"
 #include "shared/module_globals.h"
+#include "suite/siblings/kllq.h"
+#include "suite/tables.h"
 
 namespace register_ {
 namespace {
@@ -67,6 +67,15 @@ bool company_restricted() {
 std::string company_condition(std::string_view column) {
   return " " + std::string(column) +
          " IN(SELECT EMP.EMPLEADO FROM EMP  WHERE  CDGCIA = " + FNSQLFMT(GLO.COMPANIA.text()) + ")";
+}
+
+std::string self_service_condition(std::string_view table) {
+  const std::string before = GLO.FILTRO_SELF.text();
+  ZEF.SELFSV.clear();
+  ZEF.SELFSV.ARCHIVO = std::string(table);
+  const std::string condition = rt::clip(O_VERSELFSV(0, 9).condition);
+  GLO.FILTRO_SELF = before;
+  return condition;
 }
 
 std::string header_filter(bool by_company) {
@@ -142,10 +151,15 @@ std::string photo_folder() {
 }
 
 std::string photo_file(std::string_view employee) {
-  if (GLO.VERFOTO != "S" || rt::clip(employee).empty()) return {};
+  if (GLO.VERFOTO != "S") return {};
+  return employee_photo(employee, GLO.VARFOTO.text());
+}
+
+std::string employee_photo(std::string_view employee, std::string_view variable) {
+  if (rt::clip(employee).empty() || rt::clip(variable).empty()) return {};
   EMV.clear();
   EMV.EMPLEADO = std::string(employee);
-  EMV.VARIABLE = rt::cut(GLO.VARFOTO.text(), 20);
+  EMV.VARIABLE = rt::cut(variable, 20);
   if (!EMV.get(EMV.EMVLLAVE)) EMV.clear();
   const os::ImageFile image = os::find_image(photo_folder(), EMV.VALOR.text());
   return image.status == os::ImageStatus::Ok ? image.path : std::string();

@@ -4,14 +4,14 @@
 
 #include "frame/frame.h"
 #include "platform/framework/relation_manager.h"
+#include "platform/framework/request.h"
 #include "platform/proc/registry.h"
 #include "platform/rt/text.h"
-#include "platform/framework/request.h"
-#include "suite/tables.h"
 #include "platform/ui/bind_field.h"
 #include "platform/ui/message.h"
 #include "register/register.h"
 #include "shared/module_globals.h"
+#include "suite/tables.h"
 
 namespace register_ {
 namespace {

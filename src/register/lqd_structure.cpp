@@ -7,11 +7,11 @@
 #include "classification/classification.h"
 #include "frame/frame.h"
 #include "platform/rt/text.h"
+#include "platform/ui/message.h"
+#include "register/register.h"
 #include "suite/siblings/criteria.h"
 #include "suite/siblings/list_text.h"
 #include "suite/tables.h"
-#include "platform/ui/message.h"
-#include "register/register.h"
 
 namespace register_ {
 namespace {

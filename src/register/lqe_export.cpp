@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "suite/siblings/zef55.h"
 #include "register/brwlqe.h"
+#include "suite/siblings/zef55.h"
 
 namespace register_ {
 namespace {

@@ -6,16 +6,16 @@
 #include <vector>
 
 #include "platform/db/transaction.h"
-#include "platform/rt/text.h"
-#include "suite/siblings/kllq.h"
 #include "platform/framework/request.h"
-#include "suite/tables.h"
+#include "platform/rt/text.h"
 #include "platform/ui/message.h"
 #include "register/brwlqe.h"
 #include "register/register.h"
 #include "shared/codes.h"
 #include "shared/module_globals.h"
 #include "shared/period.h"
+#include "suite/siblings/kllq.h"
+#include "suite/tables.h"
 
 namespace register_ {
 namespace {

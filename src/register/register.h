@@ -40,6 +40,20 @@ void Wnld_WinBorraLQD();
 // response (GlobalResponse too): 1 after the novelties browse ran on a valid choice, 2 otherwise.
 int KLLD_WINgenNVNLQE();
 
+// ---------------------------------------------------------------- the details of a settlement
+
+// KPS035A, the details hub of the settlement in the thread's LQE buffer: its employee (left in
+// the thread's EMP buffer for what it opens), the photo and fourteen consultations.
+void KPS035A();
+// pss022c: the header's general fields and the employee's current data (LQE and EMP buffers).
+void pss022c();
+// PS035: the severance figures of the header in the thread's LQE buffer.
+void PS035();
+// PS035B: the holiday periods of the employee in the thread's EMP buffer.
+void PS035B();
+// PS035E: the accumulated payroll values of the employee in the thread's EMP buffer.
+void PS035E();
+
 namespace register_ {
 
 // Registers this folder's procedures by name.
@@ -58,6 +72,12 @@ bool delete_header_lines(const LQERecord& header, db::Status* failure = nullptr)
 // The lines of `before` take the employee and retirement date of `after`.
 bool move_header_lines(const LQERecord& before, const LQERecord& after,
                        db::Status* failure = nullptr);
+
+// The accumulations consultation's filter: the employee's rows, within the user's self-service
+// conditions (that of the accumulations on their own rows, that of the employees on the
+// employee), of the concept when one was picked (blank: every concept).
+std::string accumulation_filter(std::string_view employee, std::string_view acu_condition,
+                                std::string_view emp_condition, std::string_view concept_code);
 
 // ---------------------------------------------------------------- structure codes of a line
 

@@ -7,10 +7,8 @@
 #include "platform/framework/browse.h"
 #include "platform/framework/locator.h"
 #include "platform/framework/relation_manager.h"
-#include "platform/rt/text.h"
-#include "suite/siblings/kllq.h"
 #include "platform/framework/request.h"
-#include "suite/tables.h"
+#include "platform/rt/text.h"
 #include "platform/ui/bind_field.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/message.h"
@@ -18,6 +16,8 @@
 #include "register/register.h"
 #include "shared/codes.h"
 #include "shared/module_globals.h"
+#include "suite/siblings/kllq.h"
+#include "suite/tables.h"
 
 namespace register_ {
 namespace {

@@ -6,12 +6,12 @@
 #include "platform/framework/file_manager.h"
 #include "platform/framework/relation_manager.h"
 #include "platform/rt/text.h"
-#include "suite/siblings/concept_variables.h"
-#include "suite/tables.h"
 #include "platform/ui/bind_field.h"
 #include "platform/ui/message.h"
 #include "register/register.h"
 #include "shared/codes.h"
+#include "suite/siblings/concept_variables.h"
+#include "suite/tables.h"
 
 namespace register_ {
 namespace {

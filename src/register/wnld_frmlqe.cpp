@@ -14,6 +14,11 @@
 #include "platform/rt/date.h"
 #include "platform/rt/picture.h"
 #include "platform/rt/text.h"
+#include "platform/ui/bind_field.h"
+#include "platform/ui/message.h"
+#include "register/register.h"
+#include "shared/codes.h"
+#include "shared/period.h"
 #include "suite/siblings/calendar.h"
 #include "suite/siblings/concept_variables.h"
 #include "suite/siblings/list_text.h"
@@ -21,11 +26,6 @@
 #include "suite/siblings/sql_literal.h"
 #include "suite/siblings/user_variables.h"
 #include "suite/tables.h"
-#include "platform/ui/bind_field.h"
-#include "platform/ui/message.h"
-#include "register/register.h"
-#include "shared/codes.h"
-#include "shared/period.h"
 
 namespace register_ {
 

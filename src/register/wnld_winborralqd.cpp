@@ -14,14 +14,14 @@
 #include "platform/db/transaction.h"
 #include "platform/framework/relation_manager.h"
 #include "platform/rt/text.h"
-#include "suite/siblings/kllq.h"
-#include "suite/tables.h"
 #include "platform/ui/bind_field.h"
 #include "platform/ui/message.h"
 #include "register/brwlqe.h"
 #include "register/register.h"
 #include "shared/codes.h"
 #include "shared/module_globals.h"
+#include "suite/siblings/kllq.h"
+#include "suite/tables.h"
 
 namespace register_ {
 namespace {
