@@ -80,6 +80,7 @@ KLLD_LONG(CNSKWEB)
 KLLD_LONG(CNSHSL)
 // Employee first, then the retirement date for the browses' locator.
 KLLD_KEY(LQDLLAVE, false, "EMPLEADO", "F_RETIRO", "CNS_LQE", "CONCEPTO", "CNS")
+KLLD_KEY(LQDLLAVE2, false, "CNS_LQE")  // the lines of one header
 KLLD_RECORD_END(LQD)
 
 KLLD_TABLE_DECLARE(LQD)

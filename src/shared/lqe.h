@@ -103,6 +103,7 @@ KLLD_KEY(LQELLAVE0, true, "CNS")
 // Not unique: a re-settlement shares its settlement's employee and retirement date.
 KLLD_KEY(LQELLAVE, false, "EMPLEADO", "F_RETIRO")
 KLLD_KEY(LQELLAVE1, false, "EMPLEADO", "F_RETIRO", "CNS")
+KLLD_KEY(LQELLAVE2, false, "ESTADO")  // the runs over pending or deferred headers
 KLLD_RECORD_END(LQE)
 
 KLLD_TABLE_DECLARE(LQE)

@@ -1,8 +1,9 @@
 #include "shared/tables.h"
 
-// Both tables in one unit: whoever uses one has the catalogue know both.
+// All of them in one unit: whoever uses one has the catalogue know every one.
 KLLD_TABLE_DEFINE(LQE)
 KLLD_TABLE_DEFINE(LQD)
+KLLD_TABLE_DEFINE(LQEMOV)
 
 namespace shared {
 

@@ -1,7 +1,8 @@
 #pragma once
-// The settlement tables LQE and LQD.
+// The settlement tables LQE and LQD, and the record of what processes wrote for them.
 #include "shared/lqd.h"
 #include "shared/lqe.h"
+#include "shared/lqemov.h"
 
 namespace shared {
 

@@ -34,6 +34,9 @@ KLLD_RECORD_BEGIN(PSS)
 KLLD_LONG(ID)
 KLLD_CSTRING(NOVED_RET, 5)  // novelty code of a retirement
 KLLD_CSTRING(DESCRIPCION, 61)
+// Columns added later go last: an upgraded database appends them.
+KLLD_CSTRING(NOVED_DESERT, 5)  // novelty code of a desertion removal
+KLLD_CSTRING(NOVED_PRDMAS, 5)  // novelty code of an additional period
 KLLD_KEY(PSSLLAVE, true, "ID")
 KLLD_RECORD_END(PSS)
 

@@ -1,5 +1,6 @@
 #pragma once
-// Social security: services, an employee's affiliations, disabilities and their kinds.
+// Social security: services, an employee's affiliations, disabilities and their kinds,
+// self-assessment periods and entities.
 #include "platform/db/table.h"
 
 KLLD_RECORD_BEGIN(SER)
@@ -15,6 +16,14 @@ KLLD_CSTRING(SERVICIO, 3)
 KLLD_CSTRING(EMP_SS, 21)  // the affiliation's entity
 KLLD_CSTRING(SUCURSAL, 21)
 KLLD_LONG(NPRDMAS)
+// Columns added later go last: an upgraded database appends them.
+KLLD_DATE(F_VIGENCIA)
+KLLD_REAL(SALARIO)
+KLLD_CSTRING(ESTADO, 2)  // blank active, 'R' retired
+KLLD_CSTRING(CENTRO_TRABAJO, 21)
+KLLD_CSTRING(CODIGO1, 21)  // copied into the novelties
+KLLD_CSTRING(CODIGO2, 21)
+KLLD_SHORT(INDICADOR)
 KLLD_KEY(ESELLAVE, true, "EMPLEADO", "SERVICIO")
 KLLD_RECORD_END(ESE)
 
@@ -34,7 +43,29 @@ KLLD_CSTRING(ORIGEN, 2)  // 'M' maternity
 KLLD_KEY(INCLLAVE, true, "INCAPC")
 KLLD_RECORD_END(INC)
 
+// Self-assessment periods.
+KLLD_RECORD_BEGIN(CAT)
+KLLD_AUTONUM(CNSCAT)
+KLLD_CSTRING(ANO, 5)
+KLLD_CSTRING(MES, 3)
+KLLD_DATE(F_INI)
+KLLD_DATE(F_FIN)
+KLLD_CSTRING(TIPO_PLANILLA, 4)  // 'I' the one the retirements use
+KLLD_KEY(CATLLAVE0, true, "CNSCAT")
+KLLD_KEY(CATLLAVE, false, "TIPO_PLANILLA", "F_INI")
+KLLD_RECORD_END(CAT)
+
+// Social-security entities.
+KLLD_RECORD_BEGIN(ESS)
+KLLD_CSTRING(EMP_SS, 7)
+KLLD_CSTRING(DESCRIPCION, 61)
+KLLD_REAL(SALARIO)
+KLLD_KEY(ESSLLAVE, true, "EMP_SS")
+KLLD_RECORD_END(ESS)
+
 KLLD_TABLE_DECLARE(SER)
+KLLD_TABLE_DECLARE(CAT)
+KLLD_TABLE_DECLARE(ESS)
 KLLD_TABLE_DECLARE(ESE)
 KLLD_TABLE_DECLARE(INE)
 KLLD_TABLE_DECLARE(INC)
