@@ -8,6 +8,7 @@
 
 #include "platform/db/table.h"
 #include "platform/rt/date.h"
+#include "shared/header_lines.h"
 #include "shared/lqd.h"
 #include "shared/lqe.h"
 
@@ -38,15 +39,6 @@ std::string self_service_condition(std::string_view table);
 // The header list's SQL filter: open states, no re-settlements, the company restriction and
 // the user's self-service condition (O_VERSELFSV for "LQE", left in GLO:FILTRO_SELF).
 std::string header_filter(bool by_company);
-// The lines list's SQL filter: every line tied to the header (number, employee, date), the
-// date written as the deletion and the distribution write it (kllq::date_literal).
-std::string lines_filter(const LQERecord& lqe, std::string_view date_picture);
-
-// The statements' tie of a header's lines: " LQD.EMPLEADO = 'E' AND  LQD.CNS_LQE  = n AND
-// LQD.F_RETIRO = 'd'", the date in the suite's picture (IS NULL for a header without one).
-std::string line_tie(std::string_view employee, int32_t cns, rt::Date retired,
-                     std::string_view date_picture);
-
 // The buttons whose state follows the current header.
 struct ButtonStates {
   bool liquida = true;   // ?BUTTON7

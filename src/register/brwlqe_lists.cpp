@@ -89,20 +89,6 @@ std::string header_filter(bool by_company) {
   return rt::clip(filter);
 }
 
-std::string lines_filter(const LQERecord& lqe, std::string_view date_picture) {
-  return " EMPLEADO = " + FNSQLFMT(lqe.EMPLEADO.text()) + " AND " +
-         " CNS_LQE = " + std::to_string(lqe.CNS.value()) + " AND " + " F_RETIRO " +
-         (lqe.F_RETIRO > 0 ? "= " + kllq::date_literal(lqe.F_RETIRO, date_picture)
-                           : std::string("IS NULL"));
-}
-
-std::string line_tie(std::string_view employee, int32_t cns, rt::Date retired,
-                     std::string_view date_picture) {
-  return " LQD.EMPLEADO = " + FNSQLFMT(employee) + " AND " +
-         " LQD.CNS_LQE  = " + std::to_string(cns) + " AND " + " LQD.F_RETIRO " +
-         (retired > 0 ? "= " + kllq::date_literal(retired, date_picture) : "IS NULL");
-}
-
 ButtonStates button_states(const LQERecord& current, const BrowseSettings& s) {
   ButtonStates b;
   const std::string state = rt::upper(current.ESTADO.text());

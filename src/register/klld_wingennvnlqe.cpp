@@ -133,7 +133,7 @@ class WinGenNvnLqe : public frame::WindowFrame {
   }
 
  private:
-  // Steps 3 to 5: the payroll and the period exist and the period is open (a closed one is
+  // The payroll and the period exist and the period is open (a closed one is
   // cleared from the window).
   bool PeriodFound() {
     bool ok = true;

@@ -37,7 +37,7 @@ std::string period_condition(const char* table, std::string_view op, std::string
          ".PERIODO = " + FNSQLFMT(code);
 }
 
-// Step 3: the period of the earlier distribution becomes the one offered.
+// The period of the earlier distribution becomes the one offered.
 void offer_earlier_period(std::string_view op) {
   const std::string code = rt::upper(LQE.NRO_REL.text());
   if (code.empty()) return;
@@ -61,7 +61,7 @@ struct Failure {
   std::string statement;
 };
 
-// Steps 6 and 8 in one transaction: the header's lines of each novelty concept go, one line per
+// In one transaction: the header's lines of each novelty concept go, one line per
 // novelty comes, and the header keeps the period. False with the failure; nothing is left
 // half-done then.
 bool replace_lines(const std::vector<NVNRecord>& novelties, const std::string& period,
@@ -70,8 +70,7 @@ bool replace_lines(const std::vector<NVNRecord>& novelties, const std::string& p
   std::set<std::string> concepts;
   for (const NVNRecord& n : novelties) concepts.insert(n.CONCEPTO.text());
 
-  const std::string tie =
-      line_tie(LQE.EMPLEADO.text(), LQE.CNS, LQE.F_RETIRO, kllq::date_picture());
+  const std::string tie = shared::header_lines_condition(LQE, kllq::date_picture());
   db::Table<LQDRecord> line;
   for (const std::string& concept_code : concepts) {
     const std::string text =

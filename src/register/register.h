@@ -8,6 +8,7 @@
 #include "platform/db/table.h"
 #include "platform/queue/queue.h"
 #include "platform/ui/list.h"
+#include "shared/header_lines.h"
 #include "shared/lqd.h"
 #include "shared/lqe.h"
 #include "shared/module_globals.h"
@@ -64,14 +65,6 @@ void register_procedures();
 // Whether the motive is one of the items of a comma-separated list (each item and the motive
 // compared clipped and upper-cased; blank items never match).
 bool motive_in_list(std::string_view list, std::string_view motive);
-
-// The statements of the header's lines (same number, employee and retirement date as the
-// header record given). Each returns false with the table's status when the database refuses
-// it; the caller holds the transaction.
-bool delete_header_lines(const LQERecord& header, db::Status* failure = nullptr);
-// The lines of `before` take the employee and retirement date of `after`.
-bool move_header_lines(const LQERecord& before, const LQERecord& after,
-                       db::Status* failure = nullptr);
 
 // The accumulations consultation's filter: the employee's rows, within the user's self-service
 // conditions (that of the accumulations on their own rows, that of the employees on the

@@ -68,7 +68,7 @@ struct Lines : fw::BrowseClass {
   std::string date_picture;  // Sys:FormatFecha, as the deletion writes the dates
 
   void ApplyFilter() override {
-    SetFilter(lines_filter(LQE, date_picture));
+    SetFilter(shared::header_lines_condition(LQE, date_picture));
     BrowseClass::ApplyFilter();
   }
   // Every line tied to the header by its number, employee and retirement date.
@@ -380,7 +380,7 @@ class BrwLqe : public frame::WindowFrame {
     l.AskProcedure = kLineForm;
   }
 
-  // Step 13: the lists lose the actions the user may not take or whose buttons are hidden.
+  // The lists lose the actions the user may not take or whose buttons are hidden.
   void ListActions() {
     const ui::Window& w = Window();
     bool popup = true;

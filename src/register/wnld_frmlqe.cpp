@@ -18,6 +18,7 @@
 #include "platform/ui/message.h"
 #include "register/register.h"
 #include "shared/codes.h"
+#include "shared/header_lines.h"
 #include "shared/period.h"
 #include "suite/siblings/calendar.h"
 #include "suite/siblings/concept_variables.h"
@@ -41,42 +42,6 @@ bool motive_in_list(std::string_view list, std::string_view motive) {
     if (comma == std::string_view::npos) return false;
     rest.remove_prefix(comma + 1);
   }
-}
-
-namespace {
-
-// The condition of the lines of a header: its number, employee and retirement date.
-std::string lines_condition(const LQERecord& h) {
-  const std::string date =
-      h.F_RETIRO.value() > 0 ? " = " + kllq::date_literal(h.F_RETIRO) : " IS NULL";
-  return " WHERE LQD.EMPLEADO = " + FNSQLFMT(h.EMPLEADO.text()) +
-         " AND LQD.CNS_LQE = " + std::to_string(h.CNS.value()) + " AND LQD.F_RETIRO" + date;
-}
-
-// Runs the statement that `make` writes (a refused value is NULL: it matches nothing and
-// cannot be stored, so the statement fails).
-template <class F>
-bool run(F make, db::Status* failure) {
-  db::Status st;
-  st = db::execute(make());
-  if (st.code == db::kOk) return true;
-  if (failure) *failure = st;
-  return false;
-}
-
-}  // namespace
-
-bool delete_header_lines(const LQERecord& header, db::Status* failure) {
-  return run([&] { return "DELETE FROM LQD" + lines_condition(header); }, failure);
-}
-
-bool move_header_lines(const LQERecord& before, const LQERecord& after, db::Status* failure) {
-  return run(
-      [&] {
-        return "UPDATE LQD SET EMPLEADO = " + FNSQLFMT(after.EMPLEADO.text()) +
-               ", F_RETIRO = " + kllq::date_literal(after.F_RETIRO) + lines_condition(before);
-      },
-      failure);
 }
 
 namespace {
@@ -1090,9 +1055,9 @@ class FrmLqe : public frame::WindowFrame {
     db::Transaction tx;
     bool lines_ok = true;
     if (deleting)
-      lines_ok = delete_header_lines(start_, &failure);
+      lines_ok = shared::delete_header_lines(start_, kllq::date_picture(), &failure);
     else if (!(LQE.EMPLEADO == start_.EMPLEADO) || LQE.F_RETIRO.value() != start_.F_RETIRO.value())
-      lines_ok = move_header_lines(start_, LQE, &failure);
+      lines_ok = shared::move_header_lines(start_, LQE, kllq::date_picture(), &failure);
     if (!lines_ok) {
       tx.rollback();
       ui::message(fw::WriteFailureText(deleting ? fw::DeleteRecord : fw::ChangeRecord, failure),

@@ -195,7 +195,7 @@ class WinBorraLqd : public frame::WindowFrame {
   }
 
   std::string Tie(const Target& t) const {
-    return line_tie(t.employee, t.cns, t.retired, picture_);
+    return shared::header_lines_condition(t.employee, t.cns, t.retired, picture_);
   }
 
   bool Delete() {

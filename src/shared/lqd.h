@@ -1,6 +1,6 @@
 #pragma once
-// Settlement line LQD: one row per payroll concept of one settlement. A line belongs to the
-// header with the same CNS (CNS_LQE here), EMPLEADO and F_RETIRO.
+// Settlement line LQD: one row per payroll concept of one settlement. Which lines belong to a
+// header is said in shared/header_lines.h.
 #include <string>
 #include <string_view>
 
@@ -87,11 +87,6 @@ KLLD_TABLE_DECLARE(LQD)
 
 namespace shared {
 
-// Sets the three columns that tie a line to its header.
-void tie_to_header(LQDRecord& lqd, const LQERecord& lqe);
-// True when the line carries the header's number, employee and retirement date.
-bool belongs_to(const LQDRecord& lqd, const LQERecord& lqe);
-
 // Under an automatic re-settlement header (INDRELIQ '1') a new line carries '1' and the
 // revised settlement's number; under any other header both stay blank and 0.
 void tie_to_resettlement(LQDRecord& lqd, const LQERecord& lqe);
@@ -110,9 +105,5 @@ double net_hours(const LQDRecord& lqd);
 double signed_value(const LQDRecord& lqd, std::string_view cpt_tipo);
 // ESTADO '2': paid in kind; left out of the settlement's total.
 bool is_in_kind(const LQDRecord& lqd);
-
-// " SELECT * FROM LQD WHERE  LQD.EMPLEADO = 'E' AND  LQD.CNS_LQE  = n AND  LQD.F_RETIRO = 'd'",
-// the date written with the picture of Sys:FormatFecha (kllq::date_picture()).
-std::string lines_of_header_sql(const LQERecord& lqe, std::string_view date_picture);
 
 }  // namespace shared

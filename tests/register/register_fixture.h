@@ -13,12 +13,13 @@
 #include "platform/db/table.h"
 #include "platform/framework/level.h"
 #include "platform/rt/date.h"
-#include "suite/tables.h"
 #include "platform/ui/script_display.h"
 #include "platform/ui/window.h"
+#include "shared/header_lines.h"
 #include "shared/lqd.h"
 #include "shared/lqe.h"
 #include "shared/module_globals.h"
+#include "suite/tables.h"
 #include "support/db_fixture.h"
 
 namespace regtest {

@@ -6,9 +6,10 @@
 
 #include "platform/db/scalar.h"
 #include "platform/rt/date.h"
-#include "suite/siblings/kllq.h"
 #include "shared/codes.h"
+#include "shared/header_lines.h"
 #include "shared/tables.h"
+#include "suite/siblings/kllq.h"
 #include "support/db_fixture.h"
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "platform/rt/date.h"
 #include "shared/codes.h"
+#include "shared/header_lines.h"
 #include "shared/lqd.h"
 #include "shared/lqe.h"
 #include "shared/period.h"
@@ -121,6 +122,10 @@ TEST(SqlText, LinesOfAHeader) {
   EXPECT_EQ(shared::lines_of_header_sql(lqe, "@D12"),
             " SELECT * FROM LQD WHERE  LQD.EMPLEADO = 'D''A' AND  LQD.CNS_LQE  = 5 AND "
             " LQD.F_RETIRO = '20240302'");
+  lqe.F_RETIRO = 0;  // a header without a date: its lines have none either
+  EXPECT_EQ(shared::lines_of_header_sql(lqe, "@D12"),
+            " SELECT * FROM LQD WHERE  LQD.EMPLEADO = 'D''A' AND  LQD.CNS_LQE  = 5 AND "
+            " LQD.F_RETIRO IS NULL");
 }
 
 }  // namespace

@@ -1,0 +1,61 @@
+#include "shared/header_lines.h"
+
+#include "platform/db/scalar.h"
+#include "suite/siblings/sql_literal.h"
+
+namespace shared {
+
+void tie_to_header(LQDRecord& lqd, const LQERecord& lqe) {
+  lqd.CNS_LQE = lqe.CNS;
+  lqd.EMPLEADO = lqe.EMPLEADO;
+  lqd.F_RETIRO = lqe.F_RETIRO;
+}
+
+bool belongs_to(const LQDRecord& lqd, const LQERecord& lqe) {
+  return lqd.CNS_LQE.value() == lqe.CNS.value() && lqd.EMPLEADO == lqe.EMPLEADO &&
+         lqd.F_RETIRO.value() == lqe.F_RETIRO.value();
+}
+
+std::string header_lines_condition(std::string_view employee, int32_t cns, rt::Date retired,
+                                   std::string_view date_picture) {
+  return " LQD.EMPLEADO = " + FNSQLFMT(employee) + " AND " +
+         " LQD.CNS_LQE  = " + std::to_string(cns) + " AND " + " LQD.F_RETIRO " +
+         (retired > 0 ? "= " + kllq::date_literal(retired, date_picture) : "IS NULL");
+}
+
+std::string header_lines_condition(const LQERecord& lqe, std::string_view date_picture) {
+  return header_lines_condition(lqe.EMPLEADO.text(), lqe.CNS.value(), lqe.F_RETIRO.value(),
+                                date_picture);
+}
+
+std::string lines_of_header_sql(const LQERecord& lqe, std::string_view date_picture) {
+  return " SELECT * FROM LQD WHERE " + header_lines_condition(lqe, date_picture);
+}
+
+namespace {
+
+// Runs a statement on the lines (a refused value is NULL: it matches nothing and cannot be
+// stored, so the statement fails).
+bool run(const std::string& statement, db::Status* failure) {
+  const db::Status st = db::execute(statement);
+  if (st.code == db::kOk) return true;
+  if (failure) *failure = st;
+  return false;
+}
+
+}  // namespace
+
+bool delete_header_lines(const LQERecord& header, std::string_view date_picture,
+                         db::Status* failure) {
+  return run("DELETE FROM LQD WHERE" + header_lines_condition(header, date_picture), failure);
+}
+
+bool move_header_lines(const LQERecord& before, const LQERecord& after,
+                       std::string_view date_picture, db::Status* failure) {
+  return run("UPDATE LQD SET EMPLEADO = " + FNSQLFMT(after.EMPLEADO.text()) +
+                 ", F_RETIRO = " + kllq::date_literal(after.F_RETIRO, date_picture) + " WHERE" +
+                 header_lines_condition(before, date_picture),
+             failure);
+}
+
+}  // namespace shared
