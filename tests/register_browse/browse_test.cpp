@@ -10,12 +10,12 @@
 #include "browse_fixture.h"
 #include "frame/frame.h"
 #include "platform/db/scalar.h"
-#include "suite/tables.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/window.h"
 #include "register/brwlqe.h"
 #include "register/register.h"
 #include "shared/module_globals.h"
+#include "suite/tables.h"
 
 namespace browsetest {
 namespace {
@@ -350,23 +350,54 @@ TEST_F(Browse, ThePhotoComesOnlyFromTheConfiguredFolder) {
   EXPECT_EQ(GLO.VERFOTO.text(), "S");
 }
 
-// The lines list and the deletion write the header's date alike, whatever the date picture:
-// the lines shown are the lines "Borrar Liquidación" takes.
+// The lines list and the deletion compare the header's date as a date whatever the date
+// picture: every line of the header is shown, and "Borrar Liquidación" takes them all.
 TEST_F(Browse, UnderAnotherDatePictureTheLinesShownAreTheLinesDeleted) {
-  variable("Sys:FormatFecha", "@D10");
+  for (const char* picture : {"@D10", "@D6.", "@D2", "@D12"}) {
+    SCOPED_TRACE(picture);
+    dbtest::empty_tables();
+    BrowseTest::SetUp();
+    employee("E1", "PEREZ", "ANA");
+    variable("Sys:FormatFecha", picture);
+    const int h = header({.employee = "E1"});
+    line(h, "E1", "0010", 100);
+    line(h, "E1", "0020", 50);
+    line(h, "E1", "0030", 7, " ", " ", rt::date(1, 31, 2024));  // another date: not its line
+    V shown;
+    new_script();
+    script()
+        .window("KLLD051")
+        .inspect([&](ui::Window& w) { shown = column_of(w, "?LIST:2", 1); })
+        .press("?BUTTON14")
+        .press("?CLOSE");
+    script().window("Borra Liquidación").press("?BUTTON2");
+    run_browse();
+    ASSERT_TRUE(script().ok()) << script().report();
+    EXPECT_EQ(shown, (V{"0010", "0020"}));
+    EXPECT_EQ(count("LQD"), 1);
+  }
+}
+
+// A date picture that writes no date refuses the deletion with a clear message, and nothing
+// goes.
+TEST_F(Browse, ADatePictureThatIsNoDateRefusesTheDeletion) {
+  variable("Sys:FormatFecha", "@S8");
   const int h = header({.employee = "E1"});
   line(h, "E1", "0010", 100);
-  line(h, "E1", "0020", 50);
-  V shown;
+  script().window("KLLD051").press("?BUTTON14").press("?CLOSE");
   script()
-      .window("KLLD051")
-      .inspect([&](ui::Window& w) { shown = column_of(w, "?LIST:2", 1); })
-      .press("?BUTTON14")
+      .window("Borra Liquidación")
+      .press("?BUTTON2")
+      .stop_answer("no es un formato de fecha", ui::StopChoice::GoOn)
       .press("?CLOSE");
-  script().window("Borra Liquidación").press("?BUTTON2");
   run_browse();
   ASSERT_TRUE(script().ok()) << script().report();
-  EXPECT_EQ(count("LQD"), 2 - static_cast<long long>(shown.size()));
+  ASSERT_FALSE(script().stops().empty());
+  EXPECT_NE(script().stops().back().request.text.find(
+                "El formato de fecha \"@S8\" no es un formato de fecha válido"),
+            std::string::npos);
+  EXPECT_EQ(count("LQD"), 1);
+  EXPECT_EQ(count("LQE"), 1);
 }
 
 TEST_F(Browse, WithoutTheChangeRightNeitherListOffersAChange) {

@@ -8,6 +8,7 @@
 #include <soci/sqlite3/soci-sqlite3.h>
 
 #include "platform/db/cursor.h"
+#include "platform/db/literal.h"
 #include "platform/db/native.h"
 #include "platform/db/session.h"
 
@@ -250,7 +251,7 @@ void set_status(Status& status, int code, std::string_view statement) {
   status.code = code;
   status.text = code_text(code);
   status.driver.clear();
-  status.statement = statement;
+  status.statement = shown_statement(statement);
 }
 
 void set_failure(Status& status, const std::exception& e, std::string_view statement,

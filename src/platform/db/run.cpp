@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/db/literal.h"
 #include "platform/db/procedures.h"
 #include "platform/db/translate.h"
 
@@ -10,6 +11,7 @@ namespace db::detail {
 std::unique_ptr<Cursor> run_text(const std::shared_ptr<Session>& session, std::string_view text,
                                  int bind, std::string& current) {
   std::unique_ptr<Cursor> result;
+  check_statement(text);
   const std::vector<std::string> statements = split_statements(text);
   for (size_t i = 0; i < statements.size(); ++i) {
     current = translate(statements[i], session->engine);

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <stdexcept>
 
 #include <fmt/format.h>
 
 #include "platform/db/cursor.h"
+#include "platform/db/literal.h"
 #include "platform/db/run.h"
 #include "platform/db/table_state.h"
 #include "platform/rt/text.h"
@@ -111,6 +113,13 @@ struct TableOps {
     TableState& s = *t.state_;
     detail::set_failure(t.status_, e, statement, s.session.get());
     t.status_.file = t.buf_.table();
+  }
+
+  // A value neither engine can keep as it is (a NUL, bytes that are not UTF-8, an infinite
+  // amount) refuses the write on both alike, before anything is sent.
+  static void check_values(const TableState& s) {
+    for (const Field* f : s.meta.fields)
+      if (auto problem = value_problem(*f)) throw std::runtime_error(*problem);
   }
 
   static void capture_row(TableAccess& t) {
@@ -433,6 +442,7 @@ bool TableAccess::add() {
   std::string text;
   try {
     TableState& s = TableOps::ready(*this);
+    TableOps::check_values(s);
     Prepared& p = TableOps::prepared(s, "add", [&](detail::Session& session) {
       std::vector<Param> params;
       std::string cols, vals;
@@ -508,6 +518,7 @@ bool TableAccess::put() {
         std::move(params), std::vector<Slot>{});
   };
   const auto bind = [](TableState& s, Prepared& p) {
+    TableOps::check_values(s);
     size_t k = 0;
     for (size_t i = 0; i < s.meta.fields.size(); ++i)
       if (static_cast<int>(i) != s.meta.autonum) p.params[k++].set(*s.meta.fields[i]);

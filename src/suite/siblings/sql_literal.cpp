@@ -1,37 +1,23 @@
 #include "suite/siblings/sql_literal.h"
 
-#include "platform/rt/picture.h"
+#include "platform/db/literal.h"
+#include "platform/rt/picture_spec.h"
 #include "platform/rt/text.h"
-#include "platform/rt/utf8.h"
 #include "suite/siblings/user_variables.h"
 
 namespace {
 
 thread_local bool refused = false;
 
-// Plain text: valid UTF-8 without control characters.
-bool plain_text(std::string_view s) {
-  for (size_t i = 0; i < s.size();) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c < 0x20 || c == 0x7F) return false;
-    const size_t n = rt::utf8::step(s, i);
-    if (c >= 0x80) {
-      if (n == 1) return false;  // not UTF-8
-      const char32_t cp = rt::utf8::decode(s, i);
-      if (cp >= 0x80 && cp <= 0x9F) return false;  // C1 controls
-    }
-    i += n;
-  }
-  return true;
+std::string refuse(const std::string& reason) {
+  refused = true;
+  return db::refused_literal(reason);
 }
 
 }  // namespace
 
 std::string FNSQLFMT(std::string_view value) {
-  if (!plain_text(value)) {
-    refused = true;
-    return "NULL";
-  }
+  if (auto problem = db::text_problem(value, "El valor")) return refuse(*problem);
   refused = false;
   const std::string v = rt::clip(value);
   if (v.empty()) return "' '";
@@ -59,11 +45,12 @@ std::string date_picture() {
 }
 
 std::string date_literal(rt::Date d, std::string_view picture) {
-  if (d <= 0) {
-    refused = false;
-    return "NULL";
-  }
-  return FNSQLFMT(rt::format(static_cast<double>(d), picture));
+  const auto spec = rt::pic::parse(picture);
+  if (!spec || spec->kind != rt::pic::Spec::kClock || !spec->clock.is_date)
+    return refuse("El formato de fecha \"" + rt::trim(picture) +
+                  "\" no es un formato de fecha válido");
+  refused = false;
+  return db::date_literal(d);
 }
 
 std::string date_literal(rt::Date d) {

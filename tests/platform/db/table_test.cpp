@@ -3,6 +3,8 @@
 #include <thread>
 #include <vector>
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "platform/db/scalar.h"
@@ -277,6 +279,56 @@ TEST_F(TableTest, ThreadsWriteAtTheSameTime) {
   for (auto& th : threads) th.join();
   EXPECT_EQ(failures, std::vector<int>(kThreads, 0));
   EXPECT_EQ(TQA.records(), kThreads * kRows);
+}
+
+// A value neither engine keeps as it is refuses the write on both alike, with the reason, and
+// the table stays as it was; so does a statement text holding one.
+TEST_F(TableTest, ValuesNoEngineKeepsAreRefusedBeforeAnyWrite) {
+  const int cns = add_tqa("E1", 20240101, "", 10);
+  struct Case {
+    const char* what;
+    std::string empleado;
+    double valor;
+    const char* reason;
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  const Case cases[] = {
+      {"NUL", std::string("E\0X", 3), 1, "EMPLEADO contiene un carácter nulo"},
+      {"no UTF-8", "E\xFFX", 1, "EMPLEADO contiene bytes que no son texto UTF-8"},
+      {"cut sequence", "E\xC3", 1, "EMPLEADO contiene bytes que no son texto UTF-8"},
+      {"+Inf", "E2", inf, "VALOR no tiene un valor numérico válido"},
+      {"-Inf", "E2", -inf, "VALOR no tiene un valor numérico válido"},
+      {"NaN", "E2", std::numeric_limits<double>::quiet_NaN(), "VALOR no tiene un valor"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TQA.clear();
+    TQA.EMPLEADO = c.empleado;
+    TQA.VALOR = c.valor;
+    EXPECT_FALSE(TQA.add());
+    EXPECT_EQ(TQA.error_code(), db::kDriverError);
+    EXPECT_NE(TQA.driver_error().find(c.reason), std::string::npos) << TQA.driver_error();
+
+    TQA.clear();
+    TQA.CNS = cns;
+    ASSERT_TRUE(TQA.get(TQA.TQALLAVE0));
+    TQA.EMPLEADO = c.empleado;
+    TQA.VALOR = c.valor;
+    EXPECT_FALSE(TQA.put());
+    EXPECT_NE(TQA.driver_error().find(c.reason), std::string::npos) << TQA.driver_error();
+
+    const std::string raw = "UPDATE TQA SET EMPLEADO = '" + c.empleado + "'";
+    if (c.empleado != "E2") {
+      EXPECT_FALSE(TQA.sql(raw));
+      EXPECT_EQ(TQA.error_code(), db::kDriverError);
+    }
+  }
+  EXPECT_EQ(TQA.records(), 1);
+  TQA.clear();
+  TQA.CNS = cns;
+  ASSERT_TRUE(TQA.get(TQA.TQALLAVE0));
+  EXPECT_EQ(TQA.EMPLEADO.text(), "E1");
+  EXPECT_EQ(TQA.VALOR.value(), 10);
 }
 
 }  // namespace

@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/db/scalar.h"
-#include "suite/siblings/kllq.h"
-#include "suite/siblings/modules.h"
-#include "suite/globals.h"
-#include "suite/tables.h"
 #include "platform/ui/script_display.h"
 #include "platform/ui/window.h"
+#include "suite/globals.h"
+#include "suite/siblings/kllq.h"
+#include "suite/siblings/modules.h"
+#include "suite/tables.h"
 #include "support/db_fixture.h"
 
 namespace {
@@ -70,7 +70,12 @@ TEST_F(Kllq, LeervsvKeysAreDataNeverSql) {
   EXPECT_EQ(LEERVSV(key, 0, "d", "Alfanumerica", "def"), "def");
   EXPECT_EQ(count("SELECT COUNT(*) FROM VSV WHERE IDVARIABLE = " + FNSQLFMT(key)), 1);
   EXPECT_EQ(LEERVSV(std::string("Secreto\n' OR 1=1 --"), 0, "d", "Alfanumerica", "def"), "def");
-  EXPECT_EQ(count("SELECT COUNT(*) FROM VSV"), 2);  // the line break created nothing
+  // A key with a line break is a key of its own: created as it stands, never read as Secreto.
+  EXPECT_EQ(count("SELECT COUNT(*) FROM VSV WHERE IDVARIABLE = " +
+                  FNSQLFMT(std::string("Secreto\n' OR 1=1 --"))),
+            1);
+  EXPECT_EQ(LEERVSV(std::string("Secreto\0", 8), 0, "d", "Alfanumerica", "def"), "def");
+  EXPECT_EQ(count("SELECT COUNT(*) FROM VSV"), 3);  // the NUL created nothing
 }
 
 TEST_F(Kllq, ConceptVariablesAndTheirLoads) {

@@ -1,6 +1,7 @@
 // FNSQLFMT: values become literals that can only ever compare, never change a statement.
 #include <gtest/gtest.h>
 
+#include "platform/db/table.h"
 #include "suite/siblings/sql_literal.h"
 #include "suite/tables.h"
 #include "support/db_fixture.h"
@@ -22,16 +23,23 @@ TEST(Fnsqlfmt, QuotesDoublesAndRefuses) {
       {"  x  ", "'  x'", false},
       {"a\\", "'a\\'", false},
       {"Peñalosa", "'Peñalosa'", false},
-      {std::string("a\0b", 3), "NULL", true},
-      {"a\nb", "NULL", true},
-      {"a\tb", "NULL", true},
-      {"a\x7F", "NULL", true},
-      {"a\xC2\x85", "NULL", true},  // a C1 control in UTF-8
-      {"a\xFF", "NULL", true},      // not UTF-8
+      {"a\nb", "'a\nb'", false},
+      {"a\tb", "'a\tb'", false},
+      {"a\x7F", "'a\x7F'", false},
+      {"a\xC2\x85", "'a\xC2\x85'", false},  // a C1 control is still UTF-8
+      // No literal holds these: the value stands for a refusal, never for a literal or NULL.
+      {std::string("a\0b", 3), "", true},
+      {"a\xFF", "", true},         // not UTF-8
+      {"a\xC3", "", true},         // a sequence cut short
+      {"\xED\xA0\x80", "", true},  // a surrogate
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(FNSQLFMT(c.in), c.out) << c.in;
+    const std::string literal = FNSQLFMT(c.in);
     EXPECT_EQ(kllq::last_literal_refused(), c.refused) << c.in;
+    if (c.refused)
+      EXPECT_NE(literal.front(), '\'') << c.in;
+    else
+      EXPECT_EQ(literal, c.out) << c.in;
   }
 }
 
@@ -41,9 +49,17 @@ class FnsqlfmtDb : public dbtest::DbTest {};
 // table stays whole. A refused value finds nothing, in = and <> alike.
 TEST_F(FnsqlfmtDb, HostileValuesOnlyEverCompare) {
   if (IsSkipped()) return;
-  const std::string hostile[] = {
-      "x' OR '1'='1", "'; DROP TABLE MTR; --",  "\\' OR 1=1 --", "a\\", "''", "%",
-      "é'ñ\"",        "1); DELETE FROM MTR; --"};
+  const std::string hostile[] = {"x' OR '1'='1",
+                                 "'; DROP TABLE MTR; --",
+                                 "\\' OR 1=1 --",
+                                 "a\\",
+                                 "''",
+                                 "%",
+                                 "é'ñ\"",
+                                 "1); DELETE FROM MTR; --",
+                                 "a\tb",
+                                 "x\n' OR 1=1\n--",
+                                 "a\x7F\xC2\x85"};
   int n = 0;
   for (const std::string& h : hostile) {
     MTR.clear();
@@ -62,10 +78,17 @@ TEST_F(FnsqlfmtDb, HostileValuesOnlyEverCompare) {
   }
   EXPECT_EQ(MTR.records(), static_cast<long long>(std::size(hostile)));
 
-  for (const char* op : {" = ", " <> "}) {
-    ASSERT_TRUE(MTR.sql(std::string("SELECT * FROM MTR WHERE MOTIVO") + op +
-                        FNSQLFMT(std::string("x' OR 1=1\n--"))));
-    EXPECT_FALSE(MTR.next()) << op;
+  // A value no literal can hold fails its statement with the reason, in = and <> alike, and
+  // a write holding it changes nothing.
+  for (const std::string& bad : {std::string("E1\0", 3), std::string("E1\xFF")}) {
+    for (const char* op : {" = ", " <> "}) {
+      EXPECT_FALSE(MTR.sql(std::string("SELECT * FROM MTR WHERE MOTIVO") + op + FNSQLFMT(bad)));
+      EXPECT_EQ(MTR.error_code(), db::kDriverError);
+      EXPECT_NE(MTR.driver_error().find("El valor contiene"), std::string::npos)
+          << MTR.driver_error();
+      EXPECT_EQ(MTR.status().statement.find('\0'), std::string::npos);
+    }
+    EXPECT_FALSE(MTR.sql("DELETE FROM MTR WHERE MOTIVO <> " + FNSQLFMT(bad)));
   }
   EXPECT_EQ(MTR.records(), static_cast<long long>(std::size(hostile)));
 }
