@@ -24,7 +24,7 @@
 // - With `dates`, the bounds of the date criteria ("Fecha de Retiro", "Fecha de
 //   Liquidacion", "Fecha Contable") are day numbers in digits, written as dates in the
 //   picture of Sys:FormatFecha; a bound that is no day number is refused.
-// - A bound FNSQLFMT refuses (a control character, bytes that are not text) is refused; so
+// - A bound FNSQLFMT refuses (a NUL, bytes that are not UTF-8) is refused; so
 //   is a text that would not fit in GLO:FILTRADO or GLO:ORDEN (10,039 characters).
 #include <string>
 #include <vector>
