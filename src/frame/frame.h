@@ -79,7 +79,8 @@ struct SecuredField {
 //   void Wnld_frmVLD() { Form().Run(); }
 //
 // Set-up (Init): the name, the framework's set-up, ZEF:PROCESO, O_VERIFI (a refusal: the
-// window never opens and nothing is said), OpenFiles, the audit name and before image,
+// window never opens and nothing is said; a request its rights do not allow becomes a view,
+// see AllowedRequest), OpenFiles, the audit name and before image,
 // Prepare (which opens the window), Alt+F12, field security, control security, Alt+F11. A
 // procedure with steps after these overrides Init and calls this one first.
 class WindowFrame : public fw::WindowManager {

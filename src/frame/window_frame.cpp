@@ -1,10 +1,10 @@
 // The window-procedure frame: security, help and audit around the framework's window manager.
 #include "frame/frame.h"
 #include "platform/rt/text.h"
+#include "platform/ui/message.h"
+#include "suite/globals.h"
 #include "suite/siblings/audit_log.h"
 #include "suite/siblings/help_window.h"
-#include "suite/globals.h"
-#include "platform/ui/message.h"
 
 namespace frame {
 namespace {
@@ -71,6 +71,8 @@ fw::Level WindowFrame::Init() {
   // suite's rights globals at any moment.
   Rights = verify_procedure(procedure_);
   if (!Rights) return fw::Level::Fatal;
+  // However the form was reached, it writes only what its own rights allow.
+  Request = AllowedRequest(Request);
 
   if (fw::Level l = OpenFiles(); l != fw::Level::Benign) return l;
   files_open_ = true;

@@ -11,6 +11,7 @@
 #include "shared/header_lines.h"
 #include "shared/lqd.h"
 #include "shared/lqe.h"
+#include "suite/siblings/security.h"
 
 namespace register_ {
 
@@ -70,8 +71,10 @@ std::string employee_photo(std::string_view employee, std::string_view variable)
 bool call_action(std::string_view procedure, const std::string& arg = {});
 
 // The distribution of payroll novelties into the lines of the header in the thread's LQE
-// buffer (the button "Distrbucion"). True when lines were written.
-bool distribute_novelties();
+// buffer (the button "Distrbucion"), for a user with the rights given (it adds and deletes
+// lines and changes the header: all three rights). True when lines were written.
+bool distribution_allowed(const zef55::Rights& rights);
+bool distribute_novelties(const zef55::Rights& rights);
 
 // The rows of the browse's header list for the export window, one value per column in their
 // stored form, and the export itself.

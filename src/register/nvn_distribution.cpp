@@ -125,7 +125,16 @@ bool replace_lines(const std::vector<NVNRecord>& novelties, const std::string& p
 
 }  // namespace
 
-bool distribute_novelties() {
+bool distribution_allowed(const zef55::Rights& rights) {
+  return rights.A_ADI && rights.A_MOD && rights.A_BOR;
+}
+
+bool distribute_novelties(const zef55::Rights& rights) {
+  if (!distribution_allowed(rights)) {
+    ui::message("No tiene permiso para distribuir novedades en la liquidación", "Advertencia",
+                ui::Icon::Exclamation, ui::Ok);
+    return false;
+  }
   EMP.clear();
   EMP.EMPLEADO = LQE.EMPLEADO.text();
   if (!EMP.get(EMP.EMPLLAVE)) EMP.clear();

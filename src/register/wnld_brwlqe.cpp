@@ -216,11 +216,12 @@ class BrwLqe : public frame::WindowFrame {
       // Nothing to distribute into without a header under the cursor.
       if (headers_.CurrentRow() == 0) return Level::Benign;
       BeforeAction();
-      distribute_novelties();
+      distribute_novelties(Rights);
       Reset(true);
     } else {
       for (const auto& [control, procedure] : kActions) {
         if (!Is(control)) continue;
+        if (!Allowed(control)) return Level::Notify;
         BeforeAction();
         if (Is("?BUTTON14"))
           Wnld_WinBorraLQD();
@@ -417,11 +418,27 @@ class BrwLqe : public frame::WindowFrame {
   void SetButtonStates() {
     const ButtonStates b = button_states(LQE, settings_);
     ui::Window& w = Window();
-    w["?BUTTON7"].set_disabled(!b.liquida);
-    w["?BUTTON8"].set_disabled(!b.autoriza);
-    w["?BUTTON14"].set_disabled(!b.borrar);
+    w["?BUTTON7"].set_disabled(!b.liquida || !Allowed("?BUTTON7", false));
+    w["?BUTTON8"].set_disabled(!b.autoriza || !Allowed("?BUTTON8", false));
+    w["?BUTTON14"].set_disabled(!b.borrar || !Allowed("?BUTTON14", false));
+    w["?BUTTON15"].set_disabled(!Allowed("?BUTTON15", false));
     w["?DELETE"].set_disabled(!b.borrar);
     w.display();
+  }
+
+  // The buttons that write: computing and authorising change the settlement, the deletion
+  // deletes, the distribution replaces lines and changes the header. Without the right the
+  // button is disabled and, reached any other way, says so.
+  bool Allowed(std::string_view control, bool tell = true) const {
+    const bool ok = rt::same_name(control, "?BUTTON14")   ? Rights.A_BOR != 0
+                    : rt::same_name(control, "?BUTTON15") ? distribution_allowed(Rights)
+                    : rt::same_name(control, "?BUTTON7") || rt::same_name(control, "?BUTTON8")
+                        ? Rights.A_MOD != 0
+                        : true;
+    if (!ok && tell)
+      ui::message("No tiene permiso para esta acción sobre la liquidación", "Advertencia",
+                  ui::Icon::Exclamation, ui::Ok);
+    return ok;
   }
 
   // The scope globals are shared by every window of the process: another browse may have

@@ -120,6 +120,7 @@ class WinBorraLqd : public frame::WindowFrame {
     CancelControl = "?CLOSE";
     if (fw::Level l = Open(); l != fw::Level::Benign) return l;
     picture_ = kllq::date_picture();
+    Window()["?BUTTON2"].set_disabled(!Rights.A_BOR);
     Window()["?GLO:TIPO_LIQ"].enable();
     if (shared::is_resettlement(LQE)) {
       GLO.TIPO_LIQ = kParticular;
@@ -204,12 +205,13 @@ class WinBorraLqd : public frame::WindowFrame {
     std::vector<Target> targets;
     LineCounts counts;
     db::Status failure;
+    if (!Rights.A_BOR) {
+      ui::message(Particular() ? "No tiene permiso para borrar la liquidación"
+                               : "No tiene permiso para borrar todas las liquidaciones",
+                  "Borra Liquidación", ui::Icon::Exclamation, ui::Ok);
+      return false;
+    }
     if (!Particular()) {
-      if (!Rights.A_BOR) {
-        ui::message("No tiene permiso para borrar todas las liquidaciones", "Borra Liquidación",
-                    ui::Icon::Exclamation, ui::Ok);
-        return false;
-      }
       if (!PendingHeaders(targets)) return false;
       if (targets.empty()) {
         ui::message("No hay liquidaciones pendientes para borrar", "Atencion",

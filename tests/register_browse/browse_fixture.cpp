@@ -7,12 +7,12 @@
 #include "platform/db/scalar.h"
 #include "platform/proc/registry.h"
 #include "platform/proc/thread.h"
-#include "suite/globals.h"
-#include "suite/tables.h"
 #include "platform/ui/window.h"
 #include "register/register.h"
 #include "shared/module_globals.h"
 #include "shared/tables.h"
+#include "suite/globals.h"
+#include "suite/tables.h"
 
 namespace browsetest {
 namespace {

@@ -5,10 +5,10 @@
 #include <fmt/format.h>
 
 #include "browse_fixture.h"
-#include "suite/tables.h"
 #include "platform/ui/window.h"
 #include "register/register.h"
 #include "shared/module_globals.h"
+#include "suite/tables.h"
 
 namespace browsetest {
 namespace {
@@ -157,15 +157,20 @@ TEST_F(GlobalDeletion, NeedsTheDeleteRightAndTheUsersYes) {
   ASSERT_TRUE(ZDER.get(ZDER.ZDERLLAVE));
   ZDER.A_BOR = 0;
   ASSERT_TRUE(ZDER.put());
+  // Without the right the button is off, and the deletion reached another way says why.
   new_script();
+  script().answer("No tiene permiso para borrar todas las liquidaciones", ui::Ok);
   script()
       .window("Borra Liquidación")
       .choose("?GLO:TIPO_LIQ", "Global")
-      .press("?BUTTON2")
-      .answer("No tiene permiso para borrar todas las liquidaciones", ui::Ok)
+      .inspect([](ui::Window& w) {
+        EXPECT_TRUE(w["?BUTTON2"].disabled());
+        w.post(ui::EventKind::Accepted, "?BUTTON2");
+      })
       .press("?CLOSE");
   run_on_header(c.payroll, [] { Wnld_WinBorraLQD(); });
   ASSERT_TRUE(script().ok()) << script().report();
+  EXPECT_EQ(script().messages().size(), 1u);
   EXPECT_EQ(count("LQD"), 12);
   EXPECT_EQ(count("LQE"), 7);
 }

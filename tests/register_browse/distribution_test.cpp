@@ -6,12 +6,12 @@
 
 #include "browse_fixture.h"
 #include "platform/db/scalar.h"
-#include "platform/proc/registry.h"
 #include "platform/framework/request.h"
-#include "suite/tables.h"
+#include "platform/proc/registry.h"
 #include "platform/ui/window.h"
 #include "register/register.h"
 #include "shared/module_globals.h"
+#include "suite/tables.h"
 
 namespace browsetest {
 namespace {
