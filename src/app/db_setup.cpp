@@ -4,11 +4,11 @@
 
 #include "app/demo_data.h"
 #include "platform/db/connection.h"
-#include "platform/db/ddl.h"
 #include "platform/db/scalar.h"
+#include "platform/db/schema.h"
 #include "platform/db/transaction.h"
-#include "suite/tables.h"
 #include "shared/tables.h"
+#include "suite/tables.h"
 
 namespace app {
 
@@ -22,9 +22,12 @@ int db_init(const std::string& url, bool demo, std::ostream& out, std::ostream& 
     return 2;
   }
   try {
-    const auto created = db::create_schema();
-    out << "Esquema listo en " << db::engine_name() << " (" << created.size()
-        << " tablas creadas).\n";
+    const db::SchemaChange change = db::upgrade_schema();
+    out << "Esquema listo en " << db::engine_name() << ", versión " << change.to << " ("
+        << change.tables.size() << " tablas creadas, " << change.columns.size()
+        << " columnas agregadas";
+    if (change.from > 0 && change.from != change.to) out << ", desde la versión " << change.from;
+    out << ").\n";
     if (demo) {
       db::Transaction tx;
       const DemoCounts counts = load_demo_data();

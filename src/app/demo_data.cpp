@@ -9,9 +9,9 @@
 
 #include "app/module_host.h"
 #include "platform/rt/date.h"
+#include "shared/period.h"
 #include "suite/siblings/demo_security.h"
 #include "suite/tables.h"
-#include "shared/period.h"
 
 namespace app {
 

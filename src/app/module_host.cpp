@@ -11,9 +11,11 @@
 #include "frame/frame.h"
 #include "frame/web_mode.h"
 #include "platform/db/connection.h"
+#include "platform/db/schema.h"
+#include "register/register.h"
+#include "shared/tables.h"
 #include "suite/globals.h"
 #include "suite/tables.h"
-#include "register/register.h"
 
 namespace app {
 
@@ -21,9 +23,13 @@ namespace {
 
 constexpr const char* kApplication = "KLLD";
 
+// Connects and brings the database's schema up to the program's (a newer one is refused).
 bool connect(std::ostream& err) {
+  suite::register_tables();
+  shared::register_tables();
   try {
     db::connect(db::setting_from_environment());
+    db::upgrade_schema();
     return true;
   } catch (const std::exception& e) {
     err << "klld: " << e.what() << "\n";

@@ -9,7 +9,10 @@
 #include <string>
 
 #include "app/db_setup.h"
+#include "platform/db/native.h"
 #include "platform/db/scalar.h"
+#include "platform/db/schema.h"
+#include "suite/tables.h"
 #include "support/db_fixture.h"
 
 namespace {
@@ -63,6 +66,88 @@ TEST_F(DbInit, DemoCompanyTwiceLeavesOneCopy) {
                 count("SELECT COUNT(*) FROM VSV") + count("SELECT COUNT(*) FROM ESE"),
             rows);
   EXPECT_TRUE(err2.str().empty());
+}
+
+// Replaces the test database by the layout the previous version of the program made
+// (fixtures/schema_v1.*.sql, written by it), with a few rows.
+void make_previous_version_database() {
+  soci::session& s = db::native_session();
+  for (const std::string& t : db::existing_tables())
+    if (t.rfind("SQLITE_", 0) != 0)
+      s << "DROP TABLE " + t + (dbtest::pg_engine() ? " CASCADE" : "");
+  std::ifstream in(std::string(KLLD_FIXTURES) +
+                   (dbtest::pg_engine() ? "/schema_v1.pg.sql" : "/schema_v1.sqlite.sql"));
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string ddl = text.str();
+  ASSERT_GT(ddl.size(), 1000u);
+  for (size_t at = 0, end; (end = ddl.find(";\n", at)) != std::string::npos; at = end + 2)
+    s << ddl.substr(at, end - at);
+  for (const char* row : {
+           "INSERT INTO EMP (EMPLEADO, APELLIDO, SALARIO, IDEMPLEADOOR) VALUES ('E1', 'Rojas', "
+           "1500000, 'E0')",
+           "INSERT INTO EMP (EMPLEADO, APELLIDO, SALARIO) VALUES ('E2', 'Mora', 2000000)",
+           "INSERT INTO ESE (EMPLEADO, SERVICIO, EMP_SS, NPRDMAS) VALUES ('E1', '01', 'EPS1', 2)",
+           "INSERT INTO NVS (EMPLEADO, ANO, MES, COD_NOVEDAD) VALUES ('E1', '2026', '03', 'RET')",
+           "INSERT INTO PSS (ID, NOVED_RET) VALUES (1, 'RET')",
+           "INSERT INTO LQE (EMPLEADO, ESTADO, SAL_BAS_MES) VALUES ('E1', 'X', 1500000)",
+           "INSERT INTO LQD (CNS_LQE, EMPLEADO, CONCEPTO, VALOR) VALUES (1, 'E1', '0001', 90)",
+       })
+    s << row;
+}
+
+// A database of the previous version is brought up to this one in place: every row stays,
+// the new columns read as their defaults, the new tables and indexes exist; the second run
+// finds nothing to do; a database marked newer than the program is refused untouched.
+TEST_F(DbInit, PreviousVersionDatabaseIsUpgradedInPlace) {
+  make_previous_version_database();
+  if (HasFatalFailure()) return;
+  std::ostringstream out, err;
+  ASSERT_EQ(app::db_init(dbtest::test_url(), false, out, err), 0) << err.str();
+  EXPECT_NE(out.str().find("desde la versión 1"), std::string::npos) << out.str();
+
+  const struct {
+    const char* sql;
+    double expected;
+  } checks[] = {
+      {"SELECT COUNT(*) FROM EMP", 2},
+      {"SELECT COUNT(*) FROM EMP WHERE EMPLEADO = 'E1' AND APELLIDO = 'Rojas' AND "
+       "IDEMPLEADOOR = 'E0' AND TURNO = '' AND USUARIO = '' AND ALTORIESGOPENSION = 0",
+       1},
+      {"SELECT COUNT(*) FROM ESE WHERE NPRDMAS = 2 AND ESTADO = ' ' AND SALARIO = 0", 1},
+      {"SELECT COUNT(*) FROM NVS WHERE COD_NOVEDAD = 'RET' AND VALOR = 0 AND USUARIO = ''", 1},
+      {"SELECT COUNT(*) FROM PSS WHERE NOVED_RET = 'RET' AND NOVED_DESERT = ''", 1},
+      {"SELECT COUNT(*) FROM LQE WHERE ESTADO = 'X'", 1},
+      {"SELECT COUNT(*) FROM LQD WHERE CNS_LQE = 1 AND VALOR = 90", 1},
+      {"SELECT COUNT(*) FROM MCN", 0},
+      {"SELECT COUNT(*) FROM LQEMOV", 0},
+  };
+  for (const auto& c : checks) EXPECT_EQ(count(c.sql), c.expected) << c.sql;
+  EXPECT_EQ(count("SELECT VERSION FROM ESQUEMA"), db::schema_version());
+  EXPECT_EQ(count(dbtest::pg_engine()
+                      ? "SELECT COUNT(*) FROM pg_indexes WHERE schemaname = current_schema() "
+                        "AND indexname = 'nvs_nvsllave'"
+                      : "SELECT COUNT(*) FROM sqlite_master WHERE name = 'NVS_NVSLLAVE'"),
+            1);
+  // The buffers still fill by position: the old columns first, the added ones after.
+  ASSERT_TRUE(EMP.sql("SELECT * FROM EMP WHERE EMPLEADO = 'E1'") && EMP.next());
+  EXPECT_EQ(EMP.IDEMPLEADOOR.text(), "E0");
+  EXPECT_EQ(EMP.SALARIO.value(), 1500000);
+  EXPECT_EQ(EMP.TURNO.text(), "");
+
+  std::ostringstream out2, err2;
+  ASSERT_EQ(app::db_init(dbtest::test_url(), false, out2, err2), 0) << err2.str();
+  EXPECT_NE(out2.str().find("(0 tablas creadas, 0 columnas agregadas)"), std::string::npos)
+      << out2.str();
+
+  db::execute("UPDATE ESQUEMA SET VERSION = VERSION + 1");
+  std::ostringstream out3, err3;
+  EXPECT_EQ(app::db_init(dbtest::test_url(), false, out3, err3), 1);
+  EXPECT_NE(err3.str().find("versión " + std::to_string(db::schema_version() + 1)),
+            std::string::npos)
+      << err3.str();
+  EXPECT_EQ(count("SELECT COUNT(*) FROM EMP"), 2);
+  db::execute("UPDATE ESQUEMA SET VERSION = VERSION - 1");
 }
 
 // Runs the binary with KLLD_DB set; returns the exit code and what it wrote on stderr.

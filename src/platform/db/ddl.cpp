@@ -4,11 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "platform/db/catalogue.h"
 #include "platform/db/meta.h"
-#include "platform/db/session.h"
-#include "platform/db/transaction.h"
-#include "platform/rt/text.h"
 
 namespace db {
 namespace {
@@ -47,17 +43,15 @@ std::string column_type(const Field& f, bool autonum, Engine e) {
 
 }  // namespace
 
-std::vector<std::string> create_table_sql(const Record& record, Engine engine) {
+std::string column_sql(const Record& record, const Field& field, Engine engine) {
   const detail::Meta m = detail::make_meta(record);
-  std::vector<std::string> out;
-  std::string cols;
-  for (size_t i = 0; i < m.fields.size(); ++i) {
-    if (i) cols += ", ";
-    cols += m.fields[i]->name();
-    cols += ' ';
-    cols += column_type(*m.fields[i], static_cast<int>(i) == m.autonum, engine);
-  }
-  out.push_back(fmt::format("CREATE TABLE IF NOT EXISTS {} ({})", m.table, cols));
+  const bool autonum = m.autonum >= 0 && m.fields[m.autonum] == &field;
+  return std::string(field.name()) + ' ' + column_type(field, autonum, engine);
+}
+
+std::vector<IndexSql> create_index_sql(const Record& record, Engine engine) {
+  const detail::Meta m = detail::make_meta(record);
+  std::vector<IndexSql> out;
   for (const Key* k : record.keys()) {
     const std::vector<int> f = m.key_fields(*k);
     if (f.size() != k->field_names().size())
@@ -71,57 +65,27 @@ std::vector<std::string> create_table_sql(const Record& record, Engine engine) {
       // No value sorts first, as in the walks and pages (PostgreSQL puts NULL last).
       if (engine == Engine::PostgreSQL && detail::nullable(*m.fields[i])) list += " NULLS FIRST";
     }
-    out.push_back(fmt::format("CREATE {}INDEX IF NOT EXISTS {}_{} ON {} ({})",
-                              k->unique() ? "UNIQUE " : "", m.table, k->name(), m.table, list));
+    const std::string name = index_name(record, *k);
+    out.push_back({name, fmt::format("CREATE {}INDEX IF NOT EXISTS {} ON {} ({})",
+                                     k->unique() ? "UNIQUE " : "", name, m.table, list)});
   }
   return out;
 }
 
-std::vector<std::string> existing_tables() {
-  auto s = detail::thread_session();
-  std::vector<std::string> out;
-  std::string name;
-  const char* query = s->sqlite() ? "SELECT name FROM sqlite_master WHERE type = 'table'"
-                                  : "SELECT table_name FROM information_schema.tables "
-                                    "WHERE table_schema = current_schema()";
-  try {
-    s->before_statement();
-    soci::statement st = (s->sql.prepare << query, soci::into(name));
-    st.execute();
-    while (st.fetch()) out.push_back(rt::name_key(name));
-  } catch (const std::exception& e) {
-    throw Error("No se pudo leer el esquema de la base de datos: " + detail::one_line(e.what()));
-  }
-  return out;
+std::string index_name(const Record& record, const Key& key) {
+  return std::string(record.table()) + "_" + key.name();
 }
 
-std::vector<std::string> create_schema() {
-  std::vector<std::string> created;
-  std::string current;
-  try {
-    auto s = detail::thread_session();
-    const std::vector<std::string> have = existing_tables();
-    Transaction tx;
-    for (const TableInfo& info : catalogue()) {
-      auto proto = info.make();
-      const bool missing =
-          std::find(have.begin(), have.end(), rt::name_key(info.name)) == have.end();
-      for (const std::string& stmt : create_table_sql(*proto, s->engine)) {
-        current = stmt;
-        s->sql << stmt;
-      }
-      if (missing) created.push_back(info.name);
-    }
-    current.clear();
-    if (!tx.commit())
-      throw Error("No se pudo crear el esquema de la base de datos: " + tx.status().driver);
-  } catch (const Error&) {
-    throw;
-  } catch (const std::exception& e) {
-    throw Error("No se pudo crear el esquema de la base de datos: " + detail::one_line(e.what()) +
-                (current.empty() ? "" : " (" + current.substr(0, 80) + ")"));
+std::vector<std::string> create_table_sql(const Record& record, Engine engine) {
+  std::string cols;
+  for (const Field* f : detail::make_meta(record).fields) {
+    if (!cols.empty()) cols += ", ";
+    cols += column_sql(record, *f, engine);
   }
-  return created;
+  std::vector<std::string> out{
+      fmt::format("CREATE TABLE IF NOT EXISTS {} ({})", record.table(), cols)};
+  for (IndexSql& index : create_index_sql(record, engine)) out.push_back(std::move(index.sql));
+  return out;
 }
 
 }  // namespace db

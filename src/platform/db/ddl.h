@@ -11,19 +11,24 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/record.h"
+#include "platform/db/schema.h"  // the schema set-up, for the callers of this header
 
 namespace db {
 
 // CREATE TABLE and CREATE INDEX statements (all IF NOT EXISTS). Throws Error for a key
 // that names no field of the record.
 std::vector<std::string> create_table_sql(const Record& record, Engine engine);
-
-// Creates the catalogued tables that are missing, with their indexes, in one transaction
-// (the indexes of existing tables too, when missing). Returns the tables it created.
-// Throws Error.
-std::vector<std::string> create_schema();
-
-// Tables of the current schema, upper case. Throws Error.
-std::vector<std::string> existing_tables();
+// The CREATE INDEX statements alone, one per key (IF NOT EXISTS), with the index names.
+// Throws Error as above.
+struct IndexSql {
+  std::string name;
+  std::string sql;
+};
+std::vector<IndexSql> create_index_sql(const Record& record, Engine engine);
+// One column's definition: its name, type and default, as CREATE TABLE and ADD COLUMN
+// write it.
+std::string column_sql(const Record& record, const Field& field, Engine engine);
+// The database name of a key's index.
+std::string index_name(const Record& record, const Key& key);
 
 }  // namespace db
