@@ -13,6 +13,58 @@ int klld_FrmQTRC(q::Queue<QtrcEntry>& list);
 // The registered procedure, on the module's QTRC.
 void klld_FrmQTRC();
 
+// ---------------------------------------------------------------- classification windows
+
+// KLLD:WinCla, the criteria of a report: GLO:QCL with the report catalogue of GLO:TPCLASIF
+// ('E' header columns, otherwise line columns; refilled when it holds other rows), each row
+// edited in KLLD:FrmQCL, and GLO:SALTO. Returns the response (GlobalResponse too): 1 after
+// "Continuar con Informe", with GLO:FILTRADO and GLO:ORDEN blank (the caller builds them, see
+// criteria_sql.h); 2 otherwise, with both texts as they were.
+int KLLD_WinCla();
+// KLLD:WinClaLQE, the criteria of a run over settlement headers: the same over the
+// settlement catalogue, each row edited in Klld:FrmQCLLQE.
+int KLLD_WinClaLQE();
+// KLLD:FrmQCL and Klld:FrmQCLLQE: the current row of GLO:QCL (the caller fetched it), its
+// priority and bounds; written back in key order on "Aceptar", with every bound that names a
+// code checked against its table.
+void KLLD_FrmQCL();
+void Klld_FrmQCLLQE();
+
+// ---------------------------------------------------------------- selection and breaks
+
+namespace classification {
+
+// How a selection of settlements ended. Only Selected leaves rows in LQLQE (maybe none);
+// the others leave it empty and have told why (a message box on the desktop, a run-log line
+// in web mode).
+enum class Outcome { Selected, Cancelled, Refused, Failed };
+
+}  // namespace classification
+
+// KLLD:CLASIFICADO: the settlements of a classified run into LQLQE (employee, retirement date,
+// number), in state blank or, with GLO:APLAZA '1', 'X'; only those of the user's company when
+// EmpXCia says so and within the user's self-service condition.
+// - Desktop: KLLD:WinClaLQE asks the criteria; a cancel empties GLO:QCL and says "Proceso No
+//   Continuado"; each settlement must pass every chosen criterion (none chosen: none passes).
+// - Web mode (ZEF:PROCESO_WEB): the caller leaves its criteria rows in GLO:QCL (label of the
+//   settlement catalogue, bounds, priority above 0), which become the statement's condition.
+//   A condition text left in GLO:FILTRADO, no chosen row, or a label the settlement catalogue
+//   does not know is refused with a run-log line, and nothing is selected.
+// GLO:DESCCLASIF describes the first chosen criterion; GLO:ORDEN is blank. The caller has the
+// run log RRU open on its thread.
+classification::Outcome KLLD_CLASIFICADO();
+
+// KLLD:DISRMPTO: the group break of the report row in the thread's LQD, LQE and EMP buffers
+// by the chosen criteria of GLO:QCL: GLO:CAMRPMTO their columns joined by ",", GLO:RPMTO the
+// row's group key (its values joined so that different groups never share a key), GLO:DESCPMTO
+// the descriptions of the values, GLO:STRING99 the first 20 characters of GLO:CAMRPMTO. All
+// blank when nothing is chosen.
+void KLLD_DISRMPTO();
+
+// Wnld:BrwCptos: the concepts with a final-settlement policy. GlobalRequest 4 selects (the
+// concept is left in the thread's CPT buffer, response 1), 6 only shows. Returns the response.
+int Wnld_BrwCptos();
+
 namespace classification {
 
 // Registers this folder's procedures by name.

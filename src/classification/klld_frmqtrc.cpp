@@ -6,11 +6,11 @@
 #include "classification/classification.h"
 #include "frame/frame.h"
 #include "platform/framework/relation_manager.h"
+#include "platform/framework/request.h"
 #include "platform/proc/registry.h"
 #include "platform/rt/text.h"
-#include "platform/framework/request.h"
-#include "suite/tables.h"
 #include "platform/ui/message.h"
+#include "suite/tables.h"
 
 namespace classification {
 namespace {
@@ -282,10 +282,6 @@ class FrmQtrc : public frame::WindowFrame {
 };
 
 }  // namespace
-
-void register_procedures() {
-  proc::register_procedure("klld:FrmQTRC", [](const std::string&) { klld_FrmQTRC(); });
-}
 
 }  // namespace classification
 

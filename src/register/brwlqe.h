@@ -9,6 +9,7 @@
 #include "platform/db/table.h"
 #include "platform/rt/date.h"
 #include "shared/header_lines.h"
+#include "shared/header_scope.h"
 #include "shared/lqd.h"
 #include "shared/lqe.h"
 #include "suite/siblings/security.h"
@@ -26,16 +27,9 @@ struct BrowseSettings {
 };
 BrowseSettings read_browse_settings();
 
-// EmpXCia not zero: the settlement lists keep to the employees of the user's company.
-bool company_restricted();
-// " EMPLEADO IN(SELECT EMP.EMPLEADO FROM EMP  WHERE  CDGCIA = 'C')" with `column` in place
-// of EMPLEADO; the caller joins it with " AND ".
-std::string company_condition(std::string_view column);
-
-// The user's self-service condition for a table (O_VERSELFSV's answer for the table code);
-// blank when the user has none. GLO:FILTRO_SELF keeps what it held before: the condition is
-// this caller's, not the next window's.
-std::string self_service_condition(std::string_view table);
+using shared::company_condition;
+using shared::company_restricted;
+using shared::self_service_condition;
 
 // The header list's SQL filter: open states, no re-settlements, the company restriction and
 // the user's self-service condition (O_VERSELFSV for "LQE", left in GLO:FILTRO_SELF).

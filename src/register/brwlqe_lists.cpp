@@ -60,24 +60,6 @@ BrowseSettings read_browse_settings() {
   return s;
 }
 
-bool company_restricted() {
-  return rt::to_number(LEERVSV("EmpXCia", 0, "Empleados por Compania", "Numerica", "0")) != 0;
-}
-
-std::string company_condition(std::string_view column) {
-  return " " + std::string(column) +
-         " IN(SELECT EMP.EMPLEADO FROM EMP  WHERE  CDGCIA = " + FNSQLFMT(GLO.COMPANIA.text()) + ")";
-}
-
-std::string self_service_condition(std::string_view table) {
-  const std::string before = GLO.FILTRO_SELF.text();
-  ZEF.SELFSV.clear();
-  ZEF.SELFSV.ARCHIVO = std::string(table);
-  const std::string condition = rt::clip(O_VERSELFSV(0, 9).condition);
-  GLO.FILTRO_SELF = before;
-  return condition;
-}
-
 std::string header_filter(bool by_company) {
   ZEF.SELFSV.clear();
   ZEF.SELFSV.ARCHIVO = "LQE";

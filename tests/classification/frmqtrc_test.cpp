@@ -8,14 +8,14 @@
 
 #include "classification/classification.h"
 #include "platform/framework/level.h"
-#include "platform/proc/thread.h"
-#include "suite/siblings/sibling_windows.h"
-#include "suite/globals.h"
 #include "platform/framework/request.h"
-#include "suite/tables.h"
+#include "platform/proc/thread.h"
 #include "platform/ui/message.h"
 #include "platform/ui/script_display.h"
 #include "platform/ui/window.h"
+#include "suite/globals.h"
+#include "suite/siblings/sibling_windows.h"
+#include "suite/tables.h"
 #include "support/db_fixture.h"
 
 namespace {

@@ -1,0 +1,29 @@
+#include "shared/header_scope.h"
+
+#include "platform/rt/text.h"
+#include "shared/module_globals.h"
+#include "suite/siblings/self_service.h"
+#include "suite/siblings/sql_literal.h"
+#include "suite/siblings/user_variables.h"
+
+namespace shared {
+
+bool company_restricted() {
+  return rt::to_number(LEERVSV("EmpXCia", 0, "Empleados por Compania", "Numerica", "0")) != 0;
+}
+
+std::string company_condition(std::string_view column) {
+  return " " + std::string(column) +
+         " IN(SELECT EMP.EMPLEADO FROM EMP  WHERE  CDGCIA = " + FNSQLFMT(GLO.COMPANIA.text()) + ")";
+}
+
+std::string self_service_condition(std::string_view table) {
+  const std::string before = GLO.FILTRO_SELF.text();
+  ZEF.SELFSV.clear();
+  ZEF.SELFSV.ARCHIVO = std::string(table);
+  const std::string condition = rt::clip(O_VERSELFSV(0, 9).condition);
+  GLO.FILTRO_SELF = before;
+  return condition;
+}
+
+}  // namespace shared
