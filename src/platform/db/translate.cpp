@@ -120,14 +120,19 @@ void rule_top(std::vector<Token>& t, size_t sel) {
   const size_t after = sig(t, last + 1);
   if (after < t.size() && (is_word(t[after], "PERCENT") || is_word(t[after], "WITH")))
     return;  // no equivalent: the engine refuses it as written
-  for (size_t i = j; i < after; ++i) t[i].drop = true;
   int depth = 0;
   size_t end = after;
   for (; end < t.size(); ++end) {
     if (is_punct(t[end], '(')) ++depth;
     if (is_punct(t[end], ')') && depth-- == 0) break;
     if (is_punct(t[end], ';') && depth == 0) break;
+    // A LIMIT at the end would bound the whole compound query, not this branch: left as
+    // written, the engine refuses it.
+    if (depth == 0 &&
+        (is_word(t[end], "UNION") || is_word(t[end], "EXCEPT") || is_word(t[end], "INTERSECT")))
+      return;
   }
+  for (size_t i = j; i < after; ++i) t[i].drop = true;
   size_t tail = end;
   while (tail > after && (t[tail - 1].type == Tok::Space || t[tail - 1].drop)) --tail;
   if (tail == 0) return;

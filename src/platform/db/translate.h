@@ -6,6 +6,9 @@
 //   DELETE T WHERE ...                 -> DELETE FROM T WHERE ...
 //   UPDATE T SET T.COL = ..., T.B = .. -> UPDATE T SET COL = ..., B = ..
 //   EXEC name a,b                      -> CALL name(a,b)   (PostgreSQL; SQLite: see procedures.h)
+//   CALL name (a,b)                    as it stands        (SQLite: see procedures.h)
+// A TOP with no equivalent (PERCENT, WITH TIES, a branch of UNION, EXCEPT or INTERSECT) is
+// left as written, so that the engine refuses the statement rather than run another one.
 #include <optional>
 #include <string>
 #include <string_view>
