@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "classification/classification.h"
 #include "platform/proc/thread.h"
 #include "platform/ui/script_display.h"
 #include "shared/module_globals.h"
@@ -44,6 +45,7 @@ class ClassificationTest : public dbtest::DbTest {
     GLO.FILTRADO.clear();
     GLO.ORDEN.clear();
     sib::register_all();
+    classification::register_procedures();
     db::Table<ZUSURecord> u;
     u.USUARIO = "ANA";
     ASSERT_TRUE(u.add());
