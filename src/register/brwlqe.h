@@ -1,13 +1,16 @@
 #pragma once
-// The pieces of the main settlement browse Wnld:BrwLqe that its window, the deletion window
-// and the distribution share: settings, filters, guards and checks, each testable on its own.
+// The pieces of the main settlement browse Wnld:BrwLqe that its window, the deletion window,
+// the distribution and the settlement register share: settings, filters, lists, guards and
+// checks, each testable on its own.
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/db/table.h"
+#include "platform/framework/browse.h"
 #include "platform/rt/date.h"
+#include "platform/ui/message.h"
 #include "shared/header_lines.h"
 #include "shared/header_scope.h"
 #include "shared/lqd.h"
@@ -15,6 +18,62 @@
 #include "suite/siblings/security.h"
 
 namespace register_ {
+
+// ---------------------------------------------------------------- the two lists
+
+// The header list: the employee's names and the retirement motive read for each row.
+struct HeaderList : fw::BrowseClass {
+  using BrowseClass::BrowseClass;
+  std::string nombres;  // LOC:NOMBRES
+  void SetQueueRecord() override;
+};
+
+// The lines list: the lines tied to the header under the cursor by its number, employee and
+// retirement date.
+struct TiedLines : fw::BrowseClass {
+  using BrowseClass::BrowseClass;
+  std::string date_picture;  // Sys:FormatFecha, as the deletion writes the dates
+  void ApplyFilter() override;
+  fw::RecordCheck ValidateRecord() override;
+};
+
+// The orders both browses give their lists: headers by employee with the entry locator on
+// ?LQE:EMPLEADO, lines in key order ranged on the header's employee with a locator on the
+// retirement date. The columns are each browse's own.
+void order_header_list(HeaderList& headers, fw::LocatorClass& by_employee);
+void order_lines_list(TiedLines& lines, fw::LocatorClass& by_date, HeaderList& headers);
+// A list's insert, change and delete buttons and the update procedure they run.
+void list_buttons(fw::BrowseClass& list, const char* insert, const char* change, const char* remove,
+                  int procedure);
+
+// The employee row of the header into the thread's EMP buffer (cleared when it is missing).
+void fetch_employee_of(const LQERecord& lqe);
+
+// With a rights sum above 0, both "Insertar" buttons show only with the add right, both
+// "Cambiar" with the change right, both "Borrar" with the delete right.
+void hide_by_rights(ui::Window& w, const zef55::Rights& rights);
+// The lists lose the actions the user may not take or whose buttons are hidden, and their
+// pop-up menus when any is lost.
+void list_actions(const ui::Window& w, const zef55::Rights& rights, fw::BrowseClass& headers,
+                  fw::BrowseClass& lines);
+
+// ---------------------------------------------------------------- opening
+
+// The parameter rows the browses need, each with the text shown when its table is empty.
+inline constexpr const char* kNoGeneralParameters = "Revise parametros generales - No Existen";
+inline constexpr const char* kNoSettlementParameters =
+    "Revise parametros DE LIQUIDACION - No Existen";
+inline constexpr const char* kNoSeveranceParameters = "Revise parametros DE CESANTIAS - No Existen";
+struct ParameterCheck {
+  const char* caption;
+  ui::Icon icon;
+  // The statement's first row into the table's buffer; false, having said so, when the table
+  // is empty or the statement is refused (the stop box).
+  bool exists(db::TableAccess& table, const char* statement, const char* missing) const;
+};
+
+// GLO:VARFOTO (Emp:Foto) and GLO:VERFOTO (the user's Emp:Foto right, 'N' without a variable).
+void read_photo_settings();
 
 // The user variables the browse reads when it opens.
 struct BrowseSettings {
@@ -34,6 +93,13 @@ using shared::self_service_condition;
 // The header list's SQL filter: open states, no re-settlements, the company restriction and
 // the user's self-service condition (O_VERSELFSV for "LQE", left in GLO:FILTRO_SELF).
 std::string header_filter(bool by_company);
+// The register's header filter: no state or re-settlement condition, only the company
+// restriction and the user's self-service condition; blank when neither applies.
+std::string register_header_filter(bool by_company);
+// The register's refusal of a guarded list button for a closed settlement; nullopt for the
+// others.
+std::optional<std::string> register_refusal_for(std::string_view control);
+
 // The buttons whose state follows the current header.
 struct ButtonStates {
   bool liquida = true;   // ?BUTTON7

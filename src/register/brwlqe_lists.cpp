@@ -4,6 +4,7 @@
 #include <string>
 
 #include "frame/frame.h"
+#include "platform/framework/locator.h"
 #include "platform/os/image.h"
 #include "platform/proc/registry.h"
 #include "platform/rt/text.h"
@@ -41,6 +42,98 @@ constexpr Refusal kDistribution = {"?BUTTON15",
                                    "No es posible distribuir novedades porque ya esta Autorizada"};
 
 }  // namespace
+
+void fetch_employee_of(const LQERecord& lqe) {
+  EMP.clear();
+  EMP.EMPLEADO = lqe.EMPLEADO.text();
+  if (!EMP.get(EMP.EMPLLAVE)) EMP.clear();
+}
+
+void HeaderList::SetQueueRecord() {
+  fetch_employee_of(LQE);
+  MTR.clear();
+  MTR.MOT_RETIRO = LQE.MOT_RETIRO.text();
+  if (!MTR.get(MTR.MTRLLAVE)) MTR.clear();
+  nombres = rt::cut(rt::clip(EMP.APELLIDO.text()) + " " + rt::clip(EMP.NOMBRE.text()), 35);
+  BrowseClass::SetQueueRecord();
+}
+
+void TiedLines::ApplyFilter() {
+  SetFilter(shared::header_lines_condition(LQE, date_picture));
+  BrowseClass::ApplyFilter();
+}
+
+fw::RecordCheck TiedLines::ValidateRecord() {
+  return shared::belongs_to(LQD, LQE) ? fw::RecordCheck::Ok : fw::RecordCheck::Filtered;
+}
+
+void order_header_list(HeaderList& headers, fw::LocatorClass& by_employee) {
+  headers.AddSortOrder(LQE.LQELLAVE1);
+  headers.AddLocator(by_employee);
+}
+
+void order_lines_list(TiedLines& lines, fw::LocatorClass& by_date, HeaderList& headers) {
+  lines.AddSortOrder(LQD.LQDLLAVE);
+  lines.AddLocator(by_date);
+  lines.AddRange(LQD.EMPLEADO, headers, LQE.EMPLEADO);
+}
+
+void list_buttons(fw::BrowseClass& list, const char* insert, const char* change, const char* remove,
+                  int procedure) {
+  list.InsertControl = insert;
+  list.ChangeControl = change;
+  list.DeleteControl = remove;
+  list.AskProcedure = procedure;
+}
+
+void hide_by_rights(ui::Window& w, const zef55::Rights& rights) {
+  if (!rights.sum()) return;
+  for (const char* c : {"?INSERT", "?INSERT:2"}) w[c].set_hidden(!rights.A_ADI);
+  for (const char* c : {"?CHANGE", "?CHANGE:2"}) w[c].set_hidden(!rights.A_MOD);
+  for (const char* c : {"?DELETE", "?DELETE:2"}) w[c].set_hidden(!rights.A_BOR);
+}
+
+void list_actions(const ui::Window& w, const zef55::Rights& rights, fw::BrowseClass& headers,
+                  fw::BrowseClass& lines) {
+  bool popup = true;
+  const struct {
+    const char* header;
+    const char* line;
+    bool right;
+    std::string fw::BrowseClass::*action;
+  } actions[] = {{"?INSERT", "?INSERT:2", rights.A_ADI != 0, &fw::BrowseClass::InsertControl},
+                 {"?CHANGE", "?CHANGE:2", rights.A_MOD != 0, &fw::BrowseClass::ChangeControl},
+                 {"?DELETE", "?DELETE:2", rights.A_BOR != 0, &fw::BrowseClass::DeleteControl}};
+  for (const auto& a : actions) {
+    const bool hidden = w[a.header].hidden() || w[a.line].hidden();
+    const bool lost = (rights.sum() && !a.right) || hidden;
+    if (lost) {
+      headers.*a.action = "";
+      lines.*a.action = "";
+    }
+    if (hidden || !a.right) popup = false;
+  }
+  headers.PopupMenu = lines.PopupMenu = popup;
+}
+
+bool ParameterCheck::exists(db::TableAccess& table, const char* statement,
+                            const char* missing) const {
+  if (!table.sql(statement)) {
+    ui::stop(table.error() + " " + table.driver_error(), statement);
+    return false;
+  }
+  if (table.next()) return true;
+  ui::message(missing, caption, icon, ui::Ok);
+  return false;
+}
+
+void read_photo_settings() {
+  GLO.VARFOTO = LEERVSV("Emp:Foto", 0, "Foto del Empleado", "Alfanumerica", "");
+  GLO.VERFOTO = "N";
+  if (!GLO.VARFOTO.empty())
+    GLO.VERFOTO = LEERVSV("Emp:Foto" + GLO.USUARIO.text(), 0,
+                          "Verifica si el Usuario puede ver la foto", "Alfanumerica", "S");
+}
 
 BrowseSettings read_browse_settings() {
   BrowseSettings s;

@@ -31,6 +31,11 @@ void Wnld_FrmLQD();
 // cursor with their total, and every action on a settlement.
 void Wnld_BrwLqe();
 
+// Wnld:BrwLqeLqd, the settlement register: every header whatever its state, the lines of the
+// one under the cursor with their total, the header form that changes the state
+// (Wnld:frmLqeEst), the format printing and the details.
+void Wnld_BrwLqeLqd();
+
 // Wnld:WinBorraLQD: deletes the computed lines of the settlement in the thread's LQE buffer
 // (Particular) or of every pending one (Global) and, when asked, the headers with all their
 // lines, unlinking what a deleted automatic re-settlement revised.

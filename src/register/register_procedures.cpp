@@ -8,6 +8,7 @@ void register_procedures() {
   proc::register_procedure("Wnld:frmLqe", [](const std::string&) { Wnld_frmLqe(); });
   proc::register_procedure("Wnld:FrmLQD", [](const std::string&) { Wnld_FrmLQD(); });
   proc::register_procedure("Wnld:BrwLqe", [](const std::string&) { Wnld_BrwLqe(); });
+  proc::register_procedure("Wnld:BrwLqeLqd", [](const std::string&) { Wnld_BrwLqeLqd(); });
   proc::register_procedure("Wnld:WinBorraLQD", [](const std::string&) { Wnld_WinBorraLQD(); });
   proc::register_procedure("KLLD:WINgenNVNLQE", [](const std::string&) { KLLD_WINgenNVNLQE(); });
   proc::register_procedure("KPS035A", [](const std::string&) { KPS035A(); });

@@ -38,43 +38,13 @@ constexpr std::pair<const char*, const char*> kActions[] = {{"?BUTTON7", "PS031d
                                                             {"?BUTTON12", "KPS035A"},
                                                             {"?BUTTON13", "ps034"}};
 
-// Fetches the row of the key values in the buffer; a miss leaves the buffer cleared.
-void fetch_or_clear(db::TableAccess& table, const db::Key& key) {
-  if (!table.get(key)) table.buffer().clear();
-}
-
-struct Headers : fw::BrowseClass {
-  using BrowseClass::BrowseClass;
-  std::string nombres;
-
-  void SetQueueRecord() override {
-    EMP.clear();
-    EMP.EMPLEADO = LQE.EMPLEADO.text();
-    fetch_or_clear(EMP, EMP.EMPLLAVE);
-    MTR.clear();
-    MTR.MOT_RETIRO = LQE.MOT_RETIRO.text();
-    fetch_or_clear(MTR, MTR.MTRLLAVE);
-    nombres = rt::cut(rt::clip(EMP.APELLIDO.text()) + " " + rt::clip(EMP.NOMBRE.text()), 35);
-    BrowseClass::SetQueueRecord();
-  }
-};
-
-struct Lines : fw::BrowseClass {
-  using BrowseClass::BrowseClass;
+struct Lines : TiedLines {
+  using TiedLines::TiedLines;
   std::string descripcion;
   double valor = 0;
   double total = 0;
   bool concept_missing = false;
-  std::string date_picture;  // Sys:FormatFecha, as the deletion writes the dates
 
-  void ApplyFilter() override {
-    SetFilter(shared::header_lines_condition(LQE, date_picture));
-    BrowseClass::ApplyFilter();
-  }
-  // Every line tied to the header by its number, employee and retirement date.
-  fw::RecordCheck ValidateRecord() override {
-    return shared::belongs_to(LQD, LQE) ? fw::RecordCheck::Ok : fw::RecordCheck::Filtered;
-  }
   void SetQueueRecord() override {
     CPT.clear();
     CPT.CONCEPTO = LQD.CONCEPTO.text();
@@ -136,24 +106,17 @@ class BrwLqe : public frame::WindowFrame {
     GLO.CODESTADO = "";
     GLO.APLAZA = "0";
     // Every check runs (and says what is missing) before the opening fails.
-    const bool vsy =
-        Parameters(VSY, "SELECT * FROM VSY", "Revise parametros generales - No Existen");
-    const bool vld =
-        Parameters(VLD, "SELECT * FROM VLD", "Revise parametros DE LIQUIDACION - No Existen");
-    const bool pce =
-        Parameters(PCE, "SELECT * FROM PCE", "Revise parametros DE CESANTIAS - No Existen");
+    const ParameterCheck check{"Error Fatal", ui::Icon::Hand};
+    const bool vsy = check.exists(VSY, "SELECT * FROM VSY", kNoGeneralParameters);
+    const bool vld = check.exists(VLD, "SELECT * FROM VLD", kNoSettlementParameters);
+    const bool pce = check.exists(PCE, "SELECT * FROM PCE", kNoSeveranceParameters);
     if (!vsy || !vld || !pce) return Level::Fatal;
     SetUpLists();
     lines_.date_picture = kllq::date_picture();
     if (Level l = Open(); l != Level::Benign) return l;
     settings_ = read_browse_settings();
     aplicaret_ = rt::cut(settings_.aplica_ret, 1);
-    if (Rights.sum()) {
-      ui::Window& w = Window();
-      for (const char* c : {"?INSERT", "?INSERT:2"}) w[c].set_hidden(!Rights.A_ADI);
-      for (const char* c : {"?CHANGE", "?CHANGE:2"}) w[c].set_hidden(!Rights.A_MOD);
-      for (const char* c : {"?DELETE", "?DELETE:2"}) w[c].set_hidden(!Rights.A_BOR);
-    }
+    hide_by_rights(Window(), Rights);
     return Level::Benign;
   }
 
@@ -166,18 +129,14 @@ class BrwLqe : public frame::WindowFrame {
                         1, 1));
     O_CARGARCAD();
     headers_.SetFilter(header_filter(company_restricted()));
-    ListActions();
+    list_actions(Window(), Rights, headers_, lines_);
     Reset(true);
     SetButtonStates();
     return Level::Benign;
   }
 
   fw::Level Ask() override {
-    GLO.VARFOTO = LEERVSV("Emp:Foto", 0, "Foto del Empleado", "Alfanumerica", "");
-    GLO.VERFOTO = "N";
-    if (!GLO.VARFOTO.empty())
-      GLO.VERFOTO = LEERVSV("Emp:Foto" + GLO.USUARIO.text(), 0,
-                            "Verifica si el Usuario puede ver la foto", "Alfanumerica", "S");
+    read_photo_settings();
     ShowPhoto();
     return WindowFrame::Ask();
   }
@@ -311,9 +270,8 @@ class BrwLqe : public frame::WindowFrame {
   }
 
   void SetUpLists() {
-    Headers& h = headers_;
-    h.AddSortOrder(LQE.LQELLAVE1);
-    h.AddLocator(by_employee_);
+    HeaderList& h = headers_;
+    order_header_list(h, by_employee_);
     auto col = [](const char* heading, int width, const char* picture) {
       return ui::Column{.heading = heading, .width = width, .picture = picture};
     };
@@ -348,15 +306,10 @@ class BrwLqe : public frame::WindowFrame {
     h.AddGroup("Fechas de", 3, 9);
     h.AddGroup("Motivo", 11, 12);
     h.AddGroup("Nomina", 17, 19);
-    h.InsertControl = "?INSERT";
-    h.ChangeControl = "?CHANGE";
-    h.DeleteControl = "?DELETE";
-    h.AskProcedure = kHeaderForm;
+    list_buttons(h, "?INSERT", "?CHANGE", "?DELETE", kHeaderForm);
 
     Lines& l = lines_;
-    l.AddSortOrder(LQD.LQDLLAVE);
-    l.AddLocator(by_date_);
-    l.AddRange(LQD.EMPLEADO, headers_, LQE.EMPLEADO);
+    order_lines_list(l, by_date_, headers_);
     l.AddField(LQD.CONCEPTO,
                {.heading = "Concepto", .width = 21, .picture = "@s4", .cell_colours = true});
     l.AddField(l.descripcion, col("Descripcion", 81, "@s20"));
@@ -375,44 +328,7 @@ class BrwLqe : public frame::WindowFrame {
     l.AddField(
         LQD.CNS_LQE,
         {.heading = "Cns DEL lqe", .width = 56, .picture = "@n-14", .align = ui::Align::Right});
-    l.InsertControl = "?INSERT:2";
-    l.ChangeControl = "?CHANGE:2";
-    l.DeleteControl = "?DELETE:2";
-    l.AskProcedure = kLineForm;
-  }
-
-  // The lists lose the actions the user may not take or whose buttons are hidden.
-  void ListActions() {
-    const ui::Window& w = Window();
-    bool popup = true;
-    const struct {
-      const char* header;
-      const char* line;
-      bool right;
-      std::string fw::BrowseClass::*action;
-    } actions[] = {{"?INSERT", "?INSERT:2", Rights.A_ADI != 0, &fw::BrowseClass::InsertControl},
-                   {"?CHANGE", "?CHANGE:2", Rights.A_MOD != 0, &fw::BrowseClass::ChangeControl},
-                   {"?DELETE", "?DELETE:2", Rights.A_BOR != 0, &fw::BrowseClass::DeleteControl}};
-    for (const auto& a : actions) {
-      const bool hidden = w[a.header].hidden() || w[a.line].hidden();
-      const bool lost = (Rights.sum() && !a.right) || hidden;
-      if (lost) {
-        headers_.*a.action = "";
-        lines_.*a.action = "";
-      }
-      if (hidden || !a.right) popup = false;
-    }
-    headers_.PopupMenu = lines_.PopupMenu = popup;
-  }
-
-  bool Parameters(db::TableAccess& table, const char* statement, const char* missing) {
-    if (!table.sql(statement)) {
-      ui::stop(table.error() + " " + table.driver_error(), statement);
-      return false;
-    }
-    if (table.next()) return true;
-    ui::message(missing, "Error Fatal", ui::Icon::Hand, ui::Ok);
-    return false;
+    list_buttons(l, "?INSERT:2", "?CHANGE:2", "?DELETE:2", kLineForm);
   }
 
   void SetButtonStates() {
@@ -451,9 +367,7 @@ class BrwLqe : public frame::WindowFrame {
   void ShowPhoto() {
     // The employee row of the header (blank when it is missing), not the header's code. The
     // row images keep only the header, so the row is read for the one under the cursor.
-    EMP.clear();
-    EMP.EMPLEADO = LQE.EMPLEADO.text();
-    fetch_or_clear(EMP, EMP.EMPLLAVE);
+    fetch_employee_of(LQE);
     Window()["?IMAGE1"].set_file(photo_file(EMP.EMPLEADO.text()));
     Window().display();
   }
@@ -481,7 +395,7 @@ class BrwLqe : public frame::WindowFrame {
     export_header_list(list);
   }
 
-  Headers headers_{*this, "?LIST", LQE};
+  HeaderList headers_{*this, "?LIST", LQE};
   Lines lines_{*this, "?LIST:2", LQD};
   fw::EntryLocatorClass by_employee_{LQE.EMPLEADO, "?LQE:EMPLEADO"};
   fw::StepLocatorClass by_date_{LQD.F_RETIRO};

@@ -15,6 +15,12 @@ bool is_authorised(const LQERecord& lqe) {
   return !lqe.CNSFINANCIERO.empty();
 }
 
+bool is_closed(const LQERecord& lqe) {
+  const std::string state = rt::upper(rt::clip(lqe.ESTADO.text()));
+  return is_authorised(lqe) || state == kStatePayroll || state == kStateClosed ||
+         state == kStateReversed;
+}
+
 bool is_resettlement(const LQERecord& lqe) {
   const std::string ind = rt::upper(lqe.INDRELIQ.text());
   return ind == kReliqAutomatic || ind == kReliqManual;

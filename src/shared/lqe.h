@@ -134,6 +134,10 @@ void store_blank_state(LQERecord& lqe);
 // to changes in the registers.
 bool is_authorised(const LQERecord& lqe);
 
+// Authorised, or in a state only the processes leave ('1' paid with the payroll, '2' closed,
+// 'D' reversed): the register changes neither the header nor its lines.
+bool is_closed(const LQERecord& lqe);
+
 // INDRELIQ '1' or '2'.
 bool is_resettlement(const LQERecord& lqe);
 
