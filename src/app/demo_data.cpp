@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "app/demo_settlements.h"
+#include "app/demo_writer.h"
 #include "app/module_host.h"
 #include "platform/rt/date.h"
 #include "shared/period.h"
@@ -20,22 +22,7 @@ namespace {
 constexpr std::string_view kCompania = "CIA01";
 constexpr std::string_view kAplicacion = "KLLD";
 
-class Writer {
- public:
-  // Adds the row in the buffer unless a row with its key is there already.
-  template <class T>
-  void row(T& table, const db::Key& key) {
-    if (table.get(key)) {
-      ++counts.present;
-      return;
-    }
-    if (!table.add())
-      throw DemoError(
-          fmt::format("{}: {} {}", table.buffer().table(), table.error(), table.driver_error()));
-    ++counts.added;
-  }
-  DemoCounts counts;
-};
+using Writer = DemoWriter;
 
 // ---------------------------------------------------------------- code tables
 
@@ -597,56 +584,6 @@ void employees(Writer& w) {
   }
 }
 
-// Novelties of April 2026 in the shipment the distribution reads by default ("LX").
-void novelties(Writer& w) {
-  struct Novelty {
-    const char* employee;
-    const char* tipo;
-    const char* periodo;
-    const char* cpt;
-    double hours, value;
-  };
-  for (const Novelty& n : std::initializer_list<Novelty>{{"1002", "01", "01", "0500", 6, 98438},
-                                                         {"1002", "01", "01", "0301", 0, 350000},
-                                                         {"1036", "02", "01", "0500", 4, 34375},
-                                                         {"1036", "02", "02", "0500", 8, 68750}}) {
-    NVN.clear();
-    NVN.EMPLEADO = n.employee;
-    NVN.TIPO_NOM = n.tipo;
-    NVN.CLASE_NOM = "01";
-    NVN.ANO = "2026";
-    NVN.MES = "04";
-    NVN.PERIODO = n.periodo;
-    NVN.ENVIO = "LX";
-    NVN.CONCEPTO = n.cpt;
-    NVN.HORAS = n.hours;
-    NVN.VALOR = n.value;
-    EMP.clear();
-    EMP.EMPLEADO = n.employee;
-    if (EMP.get(EMP.EMPLLAVE)) {
-      NVN.DPTO = EMP.DPTO;
-      NVN.CCOSTO = EMP.CCOSTO;
-      NVN.SECCION = EMP.SECCION;
-      NVN.AREA = EMP.AREA;
-      NVN.NIVEL = EMP.NIVEL;
-      NVN.SUCURSAL = EMP.SUC_CIA;
-      NVN.UBICACION = EMP.UBICACION;
-      NVN.GRUPO = EMP.GRUPO;
-      NVN.SUBGRUPO = EMP.SUBGRUPO;
-      NVN.PROYECTO = EMP.PROYECTO;
-      NVN.PRODUCTO = EMP.PRODUCTO;
-      NVN.CDG_CCF = EMP.CDG_CCF;
-      NVN.DIVISION = EMP.DIVISION;
-      NVN.SUBDIVISION = EMP.SUBDIVISION;
-      NVN.REL_LABORAL = EMP.REL_LABORAL;
-      NVN.REL_SINDICAL = EMP.REL_SINDICAL;
-      NVN.TP_CONTR = EMP.TP_CONTR;
-      NVN.OFICIO = EMP.OFICIO;
-    }
-    w.row(NVN, NVN.NVNLLAVE);
-  }
-}
-
 // ---------------------------------------------------------------- user variables
 
 void user_variables(Writer& w) {
@@ -752,7 +689,7 @@ DemoCounts load_demo_data() {
   structure(w);
   social_security_codes(w);
   employees(w);
-  novelties(w);
+  load_demo_settlements(w);
   user_variables(w);
   audited_tables(w);
   try {

@@ -51,19 +51,45 @@ TEST_F(DbInit, DemoCompanyTwiceLeavesOneCopy) {
       {"SELECT COUNT(*) FROM VSV WHERE IDVARIABLE = 'Sys:FormatFecha' AND DATO = '@D12'", 1},
       {"SELECT COUNT(*) FROM ESE, SER WHERE ESE.SERVICIO = SER.SERVICIO AND SER.TIPO = 'R'", 60},
       {"SELECT COUNT(*) FROM DTS WHERE INDICE = 'Depto'", 5},
+      // Settlements in each state; the pending ones with computed and typed lines.
+      {"SELECT COUNT(*) FROM LQE WHERE ESTADO = ' ' AND CNSFINANCIERO = ' '", 2},
+      {"SELECT COUNT(*) FROM LQE WHERE ESTADO = 'X'", 1},
+      {"SELECT COUNT(*) FROM LQE WHERE ESTADO = '2' AND CNSFINANCIERO = ' '", 1},
+      {"SELECT COUNT(*) FROM LQE WHERE ESTADO = '2' AND CNSFINANCIERO > ' '", 1},
+      {"SELECT COUNT(DISTINCT LQD.CNS_LQE) FROM LQD, LQE WHERE LQD.CNS_LQE = LQE.CNS AND "
+       "LQE.ESTADO = ' ' AND LQD.MANUAL_ = '1'",
+       2},
+      {"SELECT COUNT(DISTINCT LQD.CNS_LQE) FROM LQD, LQE WHERE LQD.CNS_LQE = LQE.CNS AND "
+       "LQE.ESTADO = ' ' AND LQD.MANUAL_ = ' '",
+       2},
+      {"SELECT COUNT(*) FROM LQD WHERE NOT EXISTS (SELECT 1 FROM LQE WHERE LQE.CNS = "
+       "LQD.CNS_LQE AND LQE.EMPLEADO = LQD.EMPLEADO AND LQE.F_RETIRO = LQD.F_RETIRO)",
+       0},
+      {"SELECT COUNT(*) FROM LQE WHERE NOT EXISTS (SELECT 1 FROM LQD WHERE LQD.CNS_LQE = "
+       "LQE.CNS)",
+       0},
+      // The distribution finds novelties of the first open period for each pending one.
+      {"SELECT COUNT(DISTINCT LQE.CNS) FROM LQE, NVN, CPR WHERE LQE.ESTADO = ' ' AND "
+       "NVN.EMPLEADO = LQE.EMPLEADO AND NVN.TIPO_NOM = LQE.TIPO_NOM AND NVN.ENVIO = 'LX' AND "
+       "CPR.TIPO_NOM = NVN.TIPO_NOM AND CPR.CLASE_NOM = NVN.CLASE_NOM AND CPR.ANO = NVN.ANO AND "
+       "CPR.MES = NVN.MES AND CPR.PERIODO = NVN.PERIODO AND CPR.ESTADO = ' ' AND "
+       "CPR.ANO || CPR.MES = '202604'",
+       2},
   };
   std::ostringstream out, err;
   ASSERT_EQ(app::db_init(dbtest::test_url(), true, out, err), 0) << err.str();
   for (const Check& c : checks) EXPECT_EQ(count(c.sql), c.expected) << c.sql;
   const double rows = count("SELECT COUNT(*) FROM EMP") + count("SELECT COUNT(*) FROM CPR") +
-                      count("SELECT COUNT(*) FROM VSV") + count("SELECT COUNT(*) FROM ESE");
+                      count("SELECT COUNT(*) FROM VSV") + count("SELECT COUNT(*) FROM ESE") +
+                      count("SELECT COUNT(*) FROM LQD");
 
   std::ostringstream out2, err2;
   ASSERT_EQ(app::db_init(dbtest::test_url(), true, out2, err2), 0) << err2.str();
   EXPECT_NE(out2.str().find("(0 filas agregadas"), std::string::npos) << out2.str();
   for (const Check& c : checks) EXPECT_EQ(count(c.sql), c.expected) << c.sql;
   EXPECT_EQ(count("SELECT COUNT(*) FROM EMP") + count("SELECT COUNT(*) FROM CPR") +
-                count("SELECT COUNT(*) FROM VSV") + count("SELECT COUNT(*) FROM ESE"),
+                count("SELECT COUNT(*) FROM VSV") + count("SELECT COUNT(*) FROM ESE") +
+                count("SELECT COUNT(*) FROM LQD"),
             rows);
   EXPECT_TRUE(err2.str().empty());
 }

@@ -25,8 +25,10 @@ std::string trim(std::string_view s) {
   return std::string(s.substr(b, e - b + 1));
 }
 
+// No date (0) is blank in lists and exports, whatever the column's picture.
 ui::Value value_of(const db::Field& f) {
   if (f.is_text()) return f.text();
+  if (f.kind() == db::Kind::Date && f.number() == 0) return std::string();
   return f.number();
 }
 

@@ -23,6 +23,7 @@
 #include "platform/qt/qt_convert.h"
 #include "platform/qt/spin_box.h"
 #include "platform/qt/window_view.h"
+#include "platform/ui/icon.h"
 
 namespace ui::qtview {
 namespace {
@@ -53,10 +54,7 @@ QIcon button_icon(const std::string& icon, QStyle* style) {
       {"up", QStyle::SP_ArrowUp},
       {"subir", QStyle::SP_ArrowUp},
   };
-  QString key = name.toLower();
-  if (key.startsWith("icon:")) key = key.mid(5);
-  key = QFileInfo(key).completeBaseName();
-  while (!key.isEmpty() && key.back().isDigit()) key.chop(1);
+  const std::string key = ui::icon_key(icon);
   for (auto [n, sp] : standard)
     if (key == n) return style->standardIcon(sp);
   return {};
@@ -347,7 +345,8 @@ void WindowView::refresh(Item& it, const ControlState& now, const std::set<Prop>
   auto diff = [&](auto ControlState::*m) { return first || !(old.*m == now.*m); };
   auto has = [&](Prop p) { return first || props.count(p) > 0; };
 
-  if (diff(&ControlState::tip)) w->setToolTip(qs(now.tip));
+  if (diff(&ControlState::tip) || diff(&ControlState::icon) || diff(&ControlState::text))
+    w->setToolTip(qs(ui::shown_tip(now)));
   if (diff(&ControlState::font_colour) || diff(&ControlState::background)) refresh_colours(it);
   if (!first && absolute_ && it.st.kind != K::Tab && !same_rect(old.rect, now.rect))
     it.box->setGeometry(pixels(now.rect, it.box->sizeHint()));

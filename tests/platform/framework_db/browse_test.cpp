@@ -307,6 +307,32 @@ TEST_F(ProofTest, AnExportHoldsEveryRowNotJustThePage) {
   EXPECT_EQ(page.size(), 10u);  // the list itself still holds a page
 }
 
+TEST_F(ProofTest, NoDateIsBlankInTheListAndTheExport) {
+  add_header("E1", "Ana", 0);
+  add_header("E2", "Beto", rt::date(6, 30, 2024));
+  V dated, plain;
+  std::vector<ui::Row> rows;
+  script.window("TBRW")
+      .inspect([&](ui::Window& w) {
+        dated = column_of(w, "?LIST", 3);
+        plain = column_of(w, "?LIST", 5);
+      })
+      .press("?EXPORT")
+      .press("?CLOSE");
+  Options o;
+  o.exported = &rows;
+  run_browse(o);
+  ASSERT_TRUE(script.ok()) << script.report();
+  EXPECT_EQ(dated, (V{"", "30.06.2024"}));
+  ASSERT_EQ(plain.size(), 2u);
+  EXPECT_EQ(plain[0], "");
+  EXPECT_EQ(plain[1], std::to_string(rt::date(6, 30, 2024)));
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(ui::text_of(rows[0].cells[2].value), "");
+  EXPECT_EQ(ui::text_of(rows[0].cells[4].value), "");
+  EXPECT_EQ(ui::text_of(rows[1].cells[4].value), std::to_string(rt::date(6, 30, 2024)));
+}
+
 TEST_F(ProofTest, TwoProcedureThreadsEachHaveTheirWindowAndBuffers) {
   for (const char* s : {"A", "B"}) {
     const std::string emp = std::string("E") + s;

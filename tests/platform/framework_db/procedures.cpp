@@ -3,10 +3,10 @@
 #include "platform/db/scalar.h"
 #include "platform/framework/browse.h"
 #include "platform/framework/locator.h"
+#include "platform/framework/request.h"
 #include "platform/framework/window_manager.h"
 #include "platform/rt/date.h"
 #include "platform/rt/text.h"
-#include "platform/framework/request.h"
 #include "platform/ui/bind_field.h"
 #include "platform/ui/message.h"
 #include "test_tables.h"
@@ -121,6 +121,7 @@ struct BrowseWindow : fw::WindowManager {
     headers.AddField(THD.NOMBRE, {.heading = "Nombre", .width = 100, .picture = "@s30"});
     headers.AddField(THD.F_RETIRO, {.heading = "Fecha de Retiro", .width = 43, .picture = "@d6."});
     headers.AddField(THD.ESTADO, {.heading = "Estado", .width = 13, .picture = "@s1"});
+    headers.AddField(THD.F_RETIRO, {.heading = "Retiro", .width = 30, .picture = ""});
     headers.InsertControl = "?INSERT";
     headers.ChangeControl = "?CHANGE";
     headers.DeleteControl = "?DELETE";

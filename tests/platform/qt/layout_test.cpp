@@ -208,6 +208,8 @@ TEST_F(QtTest, PlacesInDialogUnitsBecomePixelsOfTheFont) {
     w.add(ControlKind::Tab, "?T2", "Dos").set_parent("?SHEET");
     w.add(ControlKind::Check, "?LOC:C", "En la dos").at(10, 60, 60, 10).set_parent("?T2");
     w.add(ControlKind::Image, "?IMAGE1").at(140, 2, 40, 30).set_file(photo.toStdString());
+    w.add(ControlKind::Button, "?UP").at(70, 2, 14, 14).set_icon("subir1.ico");
+    w.add(ControlKind::Button, "?EXIT").at(88, 2, 14, 14).set_icon("exit").set_tip("Cerrar");
     run(w);
   });
   QWidget* view = wait_window("KLLD099");
@@ -218,6 +220,10 @@ TEST_F(QtTest, PlacesInDialogUnitsBecomePixelsOfTheFont) {
   EXPECT_EQ(ok->geometry(), QRect(du.x(10), du.y(20), du.x(50), du.y(14)));
   EXPECT_EQ(entry->geometry(), QRect(du.x(70), du.y(20), du.x(60), du.y(10)));
   EXPECT_EQ(view->size(), QSize(du.x(200), du.y(100)));
+  // An icon alone tells its action in the tip, unless the window gave one.
+  EXPECT_EQ(control<QPushButton>(view, "?UP")->toolTip(), "Subir");
+  EXPECT_EQ(control<QPushButton>(view, "?EXIT")->toolTip(), "Cerrar");
+  EXPECT_EQ(ok->toolTip(), "");
   // A picture keeps its proportions inside its place.
   auto* image = control<QLabel>(view, "?IMAGE1");
   ASSERT_NE(image, nullptr);
