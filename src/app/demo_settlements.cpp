@@ -43,7 +43,8 @@ void read_employee(std::string_view code) {
 }
 
 // Novelties of April 2026, the first open period, in the shipment the distribution reads by
-// default ("LX"): for the employees whose settlements are pending.
+// default ("LX"): for the employees whose settlements are pending, and for 1002, who has none
+// yet, to settle from scratch.
 void novelties(DemoWriter& w) {
   struct Novelty {
     const char* employee;
@@ -54,6 +55,7 @@ void novelties(DemoWriter& w) {
   };
   for (const Novelty& n : std::initializer_list<Novelty>{{"1002", "01", "01", "0500", 6, 98438},
                                                          {"1002", "01", "01", "0301", 0, 350000},
+                                                         {"1005", "01", "01", "0500", 3, 51000},
                                                          {"1036", "02", "01", "0500", 4, 34375},
                                                          {"1036", "02", "02", "0500", 8, 68750}}) {
     read_employee(n.employee);
@@ -179,7 +181,7 @@ void line(DemoWriter& w, const Line& l) {
 void settlements(DemoWriter& w) {
   // Pending ones carry the computed lines and the hand-typed ones the distribution replaces.
   const Settlement list[] = {
-      {"1002",
+      {"1005",
        rt::date(4, 15, 2026),
        rt::date(4, 16, 2026),
        "01",
@@ -193,8 +195,8 @@ void settlements(DemoWriter& w) {
         {"0104", 1593000, 0, false},
         {"0201", 88500, 0, false},
         {"0202", 88500, 0, false},
-        {"0500", 98438, 6, true},
-        {"0301", 350000, 0, true, "PR-1002-01"}}},
+        {"0500", 51000, 3, true},
+        {"0301", 350000, 0, true, "PR-1005-01"}}},
       {"1036",
        rt::date(4, 20, 2026),
        rt::date(4, 21, 2026),

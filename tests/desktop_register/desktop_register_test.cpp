@@ -33,12 +33,12 @@
 #include "platform/qt/qt_display.h"
 #include "platform/qt/window_view.h"
 #include "platform/rt/date.h"
-#include "suite/globals.h"
-#include "suite/tables.h"
 #include "platform/ui/display.h"
 #include "platform/ui/event.h"
 #include "shared/lqd.h"
 #include "shared/lqe.h"
+#include "suite/globals.h"
+#include "suite/tables.h"
 #include "support/db_fixture.h"
 #include "support/desktop_driver.h"
 
@@ -157,6 +157,7 @@ TEST_F(DesktopRegister, APersonSettlesAnEmployeeFromTheMenuTreeToTheExportedList
   const fs::path exported = folder_ / "encabezados.csv";
   bool played = false;
   std::string shipment = "?";
+  int demo_rows = 0;
   const int rc = run_klld([&] {
     // The menu tree: the node "Liquidación Definitiva" opens the main browse.
     WindowView* tree = wait_window("TREEAPP");
@@ -181,11 +182,15 @@ TEST_F(DesktopRegister, APersonSettlesAnEmployeeFromTheMenuTreeToTheExportedList
     auto* lines = control<ListWidget>(browse, "?LIST:2");
     auto* tabs = control<QTabWidget>(browse, "?CurrentTab:2");
     ASSERT_TRUE(headers && lines && tabs);
-    EXPECT_EQ(headers->rows(), 0);  // the demo has no settlement yet
+    // The demo's settlements are listed; 1002 has none yet, so a new one comes first.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return headers->rows() >= 3; }, 5000));
+    demo_rows = headers->rows();
+    EXPECT_NE(headers->cell(1, 1), "1002");
+    EXPECT_GT(lines->rows(), 0);
     EXPECT_EQ(tabs->tabText(0), u8("Liquidación"));
     auto* liquida = control<QPushButton>(browse, "?BUTTON7");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !liquida->isEnabled(); }, 5000))
-        << "nothing to compute, yet \"Liquida\" is enabled";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return liquida->isEnabled(); }, 5000))
+        << "a pending settlement is listed, yet \"Liquida\" is disabled";
 
     // A new header: employee, motive and dates typed; the rest comes from the employee.
     press(browse, "?INSERT");
@@ -211,7 +216,7 @@ TEST_F(DesktopRegister, APersonSettlesAnEmployeeFromTheMenuTreeToTheExportedList
     press(header, "?OK");
     ASSERT_TRUE(gone("KLLD052")) << answer_box(0);
     EXPECT_EQ(message_box(), nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return headers->rows() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return headers->rows() == demo_rows + 1; }, 5000));
     EXPECT_EQ(headers->cell(1, 1), "1002");
     EXPECT_EQ(headers->cell(1, 2), u8("Pérez Sánchez Juan Carlos"));
     EXPECT_EQ(headers->cell(1, 3), "30.04.2026");
@@ -317,7 +322,7 @@ TEST_F(DesktopRegister, APersonSettlesAnEmployeeFromTheMenuTreeToTheExportedList
     EXPECT_TRUE(lines_are(*lines, {"0104 1,250,000.00", "0301 -350,000.00", "0500 98,438.00"}))
         << joined(line_rows(*lines));
     EXPECT_TRUE(shows(browse, "?LOC:VALOR_LIQ", "998,438.00")) << shown(browse, "?LOC:VALOR_LIQ");
-    EXPECT_EQ(headers->rows(), 1);
+    EXPECT_EQ(headers->rows(), demo_rows + 1);
 
     // The period distributed is offered the next time; leaving the choice distributes nothing.
     press(browse, "?BUTTON15");
@@ -364,7 +369,8 @@ TEST_F(DesktopRegister, APersonSettlesAnEmployeeFromTheMenuTreeToTheExportedList
 
   // What the walk left in the database and in the file.
   LQE.clear();
-  LQE.set();
+  LQE.EMPLEADO = "1002";
+  LQE.set(LQE.LQELLAVE1);
   ASSERT_TRUE(LQE.next());
   EXPECT_EQ(LQE.EMPLEADO.text(), "1002");
   EXPECT_EQ(LQE.MOT_RETIRO.text(), "01");
@@ -372,11 +378,12 @@ TEST_F(DesktopRegister, APersonSettlesAnEmployeeFromTheMenuTreeToTheExportedList
   EXPECT_EQ(LQE.F_LIQ, rt::date(5, 4, 2026));
   EXPECT_EQ(LQE.NRO_REL.text(), "20260401");  // the period distributed
   EXPECT_EQ(LQE.OBSERVACION.text(), "Retiro por renuncia voluntaria del trabajador");
-  EXPECT_FALSE(LQE.next());
+  EXPECT_TRUE(!LQE.next() || LQE.EMPLEADO.text() != "1002");
   std::vector<std::string> stored;
   LQD.clear();
+  LQD.EMPLEADO = "1002";
   LQD.set(LQD.LQDLLAVE);
-  while (LQD.next())
+  while (LQD.next() && LQD.EMPLEADO.text() == "1002")
     stored.push_back(LQD.CONCEPTO.text() + " " + LQD.MANUAL_.text() + " " +
                      std::to_string(static_cast<long long>(LQD.VALOR.value())));
   EXPECT_EQ(stored, (std::vector<std::string>{"0104 1 1250000", "0301 1 350000", "0500 1 98438"}));
@@ -386,7 +393,7 @@ TEST_F(DesktopRegister, APersonSettlesAnEmployeeFromTheMenuTreeToTheExportedList
   ASSERT_TRUE(in) << exported;
   std::vector<std::string> rows;
   for (std::string row; std::getline(in, row);) rows.push_back(row);
-  ASSERT_EQ(rows.size(), 2u);
+  ASSERT_EQ(rows.size(), static_cast<size_t>(demo_rows) + 2);
   EXPECT_EQ(rows[0].rfind("Empleado;Nombres y Apellidos;Fecha de Retiro;Fecha de Liquidación;", 0),
             0u)
       << rows[0];
