@@ -186,7 +186,7 @@ TEST_F(DesktopRegister, APersonSettlesAnEmployeeFromTheMenuTreeToTheExportedList
     ASSERT_TRUE(QTest::qWaitFor([&] { return headers->rows() >= 3; }, 5000));
     demo_rows = headers->rows();
     EXPECT_NE(headers->cell(1, 1), "1002");
-    EXPECT_GT(lines->rows(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lines->rows() > 0; }, 5000));
     EXPECT_EQ(tabs->tabText(0), u8("Liquidación"));
     auto* liquida = control<QPushButton>(browse, "?BUTTON7");
     EXPECT_TRUE(QTest::qWaitFor([&] { return liquida->isEnabled(); }, 5000))

@@ -5,6 +5,12 @@
 
 namespace ui::qtview {
 
+QFont window_font() {
+  QFont font(QStringLiteral("Liberation Sans"), 8);
+  font.setStyleHint(QFont::SansSerif);
+  return font;
+}
+
 DialogUnits::DialogUnits(const QFont& font) {
   QFontMetricsF fm(font);
   // The average over the letters, as dialog units have always been measured.

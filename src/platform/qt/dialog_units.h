@@ -10,6 +10,10 @@
 
 namespace ui::qtview {
 
+// The font the windows are drawn in: Liberation Sans at 8 points, a sans serif whose metrics
+// match those the window definitions were laid out for, so headings and values fit.
+QFont window_font();
+
 class DialogUnits {
  public:
   explicit DialogUnits(const QFont& font);

@@ -1,5 +1,7 @@
 #include "platform/qt/qt_display.h"
 
+#include "platform/qt/dialog_units.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QEventLoop>
@@ -212,7 +214,10 @@ class QtDisplay::Impl {
   std::set<int> waiting;  // threads showing the wait cursor
 };
 
-QtDisplay::QtDisplay() : impl_(std::make_unique<Impl>()) {}
+QtDisplay::QtDisplay() : impl_(std::make_unique<Impl>()) {
+  // Every window, box and menu in the one font the dialog units come from.
+  QApplication::setFont(qtview::window_font());
+}
 
 QtDisplay::~QtDisplay() {
   shut_down();

@@ -2,6 +2,7 @@
 // without places get a layout of their own. The sample windows are saved as pictures in the
 // build folder for a person to look at (qt_browse.png, qt_form.png, qt_placed.png).
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -220,6 +221,9 @@ TEST_F(QtTest, PlacesInDialogUnitsBecomePixelsOfTheFont) {
   EXPECT_EQ(ok->geometry(), QRect(du.x(10), du.y(20), du.x(50), du.y(14)));
   EXPECT_EQ(entry->geometry(), QRect(du.x(70), du.y(20), du.x(60), du.y(10)));
   EXPECT_EQ(view->size(), QSize(du.x(200), du.y(100)));
+  // Drawn in the font the dialog units come from, installed, not a stand-in.
+  EXPECT_EQ(QFontInfo(view->font()).family(), "Liberation Sans");
+  EXPECT_EQ(view->font().pointSize(), 8);
   // An icon alone tells its action in the tip, unless the window gave one.
   EXPECT_EQ(control<QPushButton>(view, "?UP")->toolTip(), "Subir");
   EXPECT_EQ(control<QPushButton>(view, "?EXIT")->toolTip(), "Cerrar");
