@@ -6,6 +6,7 @@
 
 #include "platform/rt/date.h"
 #include "shared/codes.h"
+#include "shared/header_lines.h"
 #include "shared/lqd.h"
 #include "shared/lqe.h"
 #include "suite/tables.h"
