@@ -18,8 +18,12 @@ class DetailWindow : public frame::WindowFrame {
   }
 };
 
-// The top line of the employee in the thread's EMP buffer: code, surnames and names.
-void add_employee_line(ui::Window& w, const char* code_picture);
+// The top line of the employee in the thread's EMP buffer at row y (dialog units): code,
+// surnames and names side by side.
+void add_employee_line(ui::Window& w, const char* code_picture, int y);
+// One value showing two fields joined by a blank ("Juan Carlos Pérez Sánchez", "01 01").
+void add_joined(ui::Window& w, const std::string& parent, const char* label, const std::string& use,
+                db::Field& first, db::Field& second);
 
 // A label and the field it shows under the picture, read-only, in window order. The value's
 // control is `use`, its label `use` + ":PROMPT".

@@ -45,10 +45,17 @@ class Kps035a : public DetailWindow {
  public:
   Kps035a() : DetailWindow("KPS035A", "KLLD015", "Detalles de Liquidación") {
     ui::Window& w = Window();
-    add_employee_line(w, "@s21");
-    w.add(ui::ControlKind::Image, "?IMAGE1");
-    for (const Consultation& c : kConsultations) w.add(ui::ControlKind::Button, c.control, c.text);
-    w.add(ui::ControlKind::Button, "?Close", "Salir");
+    // The consultations in three columns, the photo on their right, the way out under it.
+    w.at({}, {}, 420, 148);
+    add_employee_line(w, "@s21", 8);
+    w.add(ui::ControlKind::Image, "?IMAGE1").at(332, 8, 80, 100);
+    int n = 0;
+    for (const Consultation& c : kConsultations) {
+      w.add(ui::ControlKind::Button, c.control, c.text)
+          .at(8 + (n % 3) * 108, 26 + (n / 3) * 18, 104, 14);
+      ++n;
+    }
+    w.add(ui::ControlKind::Button, "?Close", "Salir").at(332, 126, 80, 14);
     SecuredControls = {"?Button10", "?Button11", "?Button3",  "?Button4",  "?Button5",
                        "?Button12", "?Button13", "?Button14", "?Button6",  "?Button7",
                        "?Button8",  "?Button9",  "?Close",    "?Button15", "?Button16"};

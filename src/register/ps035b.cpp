@@ -29,12 +29,13 @@ class Ps035b : public DetailWindow {
  public:
   Ps035b() : DetailWindow("PS035B", "KLLD017", "Vacaciones del Empleado") {
     ui::Window& w = Window();
-    add_employee_line(w, "@s12");
-    w.add(ui::ControlKind::Sheet, "?CurrentTab");
+    w.at({}, {}, 420, 198);
+    add_employee_line(w, "@s12", 8);
+    w.add(ui::ControlKind::Sheet, "?CurrentTab").at(8, 22, 404, 150);
     w.add(ui::ControlKind::Tab, "?Tab:1", "Por Empleado").set_parent("?CurrentTab");
-    w.add(ui::ControlKind::List, "?List").set_parent("?Tab:1");
-    w.add(ui::ControlKind::Button, "?Button6", "Ayuda");
-    w.add(ui::ControlKind::Button, "?Close", "Salir");
+    w.add(ui::ControlKind::List, "?List").set_parent("?Tab:1").at(14, 40, 392, 126);
+    w.add(ui::ControlKind::Button, "?Button6", "Ayuda").at(284, 178, 60, 14);
+    w.add(ui::ControlKind::Button, "?Close", "Salir").at(352, 178, 60, 14);
     SecuredControls = {"?Button6", "?Close"};
 
     Holidays& l = list_;

@@ -60,21 +60,31 @@ class Ps035e : public DetailWindow {
  public:
   Ps035e() : DetailWindow("PS035E", "KLLD018", "Acumulados de Nómina") {
     ui::Window& w = Window();
-    add_employee_line(w, "@s12");
-    w.add(ui::ControlKind::Sheet, "?CurrentTab");
+    w.at({}, {}, 420, 214);
+    add_employee_line(w, "@s12", 8);
+    w.add(ui::ControlKind::Sheet, "?CurrentTab").at(8, 22, 404, 150);
     w.add(ui::ControlKind::Tab, "?Tab:1", "Por Empleado").set_parent("?CurrentTab");
-    w.add(ui::ControlKind::Button, "?Button4", "Seleccionar Concepto").set_parent("?Tab:1");
+    w.add(ui::ControlKind::Button, "?Button4", "Seleccionar Concepto")
+        .set_parent("?Tab:1")
+        .at(14, 40, 90, 14);
     w.add(ui::ControlKind::String, "?LOC:DESCRIPCION")
         .set_parent("?Tab:1")
+        .at(110, 42, 120, 10)
         .set_picture("@s20")
         .use(descripcion_);
-    w.add(ui::ControlKind::List, "?List").set_parent("?Tab:1");
-    w.add(ui::ControlKind::Prompt, "?TOT_HORAS:PROMPT", "Totales...");
-    // The sums show whole, with their sign, however large they grow.
-    w.add(ui::ControlKind::String, "?TOT_HORAS").set_picture("@n-14.2").use(list_.tot_horas);
-    w.add(ui::ControlKind::String, "?TOT_VALOR").set_picture("@n-16").use(list_.tot_valor);
-    w.add(ui::ControlKind::Button, "?Button6", "Ayuda");
-    w.add(ui::ControlKind::Button, "?Close", "Salir");
+    w.add(ui::ControlKind::List, "?List").set_parent("?Tab:1").at(14, 58, 392, 108);
+    // The sums under their columns, whole and with their sign however large they grow.
+    w.add(ui::ControlKind::Prompt, "?TOT_HORAS:PROMPT", "Totales...").at(14, 178, 50, 10);
+    w.add(ui::ControlKind::String, "?TOT_HORAS")
+        .at(150, 178, 64, 10)
+        .set_picture("@n-14.2")
+        .use(list_.tot_horas);
+    w.add(ui::ControlKind::String, "?TOT_VALOR")
+        .at(206, 178, 66, 10)
+        .set_picture("@n-16")
+        .use(list_.tot_valor);
+    w.add(ui::ControlKind::Button, "?Button6", "Ayuda").at(284, 194, 60, 14);
+    w.add(ui::ControlKind::Button, "?Close", "Salir").at(352, 194, 60, 14);
     SecuredControls = {"?Button4", "?Button6", "?Close"};
     SetProcedure(kConcepts, std::string("CO2:SLCCPT"));
 

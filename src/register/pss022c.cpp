@@ -16,8 +16,7 @@ class Pss022c : public DetailWindow {
     w.add(ui::ControlKind::Sheet, "?CurrentTab");
     w.add(ui::ControlKind::Tab, "?Tab:1", "Detalles").set_parent("?CurrentTab");
     const std::string t = "?Tab:1";
-    add_shown(w, t, "Nombres y Apellidos :", "?EMP:NOMBRE", EMP.NOMBRE, "@s25");
-    add_value(w, t, "?EMP:APELLIDO", EMP.APELLIDO, "@s25");
+    add_joined(w, t, "Nombres y Apellidos :", "?EMP:NOMBRE", EMP.NOMBRE, EMP.APELLIDO);
     add_shown(w, t, "Documento de Identidad :", "?EMP:DOCTO_IDENT", EMP.DOCTO_IDENT, "@s21");
     add_shown(w, t, "Motivo Retiro :", "?LQE:MOT_RETIRO", LQE.MOT_RETIRO, "@s2");
     add_shown(w, t, "Código :", "?LQE:EMPLEADO", LQE.EMPLEADO, "@s21");
@@ -28,8 +27,7 @@ class Pss022c : public DetailWindow {
     add_shown(w, t, "Salario Básico Mensual :", "?LQE:SAL_BAS_MES", LQE.SAL_BAS_MES, "@n10");
     add_shown(w, t, "Relación Sindical :", "?EMP:REL_SINDICAL", EMP.REL_SINDICAL, "@s2");
     add_shown(w, t, "Relacion Laboral :", "?EMP:REL_LABORAL", EMP.REL_LABORAL, "@s2");
-    add_shown(w, t, "Nomina :", "?EMP:TIPO_NOM", EMP.TIPO_NOM, "@s2");
-    add_value(w, t, "?EMP:CLASE_NOM", EMP.CLASE_NOM, "@s2");
+    add_joined(w, t, "Nomina :", "?EMP:TIPO_NOM", EMP.TIPO_NOM, EMP.CLASE_NOM);
     add_shown(w, t, "Contrato :", "?EMP:TP_CONTR", EMP.TP_CONTR, "@s2");
     add_shown(w, t, "Centro Costo :", "?EMP:CCOSTO", EMP.CCOSTO, "@s6");
     add_shown(w, t, "Departamento :", "?EMP:DPTO", EMP.DPTO, "@s3");

@@ -216,6 +216,7 @@ class BrwLqeLqd : public frame::WindowFrame {
   }
 
   void SetUpLists() {
+    // Dates, names and the headings of the narrow columns are shown whole.
     auto col = [](const char* heading, int width, const char* picture,
                   ui::Align align = ui::Align::Left) {
       return ui::Column{.heading = heading, .width = width, .picture = picture, .align = align};
@@ -223,15 +224,15 @@ class BrwLqeLqd : public frame::WindowFrame {
     HeaderList& h = headers_;
     order_header_list(h, by_employee_);
     h.AddField(LQE.EMPLEADO, col("Empleado", 45, "@s20"));
-    h.AddField(h.nombres, col("Nombres y Apellidos", 83, "@s35"));
-    h.AddField(LQE.F_RETIRO, col("Retiro", 32, "@D6."));
-    h.AddField(LQE.F_LIQ, col("Liquidación", 31, "@d6."));
-    h.AddField(LQE.F_INGRESO, col("Ingreso", 25, "@d6."));
-    h.AddField(EMP.F_ANTIGUEDAD, col("Fecha Antigüedad", 35, "@d6."));
-    h.AddField(LQE.ESTADO, col("Estado", 11, "@s1"));
-    h.AddField(EMP.ESTADO, col("Estado", 10, "@s1"));
-    h.AddField(LQE.FORMAPAGO, col("Forma de Pago", 37, "@s20"));
-    h.AddField(LQE.INDRELIQ, col("Reliquidacion", 13, "@s1"));
+    h.AddField(h.nombres, col("Nombres y Apellidos", 130, "@s35"));
+    h.AddField(LQE.F_RETIRO, col("Retiro", 44, "@D6."));
+    h.AddField(LQE.F_LIQ, col("Liquidación", 44, "@d6."));
+    h.AddField(LQE.F_INGRESO, col("Ingreso", 44, "@d6."));
+    h.AddField(EMP.F_ANTIGUEDAD, col("Fecha Antigüedad", 60, "@d6."));
+    h.AddField(LQE.ESTADO, col("Estado", 28, "@s1"));
+    h.AddField(EMP.ESTADO, col("Estado", 28, "@s1"));
+    h.AddField(LQE.FORMAPAGO, col("Forma de Pago", 56, "@s20"));
+    h.AddField(LQE.INDRELIQ, col("Reliquidacion", 52, "@s1"));
     h.AddField(LQE.CONVENIO, col("Convenio", 80, "@s20"));
     h.AddField(LQE.SAL_BAS_MES, col("Salario Básico Mensual", 41, "@n10"));
     h.AddField(MTR.MOT_RETIRO, col("Motivos de Retiro", 11, "@s2"));
@@ -254,7 +255,7 @@ class BrwLqeLqd : public frame::WindowFrame {
     Lines& l = lines_;
     order_lines_list(l, by_date_, headers_);
     l.AddField(LQD.CONCEPTO,
-               {.heading = "Concepto", .width = 27, .picture = "@s4", .cell_colours = true});
+               {.heading = "Concepto", .width = 36, .picture = "@s4", .cell_colours = true});
     l.AddField(l.descripcion, col("Descripcion", 124, "@s30"));
     l.AddField(LQD.DIAS_PORC, col("Dias %", 42, "@n-10.4"));
     l.AddField(l.horas_neto, col("Horas", 35, "@n8.2"));

@@ -1,6 +1,7 @@
 // The settlement register on the desktop as a person uses it: from the menu tree to the main
 // browse, a header and its lines typed in their forms, the novelties distributed over the
-// period chosen, the computed lines deleted, the list exported, and the program closed.
+// period chosen, the computed lines deleted, the list exported, and the program closed; and
+// the register of every settlement, where a header's state is changed and its details read.
 #include <gtest/gtest.h>
 
 #include <QAbstractSpinBox>
@@ -35,6 +36,7 @@
 #include "platform/rt/date.h"
 #include "platform/ui/display.h"
 #include "platform/ui/event.h"
+#include "shared/header_lines.h"
 #include "shared/lqd.h"
 #include "shared/lqe.h"
 #include "suite/globals.h"
@@ -123,6 +125,24 @@ std::string joined(const std::vector<std::string>& v) {
   std::string out;
   for (const std::string& s : v) out += "[" + s + "] ";
   return out;
+}
+
+// The way out: the window's own button closes it, then closing the menu tree ends the program.
+void leave(QWidget* window, const char* close, const char* id) {
+  press(window, close);
+  ASSERT_TRUE(gone(id));
+  WindowView* tree = wait_window("TREEAPP");
+  ASSERT_NE(tree, nullptr);
+  const int tree_thread = tree->thread();
+  tree->close();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !proc::running(tree_thread); }, 10000));
+}
+
+// Highlights the row of a list as a click does.
+void pick(ListWidget& list, int row) {
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                    list.visualItemRect(list.item_of(row)).center());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return list.current_row() == row; }, 5000));
 }
 
 class DesktopRegister : public dbtest::DbTest {
@@ -353,13 +373,7 @@ TEST_F(DesktopRegister, APersonSettlesAnEmployeeFromTheMenuTreeToTheExportedList
     ASSERT_TRUE(gone("ZEF55:WINEXPEXCEL"));
 
     // Salir closes the browse; closing the tree ends the program.
-    press(browse, "?CLOSE");
-    ASSERT_TRUE(gone("KLLD051"));
-    tree = wait_window("TREEAPP");
-    ASSERT_NE(tree, nullptr);
-    const int tree_thread = tree->thread();
-    tree->close();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !proc::running(tree_thread); }, 10000));
+    leave(browse, "?CLOSE", "KLLD051");
     played = true;
   });
   EXPECT_TRUE(played);
@@ -399,6 +413,113 @@ TEST_F(DesktopRegister, APersonSettlesAnEmployeeFromTheMenuTreeToTheExportedList
       << rows[0];
   EXPECT_EQ(rows[1].rfind("1002;Pérez Sánchez Juan Carlos;30.04.2026;04.05.2026;", 0), 0u)
       << rows[1];
+}
+
+// Double-clicks the node of the menu tree with that caption (after expanding every node).
+void open_node(WindowView* tree, const char* caption) {
+  auto* nodes = control<ListWidget>(tree, "?LIST1");
+  ASSERT_TRUE(nodes && QTest::qWaitFor([&] { return nodes->rows() > 0; }, 5000));
+  press(tree, "?BUTTON7");
+  // Expanding makes the rows again: the node is looked for until it shows expanded.
+  auto row_of = [&] {
+    for (int r = 1; r <= nodes->rows(); ++r)
+      if (nodes->cell(r, 1) == u8(caption)) return r;
+    return 0;
+  };
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        const int r = row_of();
+        return r > 0 && nodes->item_of(r)->parent() && nodes->item_of(r)->parent()->isExpanded();
+      },
+      5000))
+      << caption;
+  QTreeWidgetItem* node = nodes->item_of(row_of());
+  nodes->scrollToItem(node);
+  const QPoint at = nodes->visualItemRect(node).center();
+  QTest::mouseClick(nodes->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(nodes->viewport(), Qt::LeftButton, {}, at);
+}
+
+TEST_F(DesktopRegister, APersonOpensTheRegisterAndReadsTheDetailsOfASettlement) {
+  LQE.clear();
+  LQE.EMPLEADO = "1002";
+  LQE.F_RETIRO = rt::date(4, 30, 2026);
+  LQE.F_LIQ = rt::date(5, 4, 2026);
+  LQE.ESTADO = " ";
+  LQE.MOT_RETIRO = "01";
+  LQE.SAL_BAS_MES = 2500000;
+  LQE.CES_CON = 1800000;
+  ASSERT_TRUE(LQE.add()) << LQE.driver_error();
+  LQD.clear();
+  shared::tie_to_header(LQD, LQE);
+  LQD.CONCEPTO = "0104";
+  LQD.VALOR = 1250000;
+  ASSERT_TRUE(LQD.add()) << LQD.driver_error();
+
+  bool played = false;
+  const int rc = run_klld([&] {
+    WindowView* tree = wait_window("TREEAPP");
+    ASSERT_NE(tree, nullptr) << "the menu tree did not show";
+    open_node(tree, "Registro de Liquidaciones Definitivas");
+    WindowView* reg = wait_window("KLLD054");
+    ASSERT_NE(reg, nullptr) << "the register did not show";
+    EXPECT_EQ(reg->windowTitle(), u8("Liquidación Definitiva"));
+    auto* headers = control<ListWidget>(reg, "?LIST");
+    auto* lines = control<ListWidget>(reg, "?LIST:2");
+    ASSERT_TRUE(headers && lines);
+    // Among the demo's settlements, in every state, the one of 1002.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return headers->rows() > 1; }, 5000));
+    int row = 0;
+    for (int r = 1; r <= headers->rows(); ++r)
+      if (headers->cell(r, 1) == "1002") row = r;
+    ASSERT_GT(row, 0);
+    pick(*headers, row);
+    EXPECT_EQ(headers->cell(row, 2), u8("Pérez Sánchez Juan Carlos"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lines->rows() == 1; }, 5000));
+    EXPECT_EQ(lines->cell(1, 1) + " " + lines->cell(1, 5).trimmed(), "0104 1,250,000.00");
+    EXPECT_TRUE(shows(reg, "?LOC:VALOR_LIQ", "1,250,000.00")) << shown(reg, "?LOC:VALOR_LIQ");
+    EXPECT_EQ(message_box(), nullptr);
+    save(reg, "register_of_settlements.png");
+
+    // The details: the employee on top, the fourteen consultations below.
+    press(reg, "?Button10");
+    WindowView* hub = wait_window("KLLD015");
+    ASSERT_NE(hub, nullptr) << "the details did not show";
+    EXPECT_EQ(hub->windowTitle(), u8("Detalles de Liquidación"));
+    EXPECT_TRUE(shows(hub, "?EMP:EMPLEADO", "1002")) << shown(hub, "?EMP:EMPLEADO");
+    EXPECT_TRUE(shows(hub, "?EMP:NOMBRE", "Juan Carlos")) << shown(hub, "?EMP:NOMBRE");
+    save(hub, "register_details.png");
+    press(hub, "?Button10");
+    WindowView* general = wait_window("KLLD014");
+    ASSERT_NE(general, nullptr) << "the general details did not show";
+    EXPECT_TRUE(shows(general, "?LQE:F_RETIRO", "30.04.2026")) << shown(general, "?LQE:F_RETIRO");
+    EXPECT_TRUE(shows(general, "?LQE:SAL_BAS_MES", "2,500,000"));
+    save(general, "register_general_details.png");
+    press(general, "?Close");
+    ASSERT_TRUE(gone("KLLD014"));
+    press(hub, "?Button3");
+    WindowView* severance = wait_window("KLLD016");
+    ASSERT_NE(severance, nullptr) << "the severance details did not show";
+    EXPECT_TRUE(shows(severance, "?LQE:CES_CON", "1,800,000"));
+    save(severance, "register_severance_details.png");
+    press(severance, "?Close");
+    ASSERT_TRUE(gone("KLLD016"));
+    press(hub, "?Button7");
+    WindowView* accumulated = wait_window("KLLD018");
+    ASSERT_NE(accumulated, nullptr) << "the accumulations did not show";
+    save(accumulated, "register_accumulations.png");
+    press(accumulated, "?Close");
+    ASSERT_TRUE(gone("KLLD018"));
+    press(hub, "?Close");
+    ASSERT_TRUE(gone("KLLD015"));
+    EXPECT_EQ(message_box(), nullptr);
+
+    leave(reg, "?Close", "KLLD054");
+    played = true;
+  });
+  EXPECT_TRUE(played);
+  EXPECT_EQ(rc, 0) << host_errors_;
+  EXPECT_EQ(host_errors_, "");
 }
 
 }  // namespace

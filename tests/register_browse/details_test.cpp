@@ -198,8 +198,7 @@ TEST_F(Details, GeneralAndSeveranceDetailsShowTheBuffersUnderTheirPictures) {
   script().window("KLLD015").press("?Button10").press("?Button3").press("?Close");
   script()
       .window("KLLD014")
-      .expect("?EMP:NOMBRE", "ANA")
-      .expect("?EMP:APELLIDO", "PEREZ")
+      .expect("?EMP:NOMBRE", "ANA PEREZ")
       .expect("?EMP:DOCTO_IDENT", "123456")
       .expect("?EMP:REL_SINDICAL", "SI")
       .expect("?EMP:DPTO", "D1")
