@@ -81,9 +81,9 @@ CriterionForm::CriterionForm(std::string procedure, std::string window_id,
       .use(row.CNS);
   w.add(ControlKind::String, "?QCL:CAMPO").set_picture("@s40").use(row.CAMPO);
   w.add(ControlKind::Prompt, "?QCL:DESDE:PROMPT", "Desde");
-  w.add(ControlKind::Prompt, "?QCL:HASTA:PROMPT", "Hasta");
   w.add(ControlKind::Entry, "?QCL:DESDE").set_picture("@s20").set_tip("Desde").use(row.DESDE);
   w.add(ControlKind::Button, "?Button3", "...");
+  w.add(ControlKind::Prompt, "?QCL:HASTA:PROMPT", "Hasta");
   w.add(ControlKind::Entry, "?QCL:HASTA").set_picture("@s20").set_tip("Hasta").use(row.HASTA);
   w.add(ControlKind::Button, "?Button4", "...");
   if (dates) {

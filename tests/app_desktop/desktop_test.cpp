@@ -65,10 +65,7 @@ class Desktop : public dbtest::DbTest {
   void SetUp() override {
     DbTest::SetUp();
     if (IsSkipped()) return;
-    // The demo company, with the login running the tests among its administrators.
-    std::ostringstream out, err;
-    ASSERT_EQ(app::db_init(dbtest::test_url(), true, out, err), 0) << err.str();
-    setenv("KLLD_DB", dbtest::test_url().c_str(), 1);
+    ASSERT_NO_FATAL_FAILURE(load_demo());
     // The tree opens as at a first start: collapsed, and shown while its procedures run.
     ZEF.PROCESO = "";
     ZEF.OCULTAARBOL = "";

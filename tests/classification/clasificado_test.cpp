@@ -75,6 +75,15 @@ class SelectionTest : public ClassificationTest {
     return lines;
   }
 
+  // The user's self-service condition over the headers.
+  static void self_service(const char* condition) {
+    db::Table<ZSSVRecord> self;
+    self.USUARIO = "ANA";
+    self.TABLA = "LQE";
+    self.CONDICION = condition;
+    ASSERT_TRUE(self.add());
+  }
+
   static void variable(const char* name, const char* value) {
     db::Table<VSVRecord> v;
     v.IDVARIABLE = name;
@@ -213,11 +222,7 @@ TEST_F(SelectionTest, KeepsToTheUsersScope) {
   e.CDGCIA = "SC2";
   ASSERT_TRUE(e.put());
   variable("EmpXCia", "1");
-  db::Table<ZSSVRecord> self;
-  self.USUARIO = "ANA";
-  self.TABLA = "LQE";
-  self.CONDICION = "LQE.EMPLEADO <> 'E4'";
-  ASSERT_TRUE(self.add());
+  self_service("LQE.EMPLEADO <> 'E4'");
   classification::prepare_queue(classification::Catalogue::Settlements);
   choose("Depto", 1, "D10", "D10");
 
@@ -286,11 +291,7 @@ TEST_F(SelectionTest, WebRefusals) {
 // either way nothing is selected.
 TEST_F(SelectionTest, SqlFailureSelectsNothing) {
   settle("E1", "DPTO", "D10");
-  db::Table<ZSSVRecord> self;
-  self.USUARIO = "ANA";
-  self.TABLA = "LQE";
-  self.CONDICION = "NO_HAY_TAL_COLUMNA = 1";
-  ASSERT_TRUE(self.add());
+  self_service("NO_HAY_TAL_COLUMNA = 1");
   classification::prepare_queue(classification::Catalogue::Settlements);
   choose("Depto", 1, "D10", "D10");
 

@@ -51,43 +51,6 @@ using ui::qtview::ListWidget;
 using ui::qtview::WindowView;
 using namespace desktoptest;
 
-bool gone(const char* id) {
-  return QTest::qWaitFor([&] { return find_view(id) == nullptr; }, 10000);
-}
-
-// The text of the box that shows within a while ("" when none), answered with its button.
-std::string answer_box(int ms = 5000) {
-  QMessageBox* box = nullptr;
-  if (!QTest::qWaitFor([&] { return (box = message_box()) != nullptr; }, ms)) return {};
-  const std::string text = box->text().toStdString();
-  QAbstractButton* ok = box->defaultButton() ? box->defaultButton() : box->buttons().value(0);
-  QTest::mouseClick(ok, Qt::LeftButton);
-  (void)QTest::qWaitFor([&] { return message_box() == nullptr; }, 5000);
-  return text;
-}
-
-// Types text as key presses (accents included) into an entry, over what it held, and leaves
-// it with Tab, as a person does.
-void type_into(QWidget* view, const char* use, const char* text) {
-  auto* e = control<QLineEdit>(view, use);
-  ASSERT_NE(e, nullptr) << use;
-  QTest::mouseClick(e, Qt::LeftButton);
-  e->selectAll();
-  QTest::keyClick(e, Qt::Key_Backspace);
-  for (QChar c : u8(text)) {
-    auto key = static_cast<Qt::Key>(c.toUpper().unicode());
-    QTest::sendKeyEvent(QTest::Press, e, key, QString(c), Qt::NoModifier);
-    QTest::sendKeyEvent(QTest::Release, e, key, QString(c), Qt::NoModifier);
-  }
-  QTest::keyClick(e, Qt::Key_Tab);
-}
-
-void press(QWidget* view, const char* use) {
-  auto* b = control<QPushButton>(view, use);
-  ASSERT_TRUE(b && b->isVisible() && b->isEnabled()) << use;
-  QTest::mouseClick(b, Qt::LeftButton);
-}
-
 // What a field or a display shows.
 std::string shown(QWidget* view, const char* use) {
   QWidget* w = ui::QtDisplay::control_widget(view, use);
@@ -150,10 +113,7 @@ class DesktopRegister : public dbtest::DbTest {
   void SetUp() override {
     DbTest::SetUp();
     if (IsSkipped()) return;
-    // The demo company, with the login running the tests among its administrators.
-    std::ostringstream out, err;
-    ASSERT_EQ(app::db_init(dbtest::test_url(), true, out, err), 0) << err.str();
-    setenv("KLLD_DB", dbtest::test_url().c_str(), 1);
+    ASSERT_NO_FATAL_FAILURE(load_demo());
     rt::fix_today(rt::date(4, 30, 2026));
     std::string name = (fs::temp_directory_path() / "klld-desktop-register-XXXXXX").string();
     ASSERT_NE(mkdtemp(name.data()), nullptr);

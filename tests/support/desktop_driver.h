@@ -3,14 +3,18 @@
 // controls, answering boxes, keeping pictures, and running the host's desktop loop while a
 // script plays the user. Header only: the tests that include it link Qt and the host.
 #include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <cstdlib>
 #include <functional>
 #include <sstream>
 #include <string>
 
+#include "app/db_setup.h"
 #include "app/module_host.h"
 #include "platform/proc/mailbox.h"
 #include "platform/proc/thread.h"
@@ -54,6 +58,52 @@ inline QMessageBox* message_box() {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) return box;
   return nullptr;
+}
+
+// The demo company in the test's database, the login running the tests among its
+// administrators, and klld's setting pointed at it.
+inline void load_demo() {
+  std::ostringstream out, err;
+  ASSERT_EQ(app::db_init(dbtest::test_url(), true, out, err), 0) << err.str();
+  setenv("KLLD_DB", dbtest::test_url().c_str(), 1);
+}
+
+// The view is gone within a while.
+inline bool gone(const char* id) {
+  return QTest::qWaitFor([&] { return find_view(id) == nullptr; }, 10000);
+}
+
+// The text of the box that shows within a while ("" when none), answered with its button.
+inline std::string answer_box(int ms = 5000) {
+  QMessageBox* box = nullptr;
+  if (!QTest::qWaitFor([&] { return (box = message_box()) != nullptr; }, ms)) return {};
+  const std::string text = box->text().toStdString();
+  QAbstractButton* ok = box->defaultButton() ? box->defaultButton() : box->buttons().value(0);
+  QTest::mouseClick(ok, Qt::LeftButton);
+  (void)QTest::qWaitFor([&] { return message_box() == nullptr; }, 5000);
+  return text;
+}
+
+// Types text as key presses (accents included) into an entry, over what it held, and leaves
+// it with Tab, as a person does.
+inline void type_into(QWidget* view, const char* use, const char* text) {
+  auto* e = control<QLineEdit>(view, use);
+  ASSERT_NE(e, nullptr) << use;
+  QTest::mouseClick(e, Qt::LeftButton);
+  e->selectAll();
+  QTest::keyClick(e, Qt::Key_Backspace);
+  for (QChar c : u8(text)) {
+    auto key = static_cast<Qt::Key>(c.toUpper().unicode());
+    QTest::sendKeyEvent(QTest::Press, e, key, QString(c), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Release, e, key, QString(c), Qt::NoModifier);
+  }
+  QTest::keyClick(e, Qt::Key_Tab);
+}
+
+inline void press(QWidget* view, const char* use) {
+  auto* b = control<QPushButton>(view, use);
+  ASSERT_TRUE(b && b->isVisible() && b->isEnabled()) << use;
+  QTest::mouseClick(b, Qt::LeftButton);
 }
 
 // Keeps a picture of the view in the build folder (KLLD_PICTURE_DIR). The SQLite run keeps
