@@ -94,6 +94,19 @@ TEST_F(DbInit, DemoCompanyTwiceLeavesOneCopy) {
   EXPECT_TRUE(err2.str().empty());
 }
 
+// Runs the binary with KLLD_DB set; returns the exit code and what it wrote on stderr.
+std::pair<int, std::string> run(const std::string& klld_db, const std::string& args) {
+  // One file per process: the SQLite and PostgreSQL runs of this binary go at the same time.
+  const std::string errfile = testing::TempDir() + "klld_err_" + std::to_string(getpid()) + ".txt";
+  const std::string cmd =
+      "KLLD_DB='" + klld_db + "' '" + KLLD_BINARY + "' " + args + " >/dev/null 2>'" + errfile + "'";
+  const int status = std::system(cmd.c_str());
+  std::ifstream in(errfile);
+  std::stringstream text;
+  text << in.rdbuf();
+  return {WEXITSTATUS(status), text.str()};
+}
+
 // Replaces the test database by the layout the previous version of the program made
 // (fixtures/schema_v1.*.sql, written by it), with a few rows.
 void make_previous_version_database() {
@@ -173,20 +186,13 @@ TEST_F(DbInit, PreviousVersionDatabaseIsUpgradedInPlace) {
             std::string::npos)
       << err3.str();
   EXPECT_EQ(count("SELECT COUNT(*) FROM EMP"), 2);
+  if (!dbtest::pg_engine()) {  // the start-up refuses it too (a PostgreSQL setting has quotes)
+    const auto [code, text] = run(dbtest::test_url(), "web KLLD:ANY ''");
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(text.find("versión " + std::to_string(db::schema_version() + 1)), std::string::npos)
+        << text;
+  }
   db::execute("UPDATE ESQUEMA SET VERSION = VERSION - 1");
-}
-
-// Runs the binary with KLLD_DB set; returns the exit code and what it wrote on stderr.
-std::pair<int, std::string> run(const std::string& klld_db, const std::string& args) {
-  // One file per process: the SQLite and PostgreSQL runs of this binary go at the same time.
-  const std::string errfile = testing::TempDir() + "klld_err_" + std::to_string(getpid()) + ".txt";
-  const std::string cmd =
-      "KLLD_DB='" + klld_db + "' '" + KLLD_BINARY + "' " + args + " >/dev/null 2>'" + errfile + "'";
-  const int status = std::system(cmd.c_str());
-  std::ifstream in(errfile);
-  std::stringstream text;
-  text << in.rdbuf();
-  return {WEXITSTATUS(status), text.str()};
 }
 
 TEST(KlldCommandLine, BadSettingGetsOneLineAndCode2) {

@@ -104,6 +104,8 @@ KLLD_KEY(HSLLLAVE, false, "EMPLEADO", "F_INICIO")
 KLLD_RECORD_END(HSL)
 
 KLLD_TABLE_DECLARE(EMP)
+// A second buffer on the employee table, for looking up another employee while EMP holds one.
+extern thread_local ::db::Table<EMPRecord> A_EMP;
 KLLD_TABLE_DECLARE(EMPZ)
 KLLD_TABLE_DECLARE(HSL)
 KLLD_TABLE_DECLARE(EMV)

@@ -7,6 +7,7 @@
 #include "platform/db/native.h"
 #include "platform/db/procedures.h"
 #include "platform/db/scalar.h"
+#include "platform/rt/text.h"
 #include "shared/tables.h"
 #include "suite/tables.h"
 #include "support/db_fixture.h"
@@ -60,6 +61,24 @@ TEST_F(SqlForms, StatementsOfTheProcessesRunAsWritten) {
   EXPECT_EQ(number("SELECT COUNT(*) FROM EMP WHERE EMPLEADO IN (SELECT TOP 1 EMPLEADO FROM EMP "
                    "ORDER BY EMPLEADO)"),
             1);
+}
+
+// The result carriers take any result's columns into C1, C2 ... by position, as text.
+TEST_F(SqlForms, CarriersFillByPosition) {
+  run("INSERT INTO NVS (EMPLEADO, ANO, MES, COD_NOVEDAD) VALUES ('E1', '2026', '03', 'RET')");
+  run("INSERT INTO NVS (EMPLEADO, ANO, MES, COD_NOVEDAD) VALUES ('E1', '2026', '03', 'RET')");
+  ASSERT_TRUE(
+      WDUM.sql("SELECT NVS.CNSNVS, NVS.EMPLEADO FROM NVS WHERE NVS.EMPLEADO = 'E1' "
+               "ORDER BY NVS.CNSNVS"));
+  std::string seen;
+  while (WDUM.next()) seen += WDUM.C1.text() + ":" + WDUM.C2.text() + " ";
+  EXPECT_EQ(seen, "1:E1 2:E1 ");
+  run("INSERT INTO AXE (N_AUXILIO, EMPLEADO, MONTO) VALUES ('A1', 'E1', 2.5)");
+  run("INSERT INTO AXE (N_AUXILIO, EMPLEADO, MONTO) VALUES ('A2', 'E1', 4)");
+  ASSERT_TRUE(WQBS.sql("SELECT SUM(AXE.MONTO), COUNT(*) FROM AXE WHERE AXE.EMPLEADO = 'E1'"));
+  ASSERT_TRUE(WQBS.next());
+  EXPECT_EQ(rt::to_number(WQBS.C1.text()), 6.5);
+  EXPECT_EQ(WQBS.C2.text(), "2");
 }
 
 // Both forms of a procedure call reach the database's procedure with their arguments.
