@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/queue/field.h"
+#include "platform/queue/key_index.h"
 #include "platform/queue/rows.h"
 
 namespace q {
@@ -44,9 +45,10 @@ class Queue {
   // The buffer as a new last entry.
   void add() {
     std::lock_guard lock(m_);
-    rows_.insert(rows_.size(), std::make_unique<E>(buf));
+    const auto h = rows_.insert(rows_.size(), buf);
     current_ = rows_.size();
     keep_order_at(current_ - 1);
+    index_.appended(h);
     ok();
   }
 
@@ -55,9 +57,13 @@ class Queue {
     std::lock_guard lock(m_);
     adopt(order);
     const size_t at = insert_point(order, buf);
-    rows_.insert(at, std::make_unique<E>(buf));
+    const auto h = rows_.insert(at, buf);
     current_ = at + 1;
     keep_order_at(at);
+    if (current_ == rows_.size())
+      index_.appended(h);
+    else
+      index_.forget();
     ok();
   }
 
@@ -74,7 +80,7 @@ class Queue {
   bool get(const Order<E>& key) {
     std::lock_guard lock(m_);
     if (!is_prefix(key)) adopt(key);
-    const size_t at = find(key);
+    const size_t at = is_prefix(key) ? find(key) : index_.find(rows_, key, buf);
     if (at == rows_.size()) return fail();
     buf = rows_.at(at);
     current_ = at + 1;
@@ -85,8 +91,10 @@ class Queue {
   bool put() {
     std::lock_guard lock(m_);
     if (!has_current()) return fail();
+    index_.changing(rows_.at(current_ - 1), buf);
     rows_.at(current_ - 1) = buf;
     keep_order_at(current_ - 1);
+    not_in_order_.clear();
     return ok();
   }
 
@@ -96,13 +104,16 @@ class Queue {
     std::lock_guard lock(m_);
     if (!has_current()) return fail();
     size_t at = current_ - 1;
+    index_.changing(rows_.at(at), buf);
     rows_.at(at) = buf;
+    not_in_order_.clear();
     const bool fits = (at == 0 || !before(order, rows_.at(at), rows_.at(at - 1))) &&
                       (at + 1 == rows_.size() || !before(order, rows_.at(at + 1), rows_.at(at)));
     if (!fits) {
-      auto row = rows_.erase(at);
+      E row = rows_.erase(at);
+      index_.forget();
       adopt(order);
-      at = insert_point(order, *row);
+      at = insert_point(order, row);
       rows_.insert(at, std::move(row));
       current_ = at + 1;
     }
@@ -114,8 +125,10 @@ class Queue {
   bool del() {
     std::lock_guard lock(m_);
     if (!has_current()) return fail();
+    index_.erasing(rows_.handle(current_ - 1));
     rows_.erase(current_ - 1);
     current_ = 0;
+    not_in_order_.clear();
     return ok();
   }
 
@@ -124,6 +137,8 @@ class Queue {
     std::lock_guard lock(m_);
     rows_.stable_sort([&](const E& a, const E& b) { return before(order, a, b); });
     sorted_by_ = order;
+    index_.forget();
+    not_in_order_.clear();
     current_ = 0;
     ok();
   }
@@ -145,6 +160,8 @@ class Queue {
     rows_.clear();
     current_ = 0;
     sorted_by_.clear();
+    index_.forget();
+    not_in_order_.clear();
     ok();
   }
 
@@ -175,8 +192,8 @@ class Queue {
     return rows_.find_if([&](const E& r) { return before(order, e, r); });
   }
 
-  // Index of the first entry equal to the buffer on the key, rows_.size() when none. A key
-  // made of the leading fields of the queue's known order is found by a binary search.
+  // Index of the first entry equal to the buffer on a key made of the leading fields of the
+  // queue's known order: a binary search; rows_.size() when none.
   size_t find(const Order<E>& key) const {
     const auto equal = [&](const E& r) {
       return std::all_of(key.begin(), key.end(),
@@ -188,7 +205,7 @@ class Queue {
       const size_t at = rows_.partition_point([&](const E& r) { return before(lead, r, buf); });
       return at < rows_.size() && equal(rows_.at(at)) ? at : rows_.size();
     }
-    return rows_.find_if(equal);
+    return rows_.size();
   }
 
   bool is_prefix(const Order<E>& key) const {
@@ -199,16 +216,20 @@ class Queue {
   }
 
   // Takes order as the known order when the entries are in it: one scan, after which
-  // adds and gets in that order search instead of scanning.
+  // adds and gets in that order search instead of scanning. An order the entries were found
+  // out of is not scanned again until a change could have put them in it (adds cannot).
   void adopt(const Order<E>& order) {
-    if (order.empty() || order == sorted_by_) return;
+    if (order.empty() || order == sorted_by_ || order == not_in_order_) return;
     const E* last = nullptr;
     bool sorted = true;
     rows_.each([&](const E& e) {
       if (sorted && last && before(order, e, *last)) sorted = false;
       last = &e;
     });
-    if (sorted) sorted_by_ = order;
+    if (sorted)
+      sorted_by_ = order;
+    else
+      not_in_order_ = order;
   }
 
   // Forgets the known order when the entry at i broke it.
@@ -231,8 +252,10 @@ class Queue {
 
   mutable std::mutex m_;
   detail::Rows<E> rows_;
-  size_t current_ = 0;  // 1-based; 0 = no current entry
-  Order<E> sorted_by_;  // an order the entries are known to be in
+  size_t current_ = 0;     // 1-based; 0 = no current entry
+  Order<E> sorted_by_;     // an order the entries are known to be in
+  Order<E> not_in_order_;  // an order they were found out of, since the last change
+  detail::KeyIndex<E> index_;
   std::atomic<int> error_{kOk};
 };
 
