@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include "../engines.h"
 #include "platform/db/ddl.h"
 #include "platform/db/native.h"
 #include "platform/db/scalar.h"
@@ -24,21 +25,12 @@
 
 namespace {
 
-struct Engine {
-  std::string name;
-  std::string url;
-  std::string base;    // pg: the server, for dropping the schema
-  std::string schema;  // pg
-};
-
-std::vector<Engine> g_engines;
-const Engine* g_current = nullptr;
+using bench::Engine;
+using bench::millis;
+bench::Engines* g_engines = nullptr;
 
 void use(const Engine& e) {
-  if (g_current == &e) return;
-  db::connect(e.url);
-  db::create_schema();
-  g_current = &e;
+  g_engines->use(e);
 }
 
 // Row i of the run: 20 concepts per settlement.
@@ -267,13 +259,6 @@ double walk_soci(bool pg) {
 // not skewed by the machine drifting between runs. Counters: milliseconds per variant and
 // run, and the layer's throughput as a share of plain SOCI's.
 
-template <class F>
-double millis(F f) {
-  const auto t0 = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
-
 void report(benchmark::State& state, double layer, double soci, int n) {
   const double runs = static_cast<double>(state.iterations());
   state.counters["layer_ms"] = layer / runs;
@@ -304,7 +289,7 @@ void BM_Add(benchmark::State& state, const Engine* e) {
 void prepare_rows(int n) {
   if (db::scalar_number("SELECT COUNT(*) FROM LQD") == n) return;
   empty_lqd();
-  add_soci(n, g_current->name == "pg");
+  add_soci(n, g_engines->current()->pg());
 }
 
 void BM_Walk(benchmark::State& state, const Engine* e) {
@@ -347,16 +332,9 @@ void BM_ViewPages(benchmark::State& state, const Engine* e) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string file = fmt::format("/tmp/klld-bench-{}.db", ::getpid());
-  g_engines.push_back({"sqlite", "sqlite3://db=" + file, {}, {}});
-  if (const char* pg = std::getenv("KLLD_TEST_PG"); pg && *pg) {
-    const std::string schema = fmt::format("klld_bench_{}", ::getpid());
-    g_engines.push_back(
-        {"pg", std::string(pg) + " options='-csearch_path=" + schema + "'", pg, schema});
-    db::connect(pg);
-    db::execute("CREATE SCHEMA " + schema);
-  }
-  for (const Engine& e : g_engines)
+  bench::Engines engines("db");
+  g_engines = &engines;
+  for (const Engine& e : engines.list())
     for (int n : {1000, 100000}) {
       const int iters = n >= 100000 ? 3 : 20;
       using Fn = void (*)(benchmark::State&, const Engine*);
@@ -371,12 +349,5 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  for (const Engine& e : g_engines)
-    if (!e.schema.empty()) {
-      db::connect(e.base);
-      db::execute("DROP SCHEMA " + e.schema + " CASCADE");
-    }
-  db::disconnect();
-  for (const char* s : {"", "-wal", "-shm"}) std::remove((file + s).c_str());
   return 0;
 }

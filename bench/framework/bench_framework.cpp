@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include "../engines.h"
 #include "platform/db/connection.h"
 #include "platform/db/ddl.h"
 #include "platform/db/scalar.h"
@@ -49,22 +50,12 @@ KLLD_TABLE_DEFINE(BEM)
 
 namespace {
 
-struct Engine {
-  std::string name;
-  std::string url;
-  std::string base;    // pg: the server, for dropping the schema
-  std::string schema;  // pg
-};
-
-std::vector<Engine> g_engines;
-const Engine* g_current = nullptr;
+using bench::Engine;
+bench::Engines* g_engines = nullptr;
 std::map<std::string, double> g_ms;  // "engine/case/n" -> milliseconds per run
 
 void use(const Engine& e) {
-  if (g_current == &e) return;
-  db::connect(e.url);
-  db::create_schema();
-  g_current = &e;
+  g_engines->use(e);
 }
 
 void prepare_rows(int n) {
@@ -157,17 +148,10 @@ void BM_Browse(benchmark::State& state, const Engine* e) {
 int main(int argc, char** argv) {
   ui::RunLogDisplay quiet([](std::string) {});
   ui::set_display(&quiet);
-  const std::string file = fmt::format("/tmp/klld-bench-fw-{}.db", ::getpid());
-  g_engines.push_back({"sqlite", "sqlite3://db=" + file, {}, {}});
-  if (const char* pg = std::getenv("KLLD_TEST_PG"); pg && *pg) {
-    const std::string schema = fmt::format("klld_bench_fw_{}", ::getpid());
-    g_engines.push_back(
-        {"pg", std::string(pg) + " options='-csearch_path=" + schema + "'", pg, schema});
-    db::connect(pg);
-    db::execute("CREATE SCHEMA " + schema);
-  }
+  bench::Engines engines("fw");
+  g_engines = &engines;
   const int sizes[] = {10000, 200000};
-  for (const Engine& e : g_engines)
+  for (const Engine& e : engines.list())
     for (int n : sizes)
       benchmark::RegisterBenchmark(fmt::format("{}/browse", e.name).c_str(), BM_Browse, &e)
           ->Arg(n)
@@ -176,7 +160,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  for (const Engine& e : g_engines)
+  for (const Engine& e : engines.list())
     for (const char* what : {"open", "last"}) {
       const auto small = g_ms.find(fmt::format("{}/{}/{}", e.name, what, sizes[0]));
       const auto large = g_ms.find(fmt::format("{}/{}/{}", e.name, what, sizes[1]));
@@ -185,12 +169,5 @@ int main(int argc, char** argv) {
                   e.name.c_str(), what == std::string("open") ? "first" : "last", small->second,
                   sizes[0], large->second, sizes[1], large->second / small->second);
     }
-  for (const Engine& e : g_engines)
-    if (!e.schema.empty()) {
-      db::connect(e.base);
-      db::execute("DROP SCHEMA " + e.schema + " CASCADE");
-    }
-  db::disconnect();
-  for (const char* s : {"", "-wal", "-shm"}) std::remove((file + s).c_str());
   return 0;
 }

@@ -13,43 +13,28 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include "../engines.h"
 #include "classification/classification.h"
 #include "frame/frame.h"
 #include "platform/db/ddl.h"
 #include "platform/db/scalar.h"
 #include "platform/proc/thread.h"
-#include "suite/globals.h"
 #include "platform/ui/script_display.h"
 #include "platform/ui/window.h"
 #include "register/register.h"
 #include "shared/module_globals.h"
+#include "suite/globals.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct Engine {
-  std::string name;
-  std::string url;
-  std::string base;    // pg: the server, for dropping the schema
-  std::string schema;  // pg
-};
-
-std::vector<Engine> g_engines;
-const Engine* g_current = nullptr;
-
-void check(const db::Status& st, const char* what) {
-  if (st.code != db::kOk) {
-    std::fprintf(stderr, "%s: %s\n", what, st.driver.c_str());
-    std::exit(1);
-  }
-}
+using bench::check;
+using bench::Engine;
+bench::Engines* g_engines = nullptr;
 
 void use(const Engine& e) {
-  if (g_current == &e) return;
-  db::connect(e.url);
-  db::create_schema();
-  g_current = &e;
+  g_engines->use(e);
 }
 
 // The user, the rights and the parameter rows the browse needs.
@@ -74,7 +59,7 @@ void build(int n) {
     text += fmt::format("DELETE FROM {};", t);
   check(db::execute(text), "DELETE");
   base_rows();
-  const bool pg = g_current->name == "pg";
+  const bool pg = g_engines->current()->pg();
   const std::string numbers =
       pg ? fmt::format("(SELECT generate_series(1, {}) AS i) n", n)
          : fmt::format(
@@ -182,16 +167,9 @@ int main(int argc, char** argv) {
   classification::register_procedures();
   register_::register_procedures();
 
-  const std::string file = fmt::format("/tmp/klld-bench-register-{}.db", ::getpid());
-  g_engines.push_back({"sqlite", "sqlite3://db=" + file, {}, {}});
-  if (const char* pg = std::getenv("KLLD_TEST_PG"); pg && *pg) {
-    const std::string schema = fmt::format("klld_bench_{}", ::getpid());
-    g_engines.push_back(
-        {"pg", std::string(pg) + " options='-csearch_path=" + schema + "'", pg, schema});
-    db::connect(pg);
-    db::execute("CREATE SCHEMA " + schema);
-  }
-  for (const Engine& e : g_engines)
+  bench::Engines engines("register");
+  g_engines = &engines;
+  for (const Engine& e : engines.list())
     for (int n : {2000, 6000, 20000})
       benchmark::RegisterBenchmark(fmt::format("{}/browse", e.name).c_str(), BM_Browse, &e)
           ->Arg(n)
@@ -200,12 +178,5 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  for (const Engine& e : g_engines)
-    if (!e.schema.empty()) {
-      db::connect(e.base);
-      db::execute("DROP SCHEMA " + e.schema + " CASCADE");
-    }
-  db::disconnect();
-  for (const char* s : {"", "-wal", "-shm"}) std::remove((file + s).c_str());
   return 0;
 }

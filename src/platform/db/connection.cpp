@@ -178,6 +178,13 @@ void Session::guard_begin() {
   savepoint_set = true;
 }
 
+std::string Session::guard_prefix() {
+  const char* text = savepoint_set ? "RELEASE SAVEPOINT klld_stmt; SAVEPOINT klld_stmt; "
+                                   : "SAVEPOINT klld_stmt; ";
+  savepoint_set = true;
+  return text;
+}
+
 void Session::guard_fail() {
   try {
     sql << "ROLLBACK TO SAVEPOINT klld_stmt";

@@ -6,12 +6,12 @@
 namespace db {
 
 Cursor::Cursor(std::shared_ptr<detail::Session> session, const std::string& sql, int bind_columns,
-               bool all_rows)
+               bool all_rows, std::string_view prefix)
     : session_(std::move(session)) {
   session_->before_statement();
   st_ = std::make_unique<soci::statement>(session_->sql);
   st_->alloc();
-  st_->prepare(sql, soci::details::st_one_time_query);
+  st_->prepare(prefix.empty() ? sql : std::string(prefix) + sql, soci::details::st_one_time_query);
   auto* be = st_->get_backend();
   ncols_ = static_cast<size_t>(be->prepare_for_describe());
   const size_t nb = bind_columns < 0 ? ncols_ : std::min(ncols_, static_cast<size_t>(bind_columns));

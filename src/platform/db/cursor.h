@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <soci/soci.h>
@@ -20,8 +21,9 @@ class Cursor {
  public:
   // Runs sql (already translated). Reads at most bind_columns leading columns (-1: all).
   // all_rows: reads the whole result now. Throws the engine's errors.
+  // prefix: statements sent in the same round trip before it, whose results are not read.
   Cursor(std::shared_ptr<detail::Session> session, const std::string& sql, int bind_columns,
-         bool all_rows);
+         bool all_rows, std::string_view prefix = {});
   ~Cursor();
   Cursor(const Cursor&) = delete;
   Cursor& operator=(const Cursor&) = delete;

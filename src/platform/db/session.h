@@ -49,6 +49,9 @@ class Session {
   bool guard_needed() const { return pg() && tx_depth > 0; }
   void guard_begin();
   void guard_fail();
+  // The guard as text to send in front of a statement that goes as plain text, in the same
+  // round trip; the savepoint counts as set from then on.
+  std::string guard_prefix();
 
   // True when the engine gave up the open transaction by itself.
   bool transaction_lost();

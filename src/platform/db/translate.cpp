@@ -1,5 +1,6 @@
 #include "platform/db/translate.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace db {
@@ -25,6 +26,7 @@ bool word_char(char c) {
 
 std::vector<Token> tokenize(std::string_view s) {
   std::vector<Token> out;
+  out.reserve(s.size() / 4 + 8);
   size_t i = 0;
   auto push = [&](Tok t, size_t b) { out.push_back({t, s.substr(b, i - b), {}, {}, false}); };
   while (i < s.size()) {
@@ -224,10 +226,7 @@ void for_each_statement_start(const std::vector<Token>& t, F f) {
   }
 }
 
-}  // namespace
-
-std::string translate(std::string_view sql, Engine engine) {
-  std::vector<Token> t = tokenize(sql);
+std::string translate_tokens(std::vector<Token>& t, Engine engine) {
   for (size_t i = 0; i < t.size(); ++i)
     if (is_word(t[i], "SELECT")) rule_top(t, i);
   for_each_statement_start(t, [&](size_t i) {
@@ -237,6 +236,71 @@ std::string translate(std::string_view sql, Engine engine) {
       rule_exec(t, i);
   });
   return join(t);
+}
+
+std::optional<ProcedureCall> call_of_tokens(const std::vector<Token>& t);
+
+}  // namespace
+
+bool as_written(std::string_view text) {
+  // A word the rules start from, anywhere (even inside a literal or a longer name), or a
+  // semicolon sends the text the long way: being wrong here only costs time.
+  static constexpr std::string_view words[] = {"TOP", "DELETE", "UPDATE", "EXEC", "CALL"};
+  if (text.find(';') != std::string_view::npos) return false;
+  bool blank = true;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
+    if (!std::isspace(static_cast<unsigned char>(c))) blank = false;
+    for (std::string_view w : words)
+      if (c == w[0] && text.size() - i >= w.size()) {
+        size_t k = 1;
+        while (k < w.size() && std::toupper(static_cast<unsigned char>(text[i + k])) == w[k]) ++k;
+        if (k == w.size()) return false;
+      }
+  }
+  return !blank;
+}
+
+std::string translate(std::string_view sql, Engine engine) {
+  std::vector<Token> t = tokenize(sql);
+  return translate_tokens(t, engine);
+}
+
+std::vector<Statement> statements_for(std::string_view text, Engine engine) {
+  std::vector<Statement> out;
+  std::vector<Token> all = tokenize(text);
+  // One statement, the usual text: translated where it lies.
+  if (std::none_of(all.begin(), all.end(), [](const Token& k) { return is_punct(k, ';'); })) {
+    if (std::all_of(all.begin(), all.end(), [](const Token& k) { return k.type == Tok::Space; }))
+      return out;
+    Statement st;
+    if (engine == Engine::SQLite) st.call = call_of_tokens(all);
+    st.sql = translate_tokens(all, engine);
+    out.push_back(std::move(st));
+    return out;
+  }
+  std::vector<Token> one;
+  bool blank = true;
+  auto finish = [&] {
+    if (!blank) {
+      Statement st;
+      if (engine == Engine::SQLite) st.call = call_of_tokens(one);
+      st.sql = translate_tokens(one, engine);
+      out.push_back(std::move(st));
+    }
+    one.clear();
+    blank = true;
+  };
+  for (const Token& k : all) {
+    if (is_punct(k, ';')) {
+      finish();
+      continue;
+    }
+    one.push_back(k);
+    if (k.type != Tok::Space) blank = false;
+  }
+  finish();
+  return out;
 }
 
 std::vector<std::string> split_statements(std::string_view sql) {
@@ -258,7 +322,12 @@ std::vector<std::string> split_statements(std::string_view sql) {
 }
 
 std::optional<ProcedureCall> procedure_call(std::string_view sql) {
-  const std::vector<Token> t = tokenize(sql);
+  return call_of_tokens(tokenize(sql));
+}
+
+namespace {
+
+std::optional<ProcedureCall> call_of_tokens(const std::vector<Token>& t) {
   const size_t kw = sig(t, 0);
   if (kw >= t.size()) return std::nullopt;
   const bool exec = is_word(t[kw], "EXEC") || is_word(t[kw], "EXECUTE");
@@ -322,5 +391,7 @@ std::optional<ProcedureCall> procedure_call(std::string_view sql) {
   finish();
   return call;
 }
+
+}  // namespace
 
 }  // namespace db

@@ -32,4 +32,15 @@ struct ProcedureCall {
 };
 std::optional<ProcedureCall> procedure_call(std::string_view sql);
 
+// A text of one or more statements as the engine takes them, read once: split, each
+// translated, and on SQLite a procedure call told apart.
+struct Statement {
+  std::string sql;
+  std::optional<ProcedureCall> call;  // SQLite: EXEC/CALL runs a registered procedure
+};
+std::vector<Statement> statements_for(std::string_view text, Engine engine);
+// True when the text is one statement that no rule changes on any engine (and not a
+// procedure call): it goes as it stands. A false answer only means "ask statements_for".
+bool as_written(std::string_view text);
+
 }  // namespace db

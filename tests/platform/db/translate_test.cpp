@@ -68,4 +68,46 @@ TEST(Translate, SplitsStatementsOutsideLiterals) {
             (std::vector<std::string>{"A 'x;y'", " B"}));
 }
 
+// The one reading of a text gives what splitting and translating each piece gives; a text
+// said to go as written really does.
+TEST(Translate, ATextIsReadOnceIntoItsStatements) {
+  struct Case {
+    const char* text;
+    bool as_written;
+  };
+  const Case cases[] = {
+      {"SELECT SUM(LQD.VALOR) FROM LQD WHERE LQD.EMPLEADO = 'E1'", true},
+      {"INSERT INTO T (A, B) VALUES (1, 'x')", true},
+      {" SELECT * FROM LQD WHERE LQD.CNS = 5 ", true},
+      {"SELECT TOP 1 * FROM EMP", false},
+      {"DELETE MCH WHERE MCH.A = 1", false},
+      {"UPDATE T SET T.A = 2", false},
+      {"SELECT A FROM T; SELECT B FROM U", false},
+      {"EXEC P 'a'", false},
+      {"SELECT 'STOP' FROM T", false},  // only costs the long way
+      {"   ", false},
+  };
+  for (const Case& c : cases)
+    for (Engine e : {Engine::SQLite, Engine::PostgreSQL}) {
+      EXPECT_EQ(db::as_written(c.text), c.as_written) << c.text;
+      std::vector<std::string> expected;
+      for (const std::string& piece : db::split_statements(c.text))
+        expected.push_back(db::translate(piece, e));
+      std::vector<std::string> got;
+      for (const db::Statement& st : db::statements_for(c.text, e)) got.push_back(st.sql);
+      EXPECT_EQ(got, expected) << c.text;
+      if (c.as_written) EXPECT_EQ(got, std::vector<std::string>{c.text});
+    }
+  const auto on_sqlite = db::statements_for("EXEC P 'a'; SELECT 1", Engine::SQLite);
+  ASSERT_EQ(on_sqlite.size(), 2u);
+  ASSERT_TRUE(on_sqlite[0].call);
+  EXPECT_EQ(on_sqlite[0].call->name, "P");
+  EXPECT_EQ(on_sqlite[0].call->args, std::vector<std::string>{"a"});
+  EXPECT_FALSE(on_sqlite[1].call);
+  const auto on_pg = db::statements_for("EXEC P 'a'", Engine::PostgreSQL);
+  ASSERT_EQ(on_pg.size(), 1u);
+  EXPECT_FALSE(on_pg[0].call);
+  EXPECT_EQ(on_pg[0].sql, "CALL P('a')");
+}
+
 }  // namespace
