@@ -44,6 +44,21 @@ struct QdtupEntry {
   std::string CODIGOHIJO;
 };
 
+// A row of GLO:QVSV: a user variable as O_LLENACOLAVSV lists it for a process's window.
+struct QvsvEntry {
+  uint8_t CHG = 0;
+  std::string IDVARIABLE;  // up to 50
+  std::string RELACION;    // 2
+  std::string ARGUMENTO;   // 20
+  std::string DESCRIPCION;
+  std::string TP_VARIABLE;  // 12
+  std::string DATO;
+  std::string DATO_DF;
+  std::string PROCESO;
+  int32_t PRIORIDAD = 0;
+  int32_t CNSVSV = 0;
+};
+
 // The suite's shared group GLO:QVARIA; the module reads only its number.
 struct SharedGroup {
   Global<int32_t> NUMERO;
@@ -97,6 +112,7 @@ struct Globals {
   q::Queue<QclEntry> QCL;
   q::Queue<QtxEntry> QTX;
   q::Queue<QdtupEntry> QDTUP;
+  q::Queue<QvsvEntry> QVSV;
 };
 
 // The object bound at start-up (the module's GLO binds itself when it is constructed);

@@ -7,4 +7,5 @@
 #include "suite/siblings/restrictions.h"
 #include "suite/siblings/self_service.h"
 #include "suite/siblings/sql_literal.h"
+#include "suite/siblings/structure_description.h"
 #include "suite/siblings/user_variables.h"

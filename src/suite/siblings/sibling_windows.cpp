@@ -2,12 +2,13 @@
 
 #include <mutex>
 
+#include "platform/framework/request.h"
 #include "platform/proc/registry.h"
 #include "platform/rt/text.h"
-#include "suite/siblings/select_list.h"
-#include "platform/framework/request.h"
-#include "suite/tables/employees.h"
 #include "platform/ui/window.h"
+#include "suite/siblings/concept_debug.h"
+#include "suite/siblings/select_list.h"
+#include "suite/tables/employees.h"
 
 namespace sib {
 
@@ -62,6 +63,8 @@ void register_all() {
     for (const SiblingWindow& s : sibling_windows())
       proc::register_procedure(s.name,
                                [&s](const std::string& arg) { run_sibling_window(s, arg); });
+    proc::register_procedure("KLCO3:WINCPTDEBUG",
+                             [](const std::string& arg) { KLCO3_WINCPTDEBUG(arg); });
   });
 }
 

@@ -1,0 +1,40 @@
+#pragma once
+// The formulas of the computation library, apart from the data they are fed with.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/rt/date.h"
+
+namespace kldfn {
+
+// What one settlement's lines are computed from.
+struct Basis {
+  double salary = 0;          // monthly salary
+  rt::Date start = 0;         // start of the employment
+  rt::Date retirement = 0;    // last day worked
+  double service_days = 0;    // days of service that count
+  double holidays_taken = 0;  // holiday days already enjoyed over the whole employment
+  bool indemnity = false;     // the retirement motive calls for an indemnity
+};
+
+// The kinds of line, by the concept's policy (CPT:POL_DEF).
+enum class Formula { Severance, SeveranceInterest, ServicePremium, Holidays, Indemnity };
+std::optional<Formula> formula_of_policy(std::string_view pol_def);
+
+// One computed line: the salary base (SAL_PRO), the value and the days or percentage.
+struct Line {
+  double base = 0;
+  double value = 0;
+  double days_or_rate = 0;
+};
+
+// Days from one date to another, both included, on the 360-day calendar (every month has
+// 30 days: the 31st counts as the 30th). 0 when the dates are missing or out of order.
+double days360(rt::Date from, rt::Date to);
+
+// The line of the formula; nullopt when it has nothing to pay (no days, no salary, or no
+// indemnity for the motive).
+std::optional<Line> compute(Formula f, const Basis& b);
+
+}  // namespace kldfn
