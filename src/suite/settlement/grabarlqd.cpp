@@ -1,5 +1,6 @@
 #include "platform/rt/text.h"
 #include "shared/codes.h"
+#include "shared/header_lines.h"
 #include "shared/lqd.h"
 #include "suite/globals.h"
 #include "suite/settlement/settlement.h"

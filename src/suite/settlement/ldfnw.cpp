@@ -9,6 +9,7 @@
 #include "platform/db/transaction.h"
 #include "platform/rt/text.h"
 #include "shared/codes.h"
+#include "shared/header_lines.h"
 #include "shared/lqd.h"
 #include "suite/settlement/settlement.h"
 #include "suite/siblings/kllq.h"
@@ -95,13 +96,14 @@ class Computation {
 
  private:
   bool lines_of_header(const std::string& only_concept, int& lines, std::string& why) {
-    const std::string employee = FNSQLFMT(LQE.EMPLEADO.text());
+    FNSQLFMT(LQE.EMPLEADO.text());
     if (kllq::last_literal_refused()) {
       why = "el codigo del empleado no es un texto valido";
       return false;
     }
-    std::string del = "DELETE FROM LQD WHERE LQD.CNS_LQE = " + std::to_string(LQE.CNS.value()) +
-                      " AND LQD.EMPLEADO = " + employee + " AND LQD.MANUAL_ = " + FNSQLFMT(" ");
+    std::string del = "DELETE FROM LQD WHERE " +
+                      shared::header_lines_condition(LQE, kllq::date_picture()) +
+                      " AND LQD.MANUAL_ = " + FNSQLFMT(" ");
     if (!only_concept.empty()) del += " AND LQD.CONCEPTO = " + FNSQLFMT(only_concept);
     if (db::Status st = db::execute(del); st.code != db::kOk) {
       why = st.driver;
