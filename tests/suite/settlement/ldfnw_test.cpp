@@ -100,7 +100,7 @@ TEST_F(Ldfnw, AFailedHeaderWritesNothingAndSaysWhy) {
   if (IsSkipped()) return;
   const int cns = header();
   line(cns, "0101", 5, " ");
-  LQE.EMPLEADO = "E1\n";  // not plain text: no statement can use it
+  LQE.EMPLEADO = "E1\xff";  // bytes that are not UTF-8: no statement can use them
   const kldfn::Outcome out = LDFNW(kldfn::make_group("Particular", "0"), tab_c());
   EXPECT_FALSE(out.ok());
   EXPECT_EQ(out.settlements, 0);
