@@ -12,16 +12,13 @@
 #include "register/brwlqe.h"
 #include "register/register.h"
 #include "shared/codes.h"
+#include "shared/flags.h"
 #include "shared/module_globals.h"
 #include "suite/siblings/kllq.h"
 #include "suite/tables.h"
 
 namespace register_ {
 namespace {
-
-bool yes(const std::string& v) {
-  return rt::upper(rt::clip(v)) == "S";
-}
 
 struct Refusal {
   const char* control;
@@ -46,14 +43,14 @@ constexpr Refusal kDistribution = {"?BUTTON15",
 void fetch_employee_of(const LQERecord& lqe) {
   EMP.clear();
   EMP.EMPLEADO = lqe.EMPLEADO.text();
-  if (!EMP.get(EMP.EMPLLAVE)) EMP.clear();
+  EMP.get_or_clear(EMP.EMPLLAVE);
 }
 
 void HeaderList::SetQueueRecord() {
   fetch_employee_of(LQE);
   MTR.clear();
   MTR.MOT_RETIRO = LQE.MOT_RETIRO.text();
-  if (!MTR.get(MTR.MTRLLAVE)) MTR.clear();
+  MTR.get_or_clear(MTR.MTRLLAVE);
   nombres = rt::cut(rt::clip(EMP.APELLIDO.text()) + " " + rt::clip(EMP.NOMBRE.text()), 35);
   BrowseClass::SetQueueRecord();
 }
@@ -138,16 +135,20 @@ void read_photo_settings() {
 BrowseSettings read_browse_settings() {
   BrowseSettings s;
   s.aplica_ret = LEERVSV("Lqe:AplicaRet", 0, "Aplica Retiros al Autorizar", "Alfanumerica", "S");
-  s.valida_otra = yes(
-      LEERVSV("Lqe:ValidaOtraLQ", 0, "Validar Otra Liquidacion Realizada ", "Alfanumerica", "N"));
-  s.ctrol_liq = yes(
-      LEERVSV("Lqe:CtrolLiq", 0, "Control de la Liquidaciones Definitivas", "Alfanumerica", "N"));
-  s.mnj_seg = yes(
-      LEERVSV("Lqe:MnjSeg", 0, "Maneja seguridad en los botones de las def.", "Alfanumerica", "N"));
+  s.valida_otra = shared::flag_is(
+      LEERVSV("Lqe:ValidaOtraLQ", 0, "Validar Otra Liquidacion Realizada ", "Alfanumerica", "N"),
+      "S");
+  s.ctrol_liq = shared::flag_is(
+      LEERVSV("Lqe:CtrolLiq", 0, "Control de la Liquidaciones Definitivas", "Alfanumerica", "N"),
+      "S");
+  s.mnj_seg = shared::flag_is(
+      LEERVSV("Lqe:MnjSeg", 0, "Maneja seguridad en los botones de las def.", "Alfanumerica", "N"),
+      "S");
   s.seg_lqe = rt::clip(LEERVSV("Lqe:SegLqe" + GLO.USUARIO.text(), 0,
                                "Seguridad de los botones de las def.", "Alfanumerica", "S")) == "S";
-  if (yes(LEERVSV("Klld:ManjCambioReg", 0, "Manejo de Liquidaciones por Cambio de Regimen",
-                  "Alfanumerica", "N")))
+  if (shared::flag_is(LEERVSV("Klld:ManjCambioReg", 0,
+                              "Manejo de Liquidaciones por Cambio de Regimen", "Alfanumerica", "N"),
+                      "S"))
     s.excepted_motives =
         rt::cut(VARCPTGEN(VSY.CPTO_PARM.text(), "No", "No", "Lqe:Motivo_retiro"), 50);
   return s;

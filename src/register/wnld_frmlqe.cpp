@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "frame/frame.h"
+#include "frame/form_frame.h"
 #include "platform/db/scalar.h"
 #include "platform/db/transaction.h"
 #include "platform/framework/file_manager.h"
@@ -18,8 +18,10 @@
 #include "platform/ui/message.h"
 #include "register/register.h"
 #include "shared/codes.h"
+#include "shared/flags.h"
 #include "shared/header_lines.h"
 #include "shared/period.h"
+#include "shared/structure_columns.h"
 #include "suite/siblings/calendar.h"
 #include "suite/siblings/concept_variables.h"
 #include "suite/siblings/list_text.h"
@@ -105,28 +107,6 @@ Settings read_settings() {
 bool is(std::string_view value, std::string_view code) {
   return rt::equal_clipped(value, code);
 }
-bool is_upper(std::string_view value, std::string_view code) {
-  return rt::upper(rt::clip(value)) == code;
-}
-
-void fetch_or_clear(db::TableAccess& table, const db::Key& key) {
-  if (!table.get(key)) table.buffer().clear();
-}
-
-// The social-security indicator of a text: "S" 'S', "N" 'A', "NUNCA" 'N'; anything else none.
-std::string social_security_code(std::string_view text) {
-  const std::string u = rt::upper(rt::clip(rt::left_trim(text)));
-  if (u == "S") return "S";
-  if (u == "N") return "A";
-  if (u == "NUNCA") return "N";
-  return {};
-}
-
-// The organisational columns the header copies from the employee.
-constexpr const char* kStructureColumns[] = {
-    "DPTO",        "CCOSTO",       "SECCION",  "AREA",     "NIVEL",     "UBICACION",   "GRUPO",
-    "SUBGRUPO",    "PROYECTO",     "PRODUCTO", "CDG_CCF",  "DIVISION",  "SUBDIVISION", "SUC_CIA",
-    "REL_LABORAL", "REL_SINDICAL", "TP_CONTR", "TIPO_NOM", "CLASE_NOM", "CLASE_EMP",   "OFICIO"};
 
 // The state codes a header may hold.
 bool valid_state(std::string_view state) {
@@ -138,83 +118,170 @@ bool valid_state(std::string_view state) {
 // Which query found another settlement of the employee.
 enum class Found { None, OtherSettlement, SameDate };
 
-class FrmLqe : public frame::WindowFrame {
+class FrmLqe : public frame::FormFrame {
  public:
-  FrmLqe()
-      : WindowFrame("Wnld:frmLqe", "KLLD052", "Registro Empleado a Liquidaciones Definitivas") {
-    Build();
-    SecuredControls = {"?LQE:EMPLEADO",
-                       "?CallLookup",
-                       "?LQE:MOT_RETIRO",
-                       "?CallLookup:2",
-                       "?LQE:F_RETIRO",
-                       "?Button6",
-                       "?LQE:F_LIQ",
-                       "?Button7",
-                       "?LQE:PER_PRO_ULP",
-                       "?Button9",
-                       "?LQE:F_RET_ANT",
-                       "?Button12",
-                       "?LQE:PER_PRO_ACUM",
-                       "?Button10",
-                       "?LQE:F_ULP",
-                       "?Button11",
-                       "?LQE:FCH_RETAUTO_DATE",
-                       "?Button27",
-                       "?LQE:FORMAPAGO",
-                       "?CallLookup:5",
-                       "?LQE:F_INGRESO",
-                       "?Button14",
-                       "?Button13",
-                       "?LQE:ESTADO",
-                       "?LQE:BANCO",
-                       "?LQE:SUCURSAL",
-                       "?LQE:CTA_BCO",
-                       "?LQE:OFICIO",
-                       "?CallLookup:7",
-                       "?LQE:CCOSTO",
-                       "?CallLookup:3",
-                       "?Button17:2",
-                       "?Button17:10",
-                       "?LQE:DPTO",
-                       "?CallLookup:4",
-                       "?LQE:GRUPO",
-                       "?LQE:SUBGRUPO",
-                       "?Button17:3",
-                       "?Button17:9",
-                       "?Button17:8",
-                       "?Button17:7",
-                       "?LQE:SECCION",
-                       "?LQE:PROYECTO",
-                       "?LQE:AREA",
-                       "?CallLookup:6",
-                       "?LQE:DIVISION",
-                       "?LQE:NIVEL",
-                       "?LQE:SUBDIVISION",
-                       "?Button17:4",
-                       "?LQE:UBICACION",
-                       "?LQE:PRODUCTO",
-                       "?Button17:6",
-                       "?Button17:5",
-                       "?OK",
-                       "?Cancel"};
-    std::vector<frame::SecuredField> fields;
-    for (const char* f : {"?LQE:EMPLEADO",     "?LQE:MOT_RETIRO",  "?LQE:F_RETIRO",
-                          "?LQE:F_LIQ",        "?LQE:PER_PRO_ULP", "?LQE:F_RET_ANT",
-                          "?LQE:PER_PRO_ACUM", "?LQE:F_ULP",       "?LQE:FCH_RETAUTO_DATE",
-                          "?LQE:FORMAPAGO",    "?LQE:F_INGRESO",   "?LQE:ESTADO",
-                          "?LQE:BANCO",        "?LQE:SUCURSAL",    "?LQE:CTA_BCO",
-                          "?LQE:OFICIO",       "?LQE:CCOSTO",      "?LQE:DPTO",
-                          "?LQE:GRUPO",        "?LQE:SUBGRUPO",    "?LQE:SECCION",
-                          "?LQE:PROYECTO",     "?LQE:AREA",        "?LQE:DIVISION",
-                          "?LQE:NIVEL",        "?LQE:SUBDIVISION", "?LQE:UBICACION",
-                          "?LQE:PRODUCTO"})
-      fields.push_back({f, ""});
-    Audit(LQE, "LQE", std::move(fields));
-    SetProcedure(kEmployees, std::string("CO2:SLCEMP"));
-    SetProcedure(kMotives, std::string("CO3:BRWMTR"));
-    SetProcedure(kPaymentForms, std::string("QRLC2:BRWFPF_D"));
-    SetProcedure(kJobs, std::string("COMUN:BRWOFI"));
+  FrmLqe() : FormFrame("Wnld:frmLqe", "KLLD052", "Registro Empleado a Liquidaciones Definitivas") {
+    const auto date = [](const char* use, const char* prompt, db::DateField& field,
+                         std::function<fw::Level()> accepted = {}) {
+      return frame::FormControl{
+          .use = use, .prompt = prompt, .picture = "@d6.", .field = &field, .accepted = accepted};
+    };
+    const auto button = [](const char* use, const char* text,
+                           std::function<fw::Level()> accepted = {}) {
+      return frame::FormControl{
+          .kind = ControlKind::Button, .use = use, .prompt = text, .accepted = accepted};
+    };
+    const auto calendar = [this, button](const char* use, db::DateField& field) {
+      return button(use, "C", [this, &field] { return Calendar(field); });
+    };
+    const auto code = [](const char* use, const char* prompt, const char* picture,
+                         db::Field& field) {
+      return frame::FormControl{.use = use, .prompt = prompt, .picture = picture, .field = &field};
+    };
+    // A structure code with the button that picks it among the index's values.
+    const auto structure = [this, button](const char* use, const char* prompt, const char* picture,
+                                          db::Field& field, const char* button_use,
+                                          const char* index) {
+      return std::pair{
+          frame::FormControl{.use = use, .prompt = prompt, .picture = picture, .field = &field},
+          button(button_use, "...",
+                 index ? std::function<fw::Level()>(
+                             [this, &field, index] { return StructureValue(field, index); })
+                       : std::function<fw::Level()>())};
+    };
+    std::vector<frame::FormControl> controls = {
+        {.kind = ControlKind::Sheet, .use = "?CurrentTab"},
+        {.kind = ControlKind::Tab, .use = "?Tab:1", .prompt = "General"},
+        {.use = "?LQE:EMPLEADO",
+         .prompt = "Empleado :",
+         .picture = "@s20",
+         .field = &LQE.EMPLEADO,
+         .lookup = {kEmployees, "CO2:SLCEMP", &EMP, &EMP.EMPLLAVE, &EMP.EMPLEADO},
+         .list_button = "?CallLookup",
+         .accepted = [this] { return EmployeeChecks(); }},
+        {.use = "?LQE:MOT_RETIRO",
+         .prompt = "Motivo de Retiro :",
+         .picture = "@s2",
+         .field = &LQE.MOT_RETIRO,
+         .lookup = {kMotives, "CO3:BRWMTR", &MTR, &MTR.MTRLLAVE, &MTR.MOT_RETIRO},
+         .list_button = "?CallLookup:2",
+         .accepted = [this] { return MotiveAccepted(); }},
+        {.use = "?LQE:F_RETIRO",
+         .prompt = "Fecha de Retiro :",
+         .picture = "@D6.",
+         .field = &LQE.F_RETIRO,
+         .accepted = [this] { return RetirementDate(false); }},
+        button("?Button6", "C", [this] { return RetirementDate(true); }),
+        date("?LQE:F_LIQ", "Fecha de Liquidación :", LQE.F_LIQ,
+             [this] { return SettlementDate(false); }),
+        button("?Button7", "C", [this] { return SettlementDate(true); }),
+        {.use = "?LQE:PER_PRO_ULP",
+         .prompt = "Periodo de Ultimo Pago :",
+         .picture = "@s8",
+         .field = &LQE.PER_PRO_ULP,
+         .accepted = [this] { return PeriodTyped(LQE.PER_PRO_ULP, "?LQE:PER_PRO_ULP", true); }},
+        button("?Button9", "...", [this] { return LastPaymentPeriodButton(); }),
+        date("?LQE:F_RET_ANT", "Fecha Final Pagos :", LQE.F_RET_ANT),
+        calendar("?Button12", LQE.F_RET_ANT),
+        {.use = "?LQE:PER_PRO_ACUM",
+         .prompt = "Periodo de Acumulación :",
+         .picture = "@s8",
+         .field = &LQE.PER_PRO_ACUM,
+         .accepted = [this] { return PeriodTyped(LQE.PER_PRO_ACUM, "?LQE:PER_PRO_ACUM", false); }},
+        button("?Button10", "...", [this] { return AccumulationPeriodButton(); }),
+        date("?LQE:F_ULP", "Fecha de Ultimo Pago :", LQE.F_ULP),
+        calendar("?Button11", LQE.F_ULP),
+        {.kind = ControlKind::DropList,
+         .use = "?LQE:INDAFECTSS",
+         .prompt = "Afectar Seguridad Social :",
+         .field = &LQE.INDAFECTSS,
+         .secured = false,
+         .audited = false,
+         .shape =
+             [](ui::Control& c) {
+               std::vector<ui::Entry> social;
+               for (const shared::CodeText& t : shared::kAfectaSeguridadSocial)
+                 social.push_back({std::string(t.text), std::string(t.code)});
+               c.set_entries(std::move(social));
+             }},
+        date("?LQE:FCH_RETAUTO_DATE", "Fecha Autoliquidación :", LQE.FCH_RETAUTO_DATE,
+             [this] { return SelfAssessmentDate(); }),
+        button("?Button27", "C",
+               [this] {
+                 Update();
+                 LQE.FCH_RETAUTO_DATE = O_CALENDAR(LQE.FCH_RETAUTO_DATE);
+                 return SelfAssessmentDate();
+               }),
+        {.use = "?LQE:FORMAPAGO",
+         .prompt = "Forma de Pago :",
+         .picture = "@s20",
+         .field = &LQE.FORMAPAGO,
+         .lookup = {kPaymentForms, "QRLC2:BRWFPF_D", &FPF, &FPF.FPFLLAVE, &FPF.FORMAPAGO},
+         .list_button = "?CallLookup:5"},
+        date("?LQE:F_INGRESO", "Fecha de Ingreso :", LQE.F_INGRESO),
+        calendar("?Button14", LQE.F_INGRESO),
+        {.kind = ControlKind::Spin,
+         .use = "?LQE:FECHACTABLE",
+         .prompt = "&Fecha Contable :",
+         .picture = "@d6.",
+         .field = &LQE.FECHACTABLE,
+         .secured = false,
+         .audited = false,
+         .tip = "Fecha de Grabación del Comprobante",
+         .shape = [](ui::Control& c) { c.set_range(0, rt::date(12, 31, 9999)); }},
+        calendar("?Button13", LQE.FECHACTABLE),
+        {.use = "?LQE:ESTADO",
+         .prompt = "Estado:",
+         .picture = "@s1",
+         .field = &LQE.ESTADO,
+         .accepted = [this] { return StateTyped(); }},
+        code("?LQE:BANCO", "Banco :", "@s2", LQE.BANCO),
+        code("?LQE:SUCURSAL", "Sucursal :", "@s2", LQE.SUCURSAL),
+        code("?LQE:CTA_BCO", "Cuenta Banco :", "@s20", LQE.CTA_BCO),
+        {.kind = ControlKind::Text,
+         .use = "?LQE:OBSERVACION",
+         .prompt = "Observación :",
+         .field = &LQE.OBSERVACION,
+         .secured = false,
+         .audited = false},
+        {.kind = ControlKind::Tab, .use = "?Tab:2", .prompt = "Est. Administrativa"},
+        {.use = "?LQE:OFICIO",
+         .prompt = "Oficio :",
+         .picture = "@s12",
+         .field = &LQE.OFICIO,
+         .lookup = {kJobs, "COMUN:BRWOFI", &OFI, &OFI.OFILLAVE, &OFI.OFICIO},
+         .list_button = "?CallLookup:7"},
+    };
+    for (const auto& [entry, picker] : {
+             structure("?LQE:CCOSTO", "Centro de Costo :", "@s20", LQE.CCOSTO, "?CallLookup:3",
+                       "CCosto"),
+             structure("?LQE:DPTO", "Departamento :", "@s20", LQE.DPTO, "?CallLookup:4", "Dpto"),
+             structure("?LQE:SECCION", "Seccion :", "@s20", LQE.SECCION, "?Button17:2", "Seccion"),
+             structure("?LQE:AREA", "Area :", "@s20", LQE.AREA, "?CallLookup:6", nullptr),
+             structure("?LQE:NIVEL", "Nivel :", "@s20", LQE.NIVEL, "?Button17:5", "Nivel"),
+             structure("?LQE:UBICACION", "Ubicación :", "@s20", LQE.UBICACION, "?Button17:7",
+                       "Ubicacion"),
+             structure("?LQE:PRODUCTO", "Producto :", "@s16", LQE.PRODUCTO, "?Button17:9",
+                       "Producto"),
+             structure("?LQE:GRUPO", "Grupo :", "@s20", LQE.GRUPO, "?Button17:10", "Grupo"),
+             structure("?LQE:SUBGRUPO", "Subgrupo :", "@s20", LQE.SUBGRUPO, "?Button17:3",
+                       "Subgrupo"),
+             structure("?LQE:PROYECTO", "Proyecto :", "@s20", LQE.PROYECTO, "?Button17:4",
+                       "Proyecto"),
+             structure("?LQE:DIVISION", "Division :", "@s20", LQE.DIVISION, "?Button17:6",
+                       "Division"),
+             structure("?LQE:SUBDIVISION", "Subdivision :", "@s20", LQE.SUBDIVISION, "?Button17:8",
+                       "Subdivision"),
+         }) {
+      controls.push_back(entry);
+      controls.push_back(picker);
+    }
+    controls.push_back(
+        {.kind = ControlKind::Button, .use = "?OK", .prompt = "Aceptar", .parent = ""});
+    controls.push_back(
+        {.kind = ControlKind::Button, .use = "?Cancel", .prompt = "Cancelar", .parent = ""});
+    Declare(std::move(controls));
+    Audit(LQE, "LQE");
     SetProcedure(kPeriods, std::string("NOM:SLCCPRN"));
     SetProcedure(kSettlementPeriods, std::string("NOM:SLCCPRND"));
     SetProcedure(kPerCompanyValues, std::string("QRLC0:BRWDTX"));
@@ -239,8 +306,6 @@ class FrmLqe : public frame::WindowFrame {
 
   fw::Level Prepare() override {
     AddUpdateFile(LQE);
-    CancelControl = "?Cancel";
-    OkControl = "?OK";
     if (fw::Level l = Open(); l != fw::Level::Benign) return l;
     if (Request == fw::ChangeRecord || Request == fw::DeleteRecord) {
       // The table hands a blank state back empty; the form stores it as one space. Taking the
@@ -253,11 +318,11 @@ class FrmLqe : public frame::WindowFrame {
     // The employee and payroll of the header.
     EMP.clear();
     EMP.EMPLEADO = LQE.EMPLEADO.text();
-    fetch_or_clear(EMP, EMP.EMPLLAVE);
+    EMP.get_or_clear(EMP.EMPLLAVE);
     NOM.clear();
     NOM.TIPO_NOM = EMP.TIPO_NOM.text();
     NOM.CLASE_NOM = EMP.CLASE_NOM.text();
-    fetch_or_clear(NOM, NOM.NOMLLAVE);
+    NOM.get_or_clear(NOM.NOMLLAVE);
     GLO.QTX.free();
 
     cfg_ = read_settings();
@@ -272,13 +337,10 @@ class FrmLqe : public frame::WindowFrame {
   void PrimeFields() override {
     const std::string def = LEERVSV(
         "DfLQEINDAFECTSS", 0, "Indicador Para afectar la seguridad social", "Alfanumerica", "");
-    const std::string u = rt::upper(rt::clip(rt::left_trim(def)));
-    if (u.empty() || u == "S")
-      LQE.INDAFECTSS = "S";
-    else if (u == "N")
-      LQE.INDAFECTSS = "A";
-    else if (u == "NUNCA")
-      LQE.INDAFECTSS = "N";
+    const std::string code = rt::clip(rt::left_trim(def)).empty()
+                                 ? std::string(shared::kSocialSecurityAlways)
+                                 : shared::social_security_indicator(def);
+    if (!code.empty()) LQE.INDAFECTSS = code;
   }
 
   fw::Level Ask() override {
@@ -294,56 +356,12 @@ class FrmLqe : public frame::WindowFrame {
     return WindowFrame::TakeWindowEvent();
   }
 
-  fw::Level TakeAccepted() override {
-    if (Is("?OK")) {
-      // The pass over the fields before completion does not repeat their warnings, defaults
-      // and lookups: the completion checks the codes itself.
-      passing_ = true;
-      const fw::Level l = WindowFrame::TakeAccepted();
-      passing_ = false;
-      return l;
-    }
-    if (passing_) return fw::Level::Benign;
-    const std::string& c = Field();
-    if (Is("?LQE:EMPLEADO")) return EmployeeTyped();
-    if (Is("?CallLookup")) return EmployeeButton();
-    if (Is("?LQE:MOT_RETIRO")) return MotiveTyped();
-    if (Is("?CallLookup:2")) return MotiveButton();
-    if (Is("?LQE:F_RETIRO")) return RetirementDate(false);
-    if (Is("?Button6")) return RetirementDate(true);
-    if (Is("?LQE:F_LIQ")) return SettlementDate(false);
-    if (Is("?Button7")) return SettlementDate(true);
-    if (Is("?LQE:PER_PRO_ULP")) return PeriodTyped(LQE.PER_PRO_ULP, "?LQE:PER_PRO_ULP", true);
-    if (Is("?Button9")) return LastPaymentPeriodButton();
-    if (Is("?LQE:PER_PRO_ACUM")) return PeriodTyped(LQE.PER_PRO_ACUM, "?LQE:PER_PRO_ACUM", false);
-    if (Is("?Button10")) return AccumulationPeriodButton();
-    if (Is("?Button12")) return Calendar(LQE.F_RET_ANT);
-    if (Is("?Button11")) return Calendar(LQE.F_ULP);
-    if (Is("?Button14")) return Calendar(LQE.F_INGRESO);
-    if (Is("?Button13")) return Calendar(LQE.FECHACTABLE);
-    if (Is("?LQE:FCH_RETAUTO_DATE")) return SelfAssessmentDate();
-    if (Is("?Button27")) {
-      Update();
-      LQE.FCH_RETAUTO_DATE = O_CALENDAR(LQE.FCH_RETAUTO_DATE);
-      return SelfAssessmentDate();
-    }
-    if (Is("?LQE:FORMAPAGO"))
-      return LookUp(LQE.FORMAPAGO, FPF.FORMAPAGO, FPF, FPF.FPFLLAVE, kPaymentForms, c);
-    if (Is("?CallLookup:5")) return LookUpButton(LQE.FORMAPAGO, FPF.FORMAPAGO, kPaymentForms);
-    if (Is("?LQE:OFICIO")) return LookUp(LQE.OFICIO, OFI.OFICIO, OFI, OFI.OFILLAVE, kJobs, c);
-    if (Is("?CallLookup:7")) return LookUpButton(LQE.OFICIO, OFI.OFICIO, kJobs);
-    if (Is("?LQE:ESTADO")) return StateTyped();
-    for (const StructureButton& b : kStructureButtons)
-      if (Is(b.button)) return StructureValue(*LQE.field(b.field), b.index);
-    return WindowFrame::TakeAccepted();
-  }
-
   fw::Level TakeCompleted() override {
     if (Request == fw::InsertRecord || Request == fw::ChangeRecord) {
       if (fw::Level l = CheckCodes(); l != fw::Level::Benign) return l;
     }
     if (Request == fw::InsertRecord && mark_ &&
-        (is_upper(cfg_.same_date, "R") || is_upper(cfg_.other_settlement, "R"))) {
+        (shared::flag_is(cfg_.same_date, "R") || shared::flag_is(cfg_.other_settlement, "R"))) {
       TellOtherSettlement();
       return fw::Level::Fatal;
     }
@@ -352,8 +370,8 @@ class FrmLqe : public frame::WindowFrame {
     BankDefaults();
     EMP.clear();
     EMP.EMPLEADO = LQE.EMPLEADO.text();
-    fetch_or_clear(EMP, EMP.EMPLLAVE);
-    for (const char* name : kStructureColumns) {
+    EMP.get_or_clear(EMP.EMPLLAVE);
+    for (const char* name : shared::kStructureColumns) {
       db::Field& mine = *LQE.field(name);
       if (mine.text().empty()) mine.copy_from(*EMP.field(name));
     }
@@ -381,170 +399,12 @@ class FrmLqe : public frame::WindowFrame {
   }
 
  private:
-  struct StructureButton {
-    const char* button;
-    const char* field;
-    const char* index;
-  };
-  static constexpr StructureButton kStructureButtons[] = {
-      {"?CallLookup:3", "CCOSTO", "CCosto"},
-      {"?CallLookup:4", "DPTO", "Dpto"},
-      {"?Button17:2", "SECCION", "Seccion"},
-      {"?Button17:5", "NIVEL", "Nivel"},
-      {"?Button17:7", "UBICACION", "Ubicacion"},
-      {"?Button17:9", "PRODUCTO", "Producto"},
-      {"?Button17:10", "GRUPO", "Grupo"},
-      {"?Button17:3", "SUBGRUPO", "Subgrupo"},
-      {"?Button17:4", "PROYECTO", "Proyecto"},
-      {"?Button17:6", "DIVISION", "Division"},
-      {"?Button17:8", "SUBDIVISION", "Subdivision"},
-  };
-
-  // ---- the window
-
-  ui::Control& Entry(const char* tab, const std::string& use, const char* prompt,
-                     const char* picture, db::Field& field, ControlKind kind = ControlKind::Entry) {
-    Window().add(ControlKind::Prompt, use + ":PROMPT", prompt).set_parent(tab);
-    ui::Control& c = Window().add(kind, use).set_parent(tab).use(ui::bind(field));
-    if (*picture) c.set_picture(picture);
-    return c;
-  }
-  void Button(const char* tab, const char* use, const char* text) {
-    Window().add(ControlKind::Button, use, text).set_parent(tab);
-  }
-
-  void Build() {
-    ui::Window& w = Window();
-    w.add(ControlKind::Sheet, "?CurrentTab");
-    w.add(ControlKind::Tab, "?Tab:1", "General").set_parent("?CurrentTab");
-    const char* g = "?Tab:1";
-    Entry(g, "?LQE:EMPLEADO", "Empleado :", "@s20", LQE.EMPLEADO);
-    Button(g, "?CallLookup", "...");
-    Entry(g, "?LQE:MOT_RETIRO", "Motivo de Retiro :", "@s2", LQE.MOT_RETIRO);
-    Button(g, "?CallLookup:2", "...");
-    Entry(g, "?LQE:F_RETIRO", "Fecha de Retiro :", "@D6.", LQE.F_RETIRO);
-    Button(g, "?Button6", "C");
-    Entry(g, "?LQE:F_LIQ", "Fecha de Liquidación :", "@d6.", LQE.F_LIQ);
-    Button(g, "?Button7", "C");
-    Entry(g, "?LQE:PER_PRO_ULP", "Periodo de Ultimo Pago :", "@s8", LQE.PER_PRO_ULP);
-    Button(g, "?Button9", "...");
-    Entry(g, "?LQE:F_RET_ANT", "Fecha Final Pagos :", "@d6.", LQE.F_RET_ANT);
-    Button(g, "?Button12", "C");
-    Entry(g, "?LQE:PER_PRO_ACUM", "Periodo de Acumulación :", "@s8", LQE.PER_PRO_ACUM);
-    Button(g, "?Button10", "...");
-    Entry(g, "?LQE:F_ULP", "Fecha de Ultimo Pago :", "@d6.", LQE.F_ULP);
-    Button(g, "?Button11", "C");
-    std::vector<ui::Entry> social;
-    for (const shared::CodeText& c : shared::kAfectaSeguridadSocial)
-      social.push_back({std::string(c.text), std::string(c.code)});
-    Entry(g, "?LQE:INDAFECTSS", "Afectar Seguridad Social :", "", LQE.INDAFECTSS,
-          ControlKind::DropList)
-        .set_entries(std::move(social));
-    Entry(g, "?LQE:FCH_RETAUTO_DATE", "Fecha Autoliquidación :", "@d6.", LQE.FCH_RETAUTO_DATE);
-    Button(g, "?Button27", "C");
-    Entry(g, "?LQE:FORMAPAGO", "Forma de Pago :", "@s20", LQE.FORMAPAGO);
-    Button(g, "?CallLookup:5", "...");
-    Entry(g, "?LQE:F_INGRESO", "Fecha de Ingreso :", "@d6.", LQE.F_INGRESO);
-    Button(g, "?Button14", "C");
-    Entry(g, "?LQE:FECHACTABLE", "&Fecha Contable :", "@d6.", LQE.FECHACTABLE, ControlKind::Spin)
-        .set_range(0, rt::date(12, 31, 9999))
-        .set_tip("Fecha de Grabación del Comprobante");
-    Button(g, "?Button13", "C");
-    Entry(g, "?LQE:ESTADO", "Estado:", "@s1", LQE.ESTADO);
-    Entry(g, "?LQE:BANCO", "Banco :", "@s2", LQE.BANCO);
-    Entry(g, "?LQE:SUCURSAL", "Sucursal :", "@s2", LQE.SUCURSAL);
-    Entry(g, "?LQE:CTA_BCO", "Cuenta Banco :", "@s20", LQE.CTA_BCO);
-    Entry(g, "?LQE:OBSERVACION", "Observación :", "", LQE.OBSERVACION, ControlKind::Text);
-
-    w.add(ControlKind::Tab, "?Tab:2", "Est. Administrativa").set_parent("?CurrentTab");
-    const char* a = "?Tab:2";
-    Entry(a, "?LQE:OFICIO", "Oficio :", "@s12", LQE.OFICIO);
-    Button(a, "?CallLookup:7", "...");
-    Entry(a, "?LQE:CCOSTO", "Centro de Costo :", "@s20", LQE.CCOSTO);
-    Button(a, "?CallLookup:3", "...");
-    Entry(a, "?LQE:DPTO", "Departamento :", "@s20", LQE.DPTO);
-    Button(a, "?CallLookup:4", "...");
-    Entry(a, "?LQE:SECCION", "Seccion :", "@s20", LQE.SECCION);
-    Button(a, "?Button17:2", "...");
-    Entry(a, "?LQE:AREA", "Area :", "@s20", LQE.AREA);
-    Button(a, "?CallLookup:6", "...");
-    Entry(a, "?LQE:NIVEL", "Nivel :", "@s20", LQE.NIVEL);
-    Button(a, "?Button17:5", "...");
-    Entry(a, "?LQE:UBICACION", "Ubicación :", "@s20", LQE.UBICACION);
-    Button(a, "?Button17:7", "...");
-    Entry(a, "?LQE:PRODUCTO", "Producto :", "@s16", LQE.PRODUCTO);
-    Button(a, "?Button17:9", "...");
-    Entry(a, "?LQE:GRUPO", "Grupo :", "@s20", LQE.GRUPO);
-    Button(a, "?Button17:10", "...");
-    Entry(a, "?LQE:SUBGRUPO", "Subgrupo :", "@s20", LQE.SUBGRUPO);
-    Button(a, "?Button17:3", "...");
-    Entry(a, "?LQE:PROYECTO", "Proyecto :", "@s20", LQE.PROYECTO);
-    Button(a, "?Button17:4", "...");
-    Entry(a, "?LQE:DIVISION", "Division :", "@s20", LQE.DIVISION);
-    Button(a, "?Button17:6", "...");
-    Entry(a, "?LQE:SUBDIVISION", "Subdivision :", "@s20", LQE.SUBDIVISION);
-    Button(a, "?Button17:8", "...");
-
-    w.add(ControlKind::Button, "?OK", "Aceptar").set_default(true);
-    w.add(ControlKind::Button, "?Cancel", "Cancelar");
-  }
-
   void ApplySocialSecurityState() {
     Window()["?LQE:INDAFECTSS"].set_disabled(
         is(cfg_.lock_social, "S") || Request == fw::ViewRecord || Request == fw::DeleteRecord);
   }
 
-  // ---- lookups
-
-  // A typed code: fetched by its key; a miss opens the list, whose pick replaces it; a
-  // cancelled list leaves the focus on the field and ends the event.
-  fw::Level LookUp(db::TextField& field, db::TextField& code, db::TableAccess& table,
-                   const db::Key& key, int list, const std::string& control) {
-    if (!field.empty() || Window()[control].required()) {
-      code = field.text();
-      if (!table.get(key)) {
-        if (Run(list, fw::SelectRecord) != fw::RequestCompleted) {
-          Window().select(control);
-          Window().display();
-          return fw::Level::Notify;
-        }
-        field = code.text();
-      }
-    }
-    Window().display();
-    return fw::Level::Benign;
-  }
-
-  // "...": the list on the field's value; a pick replaces it. True when a row was picked.
-  bool ListOn(db::TextField& field, db::TextField& code, int list) {
-    Update();
-    code = field.text();
-    const bool picked = Run(list, fw::SelectRecord) == fw::RequestCompleted;
-    if (picked) field = code.text();
-    Window().display();
-    return picked;
-  }
-
-  fw::Level LookUpButton(db::TextField& field, db::TextField& code, int list) {
-    ListOn(field, code, list);
-    return fw::Level::Benign;
-  }
-
   // ---- the employee
-
-  fw::Level EmployeeTyped() {
-    if (fw::Level l =
-            LookUp(LQE.EMPLEADO, EMP.EMPLEADO, EMP, EMP.EMPLLAVE, kEmployees, "?LQE:EMPLEADO");
-        l != fw::Level::Benign)
-      return l;
-    return EmployeeChecks();
-  }
-
-  fw::Level EmployeeButton() {
-    // Without a pick the checks run on the employee of the field's code (none when unknown).
-    if (!ListOn(LQE.EMPLEADO, EMP.EMPLEADO, kEmployees)) fetch_or_clear(EMP, EMP.EMPLLAVE);
-    return EmployeeChecks();
-  }
 
   // The checks on the employee now in EMP; the first refusal ends them.
   fw::Level EmployeeChecks() {
@@ -554,7 +414,7 @@ class FrmLqe : public frame::WindowFrame {
         O_LISTARST("R", EMP.DOCTO_IDENT.text(), EMP.EMPLEADO.text(), "Restriccion", 0,
                    "Restriccion de Matricula N-N,S-S,M-Msj", "Alfanumerica", "N");
     if (rt::to_number(restriction) == 2) return Refuse();
-    if (is_upper(cfg_.direct_contract, "S") &&
+    if (shared::flag_is(cfg_.direct_contract, "S") &&
         rt::upper(rt::clip(rt::left_trim(EMP.DPTO.text()))) ==
             rt::upper(rt::clip(rt::left_trim(cfg_.direct_department)))) {
       ui::message("El empleado " + employee + " es directo ", "No se Puede Registrar ",
@@ -577,9 +437,7 @@ class FrmLqe : public frame::WindowFrame {
     NOM.CLASE_NOM = EMP.CLASE_NOM.text();
     if (!NOM.get(NOM.NOMLLAVE)) {  // the employee is not taken; the header stays as it is
       ui::message("Nomina de Empleado no encontrada", "Revise - ! FATAL", ui::Icon::Hand);
-      Window().select("?LQE:EMPLEADO");
-      Window().display();
-      return fw::Level::Notify;
+      return Refocus("?LQE:EMPLEADO");
     }
     if (LQE.F_INGRESO.value() == 0) LQE.F_INGRESO = EMP.F_ANTIGUEDAD.value();
     BankDefaults();
@@ -587,17 +445,14 @@ class FrmLqe : public frame::WindowFrame {
     PeriodDefaults();
     if (Request == fw::InsertRecord) OrganisationalCopy();
     PaymentFormByBank();
-    Window().display();
-    return fw::Level::Benign;
+    return Shown();
   }
 
   // The user must enter another employee. The header goes back to the row as the form read
   // it (as primed for an insert), so that completing later never writes a cleared row.
   fw::Level Refuse() {
     LQE = start_;
-    Window().select("?LQE:EMPLEADO");
-    Window().display();
-    return fw::Level::Notify;
+    return Refocus("?LQE:EMPLEADO");
   }
 
   void BankDefaults() {
@@ -624,11 +479,11 @@ class FrmLqe : public frame::WindowFrame {
   bool OtherSettlement() {
     mark_ = false;
     found_ = Found::None;
-    const bool any = is_upper(cfg_.other_settlement, "T");
-    const bool since = is_upper(cfg_.other_settlement, "R");
+    const bool any = shared::flag_is(cfg_.other_settlement, "T");
+    const bool since = shared::flag_is(cfg_.other_settlement, "R");
     if (Request != fw::InsertRecord || !(any || since)) return false;
     std::string excepted;
-    if (is_upper(cfg_.regime_change, "S"))
+    if (shared::flag_is(cfg_.regime_change, "S"))
       excepted = rt::cut(VARCPTGEN(VSY.CPTO_PARM.text(), "No", "No", "Lqe:Motivo_retiro"), 50);
     std::string statement = OtherSettlementsOf();
     if (any)
@@ -653,7 +508,7 @@ class FrmLqe : public frame::WindowFrame {
     mark_ = false;
     found_ = Found::None;
     if (Request != fw::InsertRecord ||
-        !(is_upper(cfg_.same_date, "S") || is_upper(cfg_.same_date, "R")))
+        !(shared::flag_is(cfg_.same_date, "S") || shared::flag_is(cfg_.same_date, "R")))
       return false;
     Query(OtherSettlementsOf() +
           " LQE.F_RETIRO  = " + kllq::date_literal(LQE.F_RETIRO, cfg_.date_picture));
@@ -667,7 +522,7 @@ class FrmLqe : public frame::WindowFrame {
   }
 
   void TellOtherSettlementOf(const std::string& employee) {
-    if (is_upper(cfg_.other_settlement, "R"))
+    if (shared::flag_is(cfg_.other_settlement, "R"))
       ui::message("El empleado " + employee + " Tiene otra Liquidacion ", " No se Puede Registrar ",
                   ui::Icon::Hand);
     else
@@ -708,7 +563,7 @@ class FrmLqe : public frame::WindowFrame {
       any = true;
       last_read =
           rt::cut(shared::period_code(CPR.ANO.text(), CPR.MES.text(), CPR.PERIODO.text()), 8);
-      if (settlement_periods && !is_upper(CPR.TIPOPERIODO.text(), "D")) continue;
+      if (settlement_periods && !shared::flag_is(CPR.TIPOPERIODO.text(), "D")) continue;
       if (CPR.ESTADO.empty()) break;
       GLO.ANO = CPR.ANO.text();
       GLO.MES = CPR.MES.text();
@@ -729,7 +584,7 @@ class FrmLqe : public frame::WindowFrame {
   }
 
   void OrganisationalCopy() {
-    for (const char* name : kStructureColumns) LQE.field(name)->copy_from(*EMP.field(name));
+    for (const char* name : shared::kStructureColumns) LQE.field(name)->copy_from(*EMP.field(name));
     O_BUSCARAMASUC();
     LQE.SUCURSALAMA = ESE.SUCURSAL.text();
   }
@@ -739,11 +594,11 @@ class FrmLqe : public frame::WindowFrame {
     if (!is(cfg_.bank_control, "S") || Request == fw::DeleteRecord) return;
     FPF.clear();
     FPF.FORMAPAGO = EMP.FORMAPAGO.text();
-    fetch_or_clear(FPF, FPF.FPFLLAVE);
+    FPF.get_or_clear(FPF.FPFLLAVE);
     std::string form;
-    if (is_upper(FPF.IND_BANCO.text(), "N"))
+    if (shared::flag_is(FPF.IND_BANCO.text(), "N"))
       form = LEERVSV("Klld:PagoBancoCheque", 0, "Forma pago por banco", "Alfanumerica", "02");
-    else if (is_upper(FPF.IND_BANCO.text(), "S"))
+    else if (shared::flag_is(FPF.IND_BANCO.text(), "S"))
       form = LEERVSV("Klld:PagoBanco" + rt::clip(EMP.BANCO.text()), 0, "Forma pago por banco",
                      "Alfanumerica", "07");
     else
@@ -761,25 +616,12 @@ class FrmLqe : public frame::WindowFrame {
 
   // ---- the motive
 
-  fw::Level MotiveTyped() {
-    if (fw::Level l =
-            LookUp(LQE.MOT_RETIRO, MTR.MOT_RETIRO, MTR, MTR.MTRLLAVE, kMotives, "?LQE:MOT_RETIRO");
-        l != fw::Level::Benign)
-      return l;
-    return MotiveAccepted();
-  }
-
-  fw::Level MotiveButton() {
-    ListOn(LQE.MOT_RETIRO, MTR.MOT_RETIRO, kMotives);
-    return MotiveAccepted();
-  }
-
   fw::Level MotiveAccepted() {
     // The description is the motive's: the buffer may still hold another one.
     if (!rt::equal_clipped(MTR.MOT_RETIRO.text(), LQE.MOT_RETIRO.text())) {
       MTR.clear();
       MTR.MOT_RETIRO = LQE.MOT_RETIRO.text();
-      fetch_or_clear(MTR, MTR.MTRLLAVE);
+      MTR.get_or_clear(MTR.MTRLLAVE);
     }
     if (LQE.OBSERVACION.empty()) LQE.OBSERVACION = rt::clip(MTR.DESCRIPCION.text());
 
@@ -787,7 +629,7 @@ class FrmLqe : public frame::WindowFrame {
     if (Request == fw::InsertRecord && !rt::clip(cfg_.retirement_motives).empty()) {
       EMP.clear();
       EMP.EMPLEADO = LQE.EMPLEADO.text();
-      fetch_or_clear(EMP, EMP.EMPLLAVE);
+      EMP.get_or_clear(EMP.EMPLLAVE);
       if (!EMP.EMPLEADO.empty() && EMP.F_VCMT_CONTR.value() != 0) {
         O_BUSCAGR("(" + rt::clip(rt::left_trim(cfg_.retirement_motives)) + ")", 99);
         if (GLO.QTX.records() == 0) cfg_.retirement_motives.clear();
@@ -803,20 +645,19 @@ class FrmLqe : public frame::WindowFrame {
       GLO.QTX.free();
     }
 
-    if (is_upper(cfg_.regime_change, "S")) {
+    if (shared::flag_is(cfg_.regime_change, "S")) {
       if (VSY.CPTO_PARM.empty()) {
         ui::message("No definio el Concepto Parametrizable para el Cambio de Regimen",
                     "Proceso No se Podra Realizar", ui::Icon::Hand);
       } else {
         const std::string value =
             rt::cut(VARCPTGEN(VSY.CPTO_PARM.text(), "No", "No", "Lqe:AfectarSS"), 5);
-        if (const std::string code = social_security_code(value); !code.empty())
+        if (const std::string code = shared::social_security_indicator(value); !code.empty())
           LQE.INDAFECTSS = code;
         ApplySocialSecurityState();
       }
     }
-    Window().display();
-    return fw::Level::Benign;
+    return Shown();
   }
 
   // ---- dates
@@ -830,8 +671,7 @@ class FrmLqe : public frame::WindowFrame {
       Window().display();
     }
     if (SameDate()) TellSameDate(calendar ? " Atencion Revise Fecha " : " Atencion -Revise Fecha ");
-    Window().display();
-    return fw::Level::Benign;
+    return Shown();
   }
 
   void AccountingDateDefault() {
@@ -848,15 +688,13 @@ class FrmLqe : public frame::WindowFrame {
                     ui::Icon::Exclamation);
     }
     AccountingDateDefault();
-    Window().display();
-    return fw::Level::Benign;
+    return Shown();
   }
 
   fw::Level Calendar(db::DateField& field) {
     Update();
     field = O_CALENDAR(field);
-    Window().display();
-    return fw::Level::Benign;
+    return Shown();
   }
 
   fw::Level SelfAssessmentDate() {
@@ -864,12 +702,9 @@ class FrmLqe : public frame::WindowFrame {
       ui::message("Fecha de Autoliquidacion no puede ser menor a la fecha de retiro", "Atención",
                   ui::Icon::Exclamation);
       LQE.FCH_RETAUTO_DATE = LQE.F_RETIRO.value();
-      Window().select("?LQE:FCH_RETAUTO_DATE");
-      Window().display();
-      return fw::Level::Notify;
+      return Refocus("?LQE:FCH_RETAUTO_DATE");
     }
-    Window().display();
-    return fw::Level::Benign;
+    return Shown();
   }
 
   // ---- payroll periods
@@ -898,15 +733,12 @@ class FrmLqe : public frame::WindowFrame {
     if (!field.empty() || Window()[control].required()) {
       PrimePeriod(field);
       if (!CPR.get(CPR.CPRLLAVE) && Run(PeriodList(), fw::SelectRecord) != fw::RequestCompleted) {
-        Window().select(control);
-        Window().display();
-        return fw::Level::Notify;
+        return Refocus(control);
       }
     }
     field = BufferPeriod();
     if (last_payment) LastPaymentDefault();
-    Window().display();
-    return fw::Level::Benign;
+    return Shown();
   }
 
   fw::Level LastPaymentPeriodButton() {
@@ -915,8 +747,7 @@ class FrmLqe : public frame::WindowFrame {
     Run(kPeriods, fw::SelectRecord);
     LQE.PER_PRO_ULP = BufferPeriod();
     LastPaymentDefault();
-    Window().display();
-    return fw::Level::Benign;
+    return Shown();
   }
 
   fw::Level AccumulationPeriodButton() {
@@ -927,8 +758,7 @@ class FrmLqe : public frame::WindowFrame {
     const rt::Date t = rt::today();
     if (CPR.ANO.text() + CPR.MES.text() < fmt::format("{:04}{:02}", rt::year(t), rt::month(t)))
       ui::message("Periodo de Acumulacion menor al mes actual ", "Revise", ui::Icon::Exclamation);
-    Window().display();
-    return fw::Level::Benign;
+    return Shown();
   }
 
   // ---- structure values
@@ -938,7 +768,7 @@ class FrmLqe : public frame::WindowFrame {
     GLO.INDICE = index;
     DTR.clear();
     DTR.INDICE = index;
-    fetch_or_clear(DTR, DTR.DTRLLAVE);
+    DTR.get_or_clear(DTR.DTRLLAVE);
     bool picked = false;
     if (DTR.IND_CIA.value() == 1) {
       DTX.clear();
@@ -956,8 +786,7 @@ class FrmLqe : public frame::WindowFrame {
       picked = Run(kCommonValues, fw::SelectRecord) == fw::RequestCompleted;
       if (picked) field.set_text(DTS.CODIGO.text());
     }
-    Window().display();
-    return fw::Level::Benign;
+    return Shown();
   }
 
   // ---- the state
@@ -981,16 +810,13 @@ class FrmLqe : public frame::WindowFrame {
   fw::Level StateTyped() {
     LQE.ESTADO = rt::upper(LQE.ESTADO.text());
     if (!valid_state(LQE.ESTADO.text())) return RefuseState();
-    Window().display();
-    return fw::Level::Benign;
+    return Shown();
   }
 
   fw::Level RefuseState() {
     ui::message("Estado no valido: debe ser Blanco, 1, 2 o X", "Revise", ui::Icon::Exclamation);
     LQE.ESTADO = start_.ESTADO.text();
-    Window().select("?LQE:ESTADO");
-    Window().display();
-    return fw::Level::Notify;
+    return Refocus("?LQE:ESTADO");
   }
 
   // ---- completion
@@ -998,9 +824,7 @@ class FrmLqe : public frame::WindowFrame {
   // Says why a code cannot be saved and puts the focus on its field.
   fw::Level Missing(const std::string& text, const char* control) {
     ui::message(text, "Revise", ui::Icon::Exclamation);
-    Window().select(control);
-    Window().display();
-    return fw::Level::Notify;
+    return Refocus(control);
   }
 
   // Every code on the form must name a row, in window order: a list cancelled after a code
@@ -1080,7 +904,6 @@ class FrmLqe : public frame::WindowFrame {
   LQERecord start_;
   bool mark_ = false;          // another settlement of the employee was found
   Found found_ = Found::None;  // by which query
-  bool passing_ = false;
 };
 
 }  // namespace

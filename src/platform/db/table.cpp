@@ -438,6 +438,12 @@ bool TableAccess::get(const Key& key) {
   }
 }
 
+bool TableAccess::get_or_clear(const Key& key) {
+  if (get(key)) return true;
+  buf_.clear();
+  return false;
+}
+
 bool TableAccess::add() {
   std::string text;
   try {

@@ -57,6 +57,8 @@ class TableAccess {
   bool previous();
   // The row whose key fields equal those of the buffer. On failure the buffer is unchanged.
   bool get(const Key& key);
+  // The same, but a miss leaves the buffer cleared: nothing of another row stays in it.
+  bool get_or_clear(const Key& key);
   bool add();  // the database's row number is handed back into the buffer
   bool put();  // changes the row last read
   bool del();  // deletes the row last read
