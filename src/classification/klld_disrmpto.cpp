@@ -78,13 +78,13 @@ std::optional<std::string> structure_description(suite::QclEntry& c, const std::
     DTX.COMPANIA = GLO.CIAUSR.text();
     DTX.INDICE = label;
     DTX.CODIGO = code;
-    if (!DTX.get(DTX.DTXLLAVE)) DTX.clear();
+    DTX.get_or_clear(DTX.DTXLLAVE);
     return DTX.DESCRIPCION.text();
   }
   DTS.clear();
   DTS.INDICE = label;
   DTS.CODIGO = code;
-  if (!DTS.get(DTS.DTSLLAVE)) DTS.clear();
+  DTS.get_or_clear(DTS.DTSLLAVE);
   return DTS.DESCRIPCION.text();
 }
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "frame/frame.h"
+#include "platform/ui/message.h"
 #include "suite/siblings/sql_literal.h"
 #include "suite/tables.h"
-#include "platform/ui/message.h"
 
 void O_BUSCARAMASUC() {
   const std::string statement =
@@ -24,5 +24,5 @@ void O_BUSCARAMASUC() {
   if (!found) return;
   ESE.EMPLEADO = EMP.EMPLEADO;
   ESE.SERVICIO = SER.SERVICIO;
-  if (!ESE.get(ESE.ESELLAVE)) ESE.clear();
+  ESE.get_or_clear(ESE.ESELLAVE);
 }

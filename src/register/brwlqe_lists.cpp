@@ -222,7 +222,7 @@ std::string employee_photo(std::string_view employee, std::string_view variable)
   EMV.clear();
   EMV.EMPLEADO = std::string(employee);
   EMV.VARIABLE = rt::cut(variable, 20);
-  if (!EMV.get(EMV.EMVLLAVE)) EMV.clear();
+  EMV.get_or_clear(EMV.EMVLLAVE);
   const os::ImageFile image = os::find_image(photo_folder(), EMV.VALOR.text());
   return image.status == os::ImageStatus::Ok ? image.path : std::string();
 }

@@ -137,7 +137,7 @@ bool distribute_novelties(const zef55::Rights& rights) {
   }
   EMP.clear();
   EMP.EMPLEADO = LQE.EMPLEADO.text();
-  if (!EMP.get(EMP.EMPLLAVE)) EMP.clear();
+  EMP.get_or_clear(EMP.EMPLLAVE);
 
   KeepShipment shipment;
   GLO.TIPO_NOM = EMP.TIPO_NOM.text();

@@ -65,7 +65,7 @@ struct Lines : TiedLines {
   void SetQueueRecord() override {
     CPT.clear();
     CPT.CONCEPTO = LQD.CONCEPTO.text();
-    if (!CPT.get(CPT.CPTLLAVE)) CPT.clear();
+    CPT.get_or_clear(CPT.CPTLLAVE);
     descripcion = rt::cut(CPT.DESCRIPCION.text(), 20);
     horas_neto = shared::net_hours(LQD);
     valor_neto = shared::net_value(LQD);

@@ -159,7 +159,7 @@ class WinBorraLqd : public frame::WindowFrame {
       empleado_ = rt::cut(LQE.EMPLEADO.text(), 20);
       EMP.clear();
       EMP.EMPLEADO = LQE.EMPLEADO.text();
-      if (!EMP.get(EMP.EMPLLAVE)) EMP.clear();
+      EMP.get_or_clear(EMP.EMPLLAVE);
       nombre_ = rt::cut(rt::clip(EMP.APELLIDO.text()) + " " + rt::clip(EMP.NOMBRE.text()), 35);
     }
     Window().display();
