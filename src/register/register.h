@@ -21,6 +21,11 @@
 // a change of employee or retirement date carries them along, each in one transaction.
 void Wnld_frmLqe();
 
+// Wnld:frmLqeEst, the register's header form: the request and the header as for Wnld:frmLqe.
+// Ctrl+F10 unlocks the state for a user with the change right; a changed organisational
+// structure goes to the header's lines (Klld:ActualizaDatos) in the header's transaction.
+void Wnld_frmLqeEst();
+
 // Wnld:FrmLQD, the settlement line form. The header in the thread's LQE buffer and, for 2, 3
 // and 6, the line in LQD; GlobalResponse 1 when the user completed it.
 void Wnld_FrmLQD();
@@ -70,6 +75,10 @@ void register_procedures();
 // Whether the motive is one of the items of a comma-separated list (each item and the motive
 // compared clipped and upper-cased; blank items never match).
 bool motive_in_list(std::string_view list, std::string_view motive);
+
+// The SET part that carries the structure columns changed from `before` to `after` to the
+// lines (" LQD.DPTO = 'D2', LQD.CCOSTO= 'C9'"); blank when none changed.
+std::string structure_assignments(const LQERecord& before, const LQERecord& after);
 
 // The accumulations consultation's filter: the employee's rows, within the user's self-service
 // conditions (that of the accumulations on their own rows, that of the employees on the

@@ -6,6 +6,7 @@ namespace register_ {
 
 void register_procedures() {
   proc::register_procedure("Wnld:frmLqe", [](const std::string&) { Wnld_frmLqe(); });
+  proc::register_procedure("Wnld:frmLqeEst", [](const std::string&) { Wnld_frmLqeEst(); });
   proc::register_procedure("Wnld:FrmLQD", [](const std::string&) { Wnld_FrmLQD(); });
   proc::register_procedure("Wnld:BrwLqe", [](const std::string&) { Wnld_BrwLqe(); });
   proc::register_procedure("Wnld:BrwLqeLqd", [](const std::string&) { Wnld_BrwLqeLqd(); });

@@ -58,4 +58,11 @@ bool move_header_lines(const LQERecord& before, const LQERecord& after,
              failure);
 }
 
+bool update_header_lines(const LQERecord& header, std::string_view assignments,
+                         std::string_view date_picture, db::Status* failure) {
+  return run(" UPDATE LQD SET " + std::string(assignments) + " WHERE " +
+                 header_lines_condition(header, date_picture),
+             failure);
+}
+
 }  // namespace shared

@@ -36,4 +36,8 @@ bool delete_header_lines(const LQERecord& header, std::string_view date_picture,
 bool move_header_lines(const LQERecord& before, const LQERecord& after,
                        std::string_view date_picture, db::Status* failure = nullptr);
 
+// The lines of the header take the assignments (" LQD.DPTO = 'D2', LQD.CCOSTO= 'C9'").
+bool update_header_lines(const LQERecord& header, std::string_view assignments,
+                         std::string_view date_picture, db::Status* failure = nullptr);
+
 }  // namespace shared

@@ -441,6 +441,40 @@ TEST_F(DesktopRegister, APersonOpensTheRegisterAndReadsTheDetailsOfASettlement) 
     EXPECT_EQ(message_box(), nullptr);
     save(reg, "register_of_settlements.png");
 
+    // The state changed by hand: Ctrl+F10, the legend accepted, the radio chosen.
+    EXPECT_EQ(headers->cell(row, 7), "");
+    press(reg, "?Change");
+    WindowView* form = wait_window("KLLD055");
+    ASSERT_NE(form, nullptr) << "the header form did not show";
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          return form->windowTitle() ==
+                 u8("Registro Empleado a Liquidaciones Definitivas - Registro a Cambiar");
+        },
+        5000))
+        << form->windowTitle().toStdString();
+    auto* deferred = control<QRadioButton>(form, "?LQE:ESTADO:X");
+    ASSERT_NE(deferred, nullptr);
+    EXPECT_FALSE(deferred->isEnabled());
+    QTest::keyClick(form, Qt::Key_F10, Qt::ControlModifier);
+    QMessageBox* legend = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (legend = message_box()) != nullptr; }, 5000));
+    EXPECT_EQ(legend->windowTitle(), "Cambiar Estado");
+    save(legend, "register_state_legend.png");
+    QAbstractButton* yes = nullptr;
+    for (QAbstractButton* b : legend->buttons())
+      if (b->text() == u8("Sí")) yes = b;
+    ASSERT_NE(yes, nullptr);
+    QTest::mouseClick(yes, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return deferred->isEnabled(); }, 5000));
+    QTest::mouseClick(deferred, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return deferred->isChecked(); }, 5000));
+    save(form, "register_state_form.png");
+    press(form, "?OK");
+    ASSERT_TRUE(gone("KLLD055")) << answer_box(0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return headers->cell(row, 7) == "X"; }, 5000))
+        << headers->cell(row, 7).toStdString();
+
     // The details: the employee on top, the fourteen consultations below.
     press(reg, "?Button10");
     WindowView* hub = wait_window("KLLD015");

@@ -3,11 +3,11 @@
 #include "classification/classification.h"
 #include "frame/frame.h"
 #include "platform/db/scalar.h"
-#include "platform/proc/thread.h"
-#include "suite/siblings/sibling_windows.h"
 #include "platform/framework/request.h"
+#include "platform/proc/thread.h"
 #include "platform/ui/message.h"
 #include "register/register.h"
+#include "suite/siblings/sibling_windows.h"
 
 namespace regtest {
 
@@ -265,7 +265,7 @@ void RegisterTest::on_thread(const std::function<void()>& fn) {
   ASSERT_TRUE(proc::join(t, std::chrono::seconds(60))) << script.report();
 }
 
-int RegisterTest::header_form(int request, int cns) {
+int RegisterTest::header_form(int request, int cns, void (*form)()) {
   int response = -1;
   on_thread([&] {
     VSY.clear();
@@ -277,7 +277,7 @@ int RegisterTest::header_form(int request, int cns) {
       LQE.get(LQE.LQELLAVE0);
     }
     fw::GlobalRequest = request;
-    Wnld_frmLqe();
+    (form ? form : Wnld_frmLqe)();
     response = fw::GlobalResponse;
   });
   return response;

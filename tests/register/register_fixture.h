@@ -67,8 +67,9 @@ class RegisterTest : public dbtest::DbTest {
 
   // ---- running the forms as a browse does, on a thread of their own
   void on_thread(const std::function<void()>& fn);
-  // The header in LQE (cleared for an insert) and the general parameters in VSY.
-  int header_form(int request, int cns = 0);
+  // The header in LQE (cleared for an insert) and the general parameters in VSY; the main
+  // header form unless another is given.
+  int header_form(int request, int cns = 0, void (*form)() = nullptr);
   // The header in LQE and, for a change, deletion or view, the line in LQD.
   int line_form(int request, int header_cns, int line_cns = 0);
 

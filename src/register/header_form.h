@@ -1,0 +1,116 @@
+#pragma once
+// What both settlement header forms (Wnld:frmLqe and the register's Wnld:frmLqeEst) share: the
+// checks that refuse or warn when an employee is entered, the payroll-period defaults and
+// lookups, the structure values, the state legend, the code checks before a write, and the
+// write of a header with its lines in one transaction.
+#include <functional>
+#include <string>
+
+#include "frame/form_frame.h"
+#include "platform/db/table.h"
+#include "shared/lqe.h"
+
+namespace register_ {
+
+// Update procedures of the header forms: the lists they open.
+enum HeaderFormList : int {
+  kEmployees = 1,
+  kMotives,
+  kPaymentForms,
+  kJobs,
+  kPeriods,
+  kSettlementPeriods,
+  kPerCompanyValues,
+  kCommonValues,
+};
+
+// The settings of the checks that refuse an employee.
+struct EmployeeRules {
+  std::string other_settlement;   // Lqe:ValidaOtraLQ_O
+  std::string regime_change;      // Klld:ManjCambioReg
+  std::string direct_contract;    // Fc025:Mnj_Contrat
+  std::string direct_department;  // Fc025:Cod_DP_DI
+};
+EmployeeRules read_employee_rules();
+
+// The state codes a header may hold: blank, '1', '2' and 'X'.
+bool valid_state(std::string_view state);
+
+class HeaderForm : public frame::FormFrame {
+ public:
+  HeaderForm(std::string procedure, std::string window_id, std::string caption);
+
+ protected:
+  // Which query found another settlement of the employee.
+  enum class Found { None, OtherSettlement, SameDate };
+
+  // The declarations both forms make alike.
+  static frame::FormControl EmployeeEntry(const char* picture, std::function<fw::Level()> accepted);
+  static frame::FormControl MotiveEntry(std::function<fw::Level()> accepted = {});
+  static frame::FormControl PaymentFormEntry();
+  static frame::FormControl JobEntry(const char* list_button);
+  static frame::FormControl SocialSecurityList();
+  static frame::FormControl AccountingDateSpin();
+  frame::FormControl CalendarButton(const char* use, db::DateField& field);
+  // "..." that picks the field's code among the structure index's values.
+  frame::FormControl StructureButton(const char* use, db::Field& field, const char* index);
+
+  // The refusals of an employee now in EMP: the enrolment restriction, a direct contract and,
+  // on an insert when Lqe:ValidaOtraLQ_O asks, another settlement. True, having said why,
+  // when the employee may not be taken.
+  bool EmployeeRefused();
+  // The warnings (not active, pensioned, integral salary) and the employee's payroll, which
+  // must exist: Benign, or Notify with the focus on the employee.
+  fw::Level EmployeeWarningsAndPayroll();
+  // The user must enter another employee: the header goes back to the row as the form read it
+  // (as primed for an insert), so that completing later never writes a cleared row.
+  fw::Level Refuse();
+  void TellOtherSettlementOf(const std::string& employee);
+
+  // The employee's payroll calendar: the last closed period before the first open one is the
+  // last payment, the first open one (or the last of the list) the accumulation period; with
+  // `settlement_periods` only the periods of final settlements count.
+  void PeriodDefaults(bool settlement_periods);
+  // A typed period code of the employee's payroll; a miss opens `list`. With `last_payment`
+  // the last payment date follows the period.
+  fw::Level PeriodTyped(db::TextField& field, const char* control, bool last_payment, int list);
+  // "...": the list on the field's period; the pick (or the period the list was on) replaces it.
+  void PeriodButton(db::TextField& field, int list);
+  void LastPaymentDefault();
+  fw::Level StructureValue(db::Field& field, const char* index);
+  fw::Level Calendar(db::DateField& field);
+  void AccountingDateDefault();
+
+  // The state legend (only a user with the change right gets it); `unlock` runs on Yes.
+  fw::Level StateLegend(const char* legend, const char* caption,
+                        const std::function<void()>& unlock);
+  fw::Level RefuseState(const char* control);
+
+  // Every code on the form must name a row, and a changed state must be one of the codes.
+  fw::Level CheckCodes(const char* state_control);
+  // A change or deletion of the header with its lines, in one transaction: a deletion takes
+  // the lines with it, a new employee or retirement date carries them along. `lines_first`,
+  // when given, writes the lines before that (false with the failure refuses the write).
+  fw::Level Write(bool deleting, const std::function<bool(db::Status*)>& lines_first = {});
+  // A deletion the user confirmed, with its lines.
+  fw::Level ConfirmedDelete();
+
+  LQERecord start_;  // the header as the form read it (as primed for an insert)
+  EmployeeRules rules_;
+  bool mark_ = false;          // another settlement of the employee was found
+  Found found_ = Found::None;  // by which query
+
+ private:
+  bool OtherSettlement();
+  fw::Level Missing(const std::string& text, const char* control);
+  void PrimePeriod(const db::TextField& code);
+  std::string BufferPeriod() const;
+};
+
+// " SELECT LQE.MOT_RETIRO FROM LQE  WHERE  LQE.EMPLEADO = ... AND  LQE.INDRELIQ NOT IN(...) AND ":
+// the start of the queries for another ordinary settlement of the employee in EMP.
+std::string other_settlements_of_employee();
+// Runs a query of another settlement through WQBS (a refused one raises the stop box).
+void query_settlements(const std::string& statement);
+
+}  // namespace register_
