@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/framework/browse.h"
-#include "platform/framework/window_manager.h"
 #include "platform/framework/request.h"
+#include "platform/framework/window_manager.h"
 #include "platform/ui/bind_field.h"
 #include "platform/ui/message.h"
 #include "register/register.h"

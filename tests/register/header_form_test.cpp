@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "platform/db/scalar.h"
-#include "suite/siblings/audit_log.h"
-#include "suite/audit.h"
 #include "platform/framework/request.h"
 #include "platform/ui/message.h"
 #include "register/register_fixture.h"
+#include "suite/audit.h"
+#include "suite/siblings/audit_log.h"
 
 namespace regtest {
 namespace {
@@ -114,12 +114,7 @@ TEST_F(RegisterTest, AChangeOfEmployeeOrDateCarriesTheLinesAlong) {
 
   // A change that cannot be written moves no line.
   script.window("KLLD052")
-      .inspect([other](ui::Window&) {
-        db::Table<LQERecord> x;  // another user deletes the header meanwhile
-        x.CNS = other;
-        ASSERT_TRUE(x.get(x.LQELLAVE0));
-        ASSERT_TRUE(x.del());
-      })
+      .inspect(deleted_meanwhile(other))
       .type("?LQE:F_RETIRO", "01.02.2023")
       .press("?OK")
       .answer("El registro ya no existe en la tabla LQE", ui::Ok)
@@ -173,12 +168,7 @@ TEST_F(RegisterTest, ADeletionTakesTheLinesWithTheHeader) {
 
   // When the header cannot go, its lines stay too.
   script.window("KLLD052")
-      .inspect([other](ui::Window&) {
-        db::Table<LQERecord> h;  // another user deletes the header meanwhile
-        h.CNS = other;
-        ASSERT_TRUE(h.get(h.LQELLAVE0));
-        ASSERT_TRUE(h.del());
-      })
+      .inspect(deleted_meanwhile(other))
       .press("?OK")
       .answer("Está seguro", ui::Yes)
       .answer("El registro ya no existe en la tabla LQE", ui::Ok)

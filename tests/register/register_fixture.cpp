@@ -240,6 +240,15 @@ void RegisterTest::structure_value(const std::string& index, const std::string& 
   ASSERT_TRUE(t.add()) << t.driver_error();
 }
 
+std::function<void(ui::Window&)> RegisterTest::deleted_meanwhile(int cns) {
+  return [cns](ui::Window&) {
+    db::Table<LQERecord> h;
+    h.CNS = cns;
+    ASSERT_TRUE(h.get(h.LQELLAVE0));
+    ASSERT_TRUE(h.del());
+  };
+}
+
 LQERecord RegisterTest::header(int cns) {
   db::Table<LQERecord> h;
   h.CNS = cns;

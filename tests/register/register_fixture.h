@@ -60,6 +60,9 @@ class RegisterTest : public dbtest::DbTest {
   static void structure_value(const std::string& index, const std::string& code,
                               const std::string& description, const std::string& company = {});
 
+  // Another user deletes the header while a form has it open (an inspect step).
+  static std::function<void(ui::Window&)> deleted_meanwhile(int cns);
+
   // ---- reading back
   static LQERecord header(int cns);
   static LQDRecord line(int cns);

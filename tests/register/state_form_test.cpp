@@ -220,6 +220,22 @@ TEST_F(StateForm, AChangedStructureGoesToTheHeadersOwnLinesWithTheHeader) {
   }
   EXPECT_EQ(header(cns).DPTO.text(), "D3");
 
+  // A header that cannot be written leaves its lines as they were.
+  script.window("KLLD055")
+      .inspect(deleted_meanwhile(cns))
+      .type("?LQE:DPTO", "D4")
+      .press("?OK")
+      .answer("El registro ya no existe en la tabla LQE", ui::Ok)
+      .press("?Cancel");
+  EXPECT_EQ(form(fw::ChangeRecord, cns), fw::RequestCancelled);
+  ASSERT_TRUE(script.ok()) << script.report();
+  EXPECT_EQ(line(mine).DPTO.text(), "D2");
+  ASSERT_TRUE(
+      db::execute(
+          "INSERT INTO LQE (CNS, EMPLEADO, F_RETIRO, ESTADO, DPTO) SELECT " + std::to_string(cns) +
+          ", EMPLEADO, F_RETIRO, ESTADO, 'D3' FROM LQE WHERE CNS = " + std::to_string(resettlement))
+          .code == db::kOk);
+
   // A deletion takes the header's lines, and only those.
   script.window("KLLD055").press("?OK").answer("Está seguro", ui::Yes);
   EXPECT_EQ(form(fw::DeleteRecord, cns), fw::RequestCompleted);

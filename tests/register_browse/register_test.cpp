@@ -216,5 +216,16 @@ TEST_F(Register, WithoutTheFormatPrintingItSaysSoAndTheSwitchIsBlankAgain) {
   EXPECT_EQ(GLO.CODESTADO.get(), " ");
 }
 
+TEST_F(Register, AnOpenSettlementOpensTheStateFormAndTheLineForm) {
+  const int h = header({.employee = "E1", .estado = "X"});
+  line(h, "E1", "0010", 10);
+  script().window("KLLD054").press("?Change").press("?Insert:2").press("?Close");
+  script().window("KLLD055").expect("?LQE:EMPLEADO", "E1").press("?Cancel");
+  script().window("FRMLQD").press("?Cancel");
+  run_register();
+  ASSERT_TRUE(script().ok()) << script().report();
+  EXPECT_TRUE(script().messages().empty());
+}
+
 }  // namespace
 }  // namespace browsetest
