@@ -272,8 +272,8 @@ TEST_F(StateForm, AClosedSettlementIsNotChangedAndAnAuthorisedOneKeepsItsAccount
   const int authorised = add_header([](LQERecord& h) { h.CNSFINANCIERO = "MBC 1"; });
   script.window("KLLD055")
       .inspect([](ui::Window& w) { EXPECT_TRUE(w["?LQE:FECHACTABLE"].disabled()); })
-      .press("?Cancel");
-  form(fw::ViewRecord, authorised);
+      .press("?OK");  // a view only closes
+  EXPECT_EQ(form(fw::ViewRecord, authorised), fw::RequestCancelled);
   ASSERT_TRUE(script.ok()) << script.report();
 }
 
