@@ -1,9 +1,12 @@
 // The main settlement browse over N settlements of 20 lines each (18 computed, 2 typed): its
 // opening, the move to the last header, and a Global deletion of the computed lines started
-// from the browse, each timed as a person would wait for it. SQLite on a file always;
-// PostgreSQL when KLLD_TEST_PG names a server (in a schema of its own, dropped at the end).
+// from the browse, each timed as a person would wait for it; the deletion from "Aceptar" until
+// the browse is back. Beside it, in the same run, the same deletes in plain SQL (one prepared
+// statement per header, and one statement for all): delete/floor is the window's time over
+// the faster of the two. On the engines of ../engines.h.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +20,7 @@
 #include "classification/classification.h"
 #include "frame/frame.h"
 #include "platform/db/ddl.h"
+#include "platform/db/native.h"
 #include "platform/db/scalar.h"
 #include "platform/proc/thread.h"
 #include "platform/ui/script_display.h"
@@ -96,6 +100,69 @@ void build(int n) {
     check(db::execute("ANALYZE LQE; ANALYZE LQD; ANALYZE EMP"), "ANALYZE");
 }
 
+// The floors of the Global deletion of computed lines, in plain SOCI: the pending headers read
+// and one prepared DELETE per header, 200 headers to a transaction; or one statement for all.
+// Each checks that 18 lines of every header went.
+void check_left() {
+  const double left = db::scalar_number("SELECT COUNT(*) FROM LQD");
+  const double headers = db::scalar_number("SELECT COUNT(*) FROM LQE");
+  if (left != 2 * headers) {
+    std::fprintf(stderr, "plain SQL left %.0f lines\n", left);
+    std::exit(1);
+  }
+}
+
+void delete_per_header() {
+  soci::session& sql = db::native_session();
+  const bool pg = g_engines->current()->pg();
+  std::vector<int> numbers;
+  std::vector<std::string> employees, days;
+  {
+    std::vector<int> n(1000);
+    std::vector<std::string> e(1000), d(1000);
+    soci::statement read =
+        (sql.prepare << std::string("SELECT CNS, EMPLEADO, ") +
+                            (pg ? "to_char(F_RETIRO, 'YYYYMMDD')" : "CAST(F_RETIRO AS TEXT)") +
+                            " FROM LQE WHERE ESTADO = ' ' AND CNSFINANCIERO = ' '",
+         soci::into(n), soci::into(e), soci::into(d));
+    read.execute();
+    while (read.fetch()) {
+      numbers.insert(numbers.end(), n.begin(), n.end());
+      employees.insert(employees.end(), e.begin(), e.end());
+      days.insert(days.end(), d.begin(), d.end());
+      n.resize(1000);
+      e.resize(1000);
+      d.resize(1000);
+    }
+  }
+  int number = 0;
+  std::string employee, day;
+  soci::statement del = (sql.prepare << "DELETE FROM LQD WHERE EMPLEADO = :e AND CNS_LQE = :n AND "
+                                        "F_RETIRO = :d AND MANUAL_ = ' '",
+                         soci::use(employee), soci::use(number), soci::use(day));
+  for (size_t first = 0; first < numbers.size(); first += 200) {
+    soci::transaction tx(sql);
+    for (size_t i = first; i < std::min(numbers.size(), first + 200); ++i) {
+      number = numbers[i];
+      employee = employees[i];
+      day = days[i];
+      del.execute(true);
+    }
+    tx.commit();
+  }
+  check_left();
+}
+
+void delete_set_based() {
+  soci::session& sql = db::native_session();
+  soci::transaction tx(sql);
+  sql << "DELETE FROM LQD WHERE MANUAL_ = ' ' AND EXISTS (SELECT 1 FROM LQE WHERE LQE.ESTADO = ' ' "
+         "AND LQE.CNSFINANCIERO = ' ' AND LQE.CNS = LQD.CNS_LQE AND LQE.EMPLEADO = LQD.EMPLEADO "
+         "AND LQE.F_RETIRO = LQD.F_RETIRO)";
+  tx.commit();
+  check_left();
+}
+
 double ms(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double, std::milli>(b - a).count();
 }
@@ -103,7 +170,7 @@ double ms(Clock::time_point a, Clock::time_point b) {
 void BM_Browse(benchmark::State& state, const Engine* e) {
   use(*e);
   const int n = static_cast<int>(state.range(0));
-  double open = 0, last = 0, deletion = 0;
+  double open = 0, last = 0, deletion = 0, per_header = 0, set_based = 0;
   for (auto _ : state) {
     state.PauseTiming();
     build(n);
@@ -120,12 +187,12 @@ void BM_Browse(benchmark::State& state, const Engine* e) {
           const ui::Control& l = w["?LIST"];
           last_shown = l.cell_text(l.selected(), 1);
         })
-        .inspect([&](ui::Window&) { before_delete = Clock::now(); })
         .press("?BUTTON14")
         .inspect([&](ui::Window&) { deleted = Clock::now(); })
         .press("?CLOSE");
     script.window("Borra Liquidación")
         .choose("?GLO:TIPO_LIQ", "Global")
+        .inspect([&](ui::Window&) { before_delete = Clock::now(); })
         .press("?BUTTON2")
         .answer("liquidaciones pendientes", ui::Yes);
     {
@@ -147,12 +214,22 @@ void BM_Browse(benchmark::State& state, const Engine* e) {
     open += ms(started, opened);
     last += ms(opened, at_last);
     deletion += ms(before_delete, deleted);
+    // The same deletes in plain SQL, on the same data built again, in the same run.
+    state.PauseTiming();
+    build(n);
+    per_header += bench::millis(delete_per_header);
+    build(n);
+    set_based += bench::millis(delete_set_based);
+    state.ResumeTiming();
   }
   const double runs = static_cast<double>(state.iterations());
   state.counters["open_ms"] = open / runs;
   state.counters["last_ms"] = last / runs;
   state.counters["delete_ms"] = deletion / runs;
   state.counters["delete_us_line"] = 1000 * deletion / runs / (18.0 * n);
+  state.counters["sql_per_header_ms"] = per_header / runs;
+  state.counters["sql_set_ms"] = set_based / runs;
+  state.counters["delete/floor"] = deletion / std::min(per_header, set_based);
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 // Wnld:WinBorraLQD: deletes the computed lines of the current settlement or of every pending one
 // and, when asked, the headers themselves with all their lines. The headers go in chunks of 200,
-// each chunk in one transaction with its lines and the unlinking of the settlements a deleted
-// automatic re-settlement revised, so each header goes whole or not at all.
+// each chunk in one transaction with its lines (one statement through the line key) and the
+// unlinking of the settlements a deleted automatic re-settlement revised, so each header goes
+// whole or not at all.
 #include <algorithm>
-#include <map>
+#include <set>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include <fmt/format.h>
@@ -19,6 +19,7 @@
 #include "register/brwlqe.h"
 #include "register/register.h"
 #include "shared/codes.h"
+#include "shared/header_lines.h"
 #include "shared/module_globals.h"
 #include "suite/siblings/kllq.h"
 #include "suite/tables.h"
@@ -37,39 +38,9 @@ constexpr size_t kChunk = 200;
 struct Target {
   int32_t cns = 0;
   std::string employee;
-  rt::Date retired = 0;
-  std::string indreliq;
-  long long lines = 0;  // what its processing deletes
+  rt::Date retired = 0;    // of the current header (Particular); a Global run needs none
+  bool automatic = false;  // an automatic re-settlement
 };
-
-// (employee, date, number) -> lines, computed and hand-typed.
-struct LineCounts {
-  std::map<std::tuple<std::string, rt::Date, int32_t>, std::pair<long long, long long>> by_header;
-  long long of(const Target& t, bool with_typed) const {
-    const auto it = by_header.find({t.employee, t.retired, t.cns});
-    if (it == by_header.end()) return 0;
-    return it->second.first + (with_typed ? it->second.second : 0);
-  }
-};
-
-// One grouped read of the line table; `where` narrows it (blank: every line).
-bool count_lines(const std::string& where, LineCounts& out, db::Status& failure) {
-  // CNS carries the count and CONCEPTO the manual mark, in the order of the line record.
-  db::Table<LQDRecord> q;
-  const std::string text =
-      "SELECT COUNT(*), LQD.CNS_LQE, LQD.EMPLEADO, LQD.F_RETIRO, LQD.MANUAL_ FROM LQD" +
-      (where.empty() ? std::string() : " WHERE " + where) +
-      " GROUP BY LQD.CNS_LQE, LQD.EMPLEADO, LQD.F_RETIRO, LQD.MANUAL_";
-  if (!q.sql(text)) {
-    failure = q.status();
-    return false;
-  }
-  while (q.next()) {
-    auto& n = out.by_header[{q.EMPLEADO.text(), q.F_RETIRO.value(), q.CNS_LQE.value()}];
-    (q.CONCEPTO.empty() ? n.first : n.second) += q.CNS.value();
-  }
-  return true;
-}
 
 ui::BindingPtr bind_global(suite::GlobalText& g) {
   return ui::bind([&g]() -> ui::Value { return g.get(); },
@@ -171,22 +142,35 @@ class WinBorraLqd : public frame::WindowFrame {
   }
 
   // The pending headers of a Global run: blank state, no posting reference, the company and
-  // the user's self-service restriction as the browse applies them.
-  bool PendingHeaders(std::vector<Target>& out) {
+  // the user's self-service restriction as the browse applies them. Only their numbers and
+  // employees are read; which of them are automatic re-settlements is read apart, when the
+  // headers go.
+  bool PendingHeaders(std::vector<Target>& out, bool headers) {
     ZEF.SELFSV.clear();
     ZEF.SELFSV.ARCHIVO = "LQE";
     O_VERSELFSV(0, 9);
-    std::string text = " SELECT * FROM LQE WHERE  LQE.ESTADO = " + FNSQLFMT(" ") +
-                       " AND  LQE.CNSFINANCIERO = " + FNSQLFMT(" ");
-    if (company_restricted()) text += " AND " + company_condition("LQE.EMPLEADO");
-    if (!GLO.FILTRO_SELF.empty()) text += " AND " + GLO.FILTRO_SELF.text();
+    std::string where =
+        " LQE.ESTADO = " + FNSQLFMT(" ") + " AND  LQE.CNSFINANCIERO = " + FNSQLFMT(" ");
+    if (company_restricted()) where += " AND " + company_condition("LQE.EMPLEADO");
+    if (!GLO.FILTRO_SELF.empty()) where += " AND " + GLO.FILTRO_SELF.text();
+    where = rt::clip(where);
     db::Table<LQERecord> walk;
-    if (!walk.sql(rt::clip(text))) return Fail(walk.status());
-    while (walk.next())
-      out.push_back(
-          {walk.CNS.value(), walk.EMPLEADO.text(), walk.F_RETIRO.value(), walk.INDRELIQ.text(), 0});
-    if (walk.error_code() != db::kOk && walk.error_code() != db::kNoRecord)
-      return Fail(walk.status());
+    auto read = [&](const std::string& condition, auto each) {
+      if (!walk.sql("SELECT LQE.CNS, LQE.EMPLEADO FROM LQE WHERE " + condition))
+        return Fail(walk.status());
+      while (walk.next()) each();
+      if (walk.error_code() != db::kOk && walk.error_code() != db::kNoRecord)
+        return Fail(walk.status());
+      return true;
+    };
+    if (!read(where, [&] { out.push_back({walk.CNS.value(), walk.EMPLEADO.text(), 0, false}); }))
+      return false;
+    if (!headers) return true;
+    std::set<int32_t> automatic;
+    if (!read(where + " AND  LQE.INDRELIQ = " + FNSQLFMT(shared::kReliqAutomatic),
+              [&] { automatic.insert(walk.CNS.value()); }))
+      return false;
+    for (Target& t : out) t.automatic = automatic.count(t.cns) > 0;
     return true;
   }
 
@@ -195,15 +179,10 @@ class WinBorraLqd : public frame::WindowFrame {
     return false;
   }
 
-  std::string Tie(const Target& t) const {
-    return shared::header_lines_condition(t.employee, t.cns, t.retired, picture_);
-  }
-
   bool Delete() {
     GLO.TREG = 0;
     const bool headers = WithHeaders();
     std::vector<Target> targets;
-    LineCounts counts;
     db::Status failure;
     if (!Rights.A_BOR) {
       ui::message(Particular() ? "No tiene permiso para borrar la liquidación"
@@ -212,7 +191,7 @@ class WinBorraLqd : public frame::WindowFrame {
       return false;
     }
     if (!Particular()) {
-      if (!PendingHeaders(targets)) return false;
+      if (!PendingHeaders(targets, headers)) return false;
       if (targets.empty()) {
         ui::message("No hay liquidaciones pendientes para borrar", "Atencion",
                     ui::Icon::Exclamation, ui::Ok);
@@ -224,15 +203,15 @@ class WinBorraLqd : public frame::WindowFrame {
                                   targets.size()),
                       "Borra Liquidación", ui::Icon::Question, ui::Yes | ui::No, ui::No) != ui::Yes)
         return false;
-      if (!count_lines({}, counts, failure)) return Fail(failure);
+      // In employee order a chunk's lines lie together in the line key.
+      std::stable_sort(targets.begin(), targets.end(),
+                       [](const Target& a, const Target& b) { return a.employee < b.employee; });
     } else {
-      targets.push_back(
-          {LQE.CNS.value(), LQE.EMPLEADO.text(), LQE.F_RETIRO.value(), LQE.INDRELIQ.text(), 0});
-      if (!count_lines(Tie(targets.front()), counts, failure)) return Fail(failure);
+      targets.push_back({LQE.CNS.value(), LQE.EMPLEADO.text(), LQE.F_RETIRO.value(),
+                         rt::clip(LQE.INDRELIQ.text()) == shared::kReliqAutomatic});
     }
 
-    long long total = 0, done = 0;
-    for (Target& t : targets) total += t.lines = counts.of(t, headers);
+    // The bar follows the headers done: no count of lines is needed before deleting them.
     for (size_t first = 0; first < targets.size(); first += kChunk) {
       const size_t end = std::min(targets.size(), first + kChunk);
       if (!Process(targets, first, end, headers, failure)) {
@@ -240,8 +219,7 @@ class WinBorraLqd : public frame::WindowFrame {
         Window().display();
         return Fail(failure);
       }
-      for (size_t i = first; i < end; ++i) done += targets[i].lines;
-      Progress(done, total);
+      Progress(static_cast<long long>(end), static_cast<long long>(targets.size()));
     }
     GLO.TREG = 0;
     Window().display();
@@ -249,17 +227,27 @@ class WinBorraLqd : public frame::WindowFrame {
   }
 
   // A chunk of headers in one transaction: their lines (computed only, or all when the headers
-  // go too), the headers and the unlinking. Each header goes whole or not at all.
+  // go too) in one statement, the headers in another, and the unlinking. Each header goes whole
+  // or not at all.
   bool Process(const std::vector<Target>& targets, size_t first, size_t end, bool headers,
                db::Status& failure) {
-    std::string ties, numbers;
+    std::vector<std::string> employees;
+    std::vector<int32_t> numbers;
+    std::string in_numbers;
     for (size_t i = first; i < end; ++i) {
-      ties += (i > first ? " OR (" : "(") + Tie(targets[i]) + ")";
-      numbers += (i > first ? "," : "") + std::to_string(targets[i].cns);
+      if (employees.empty() || employees.back() != targets[i].employee)
+        employees.push_back(targets[i].employee);
+      numbers.push_back(targets[i].cns);
+      in_numbers += (i > first ? "," : "") + std::to_string(targets[i].cns);
     }
     db::Transaction tx;
     db::Table<LQDRecord> lines;
-    const std::string text = "DELETE FROM LQD WHERE (" + ties + ")" +
+    // The current header's lines by its own tie; a Global chunk's through the line key at once.
+    const Target& one = targets[first];
+    const std::string which =
+        Particular() ? shared::header_lines_condition(one.employee, one.cns, one.retired, picture_)
+                     : shared::lines_of_headers_condition(employees, numbers);
+    const std::string text = "DELETE FROM LQD WHERE" + which +
                              (headers ? std::string() : " AND  LQD.MANUAL_ = " + FNSQLFMT(" "));
     if (!lines.sql(text)) {
       failure = lines.status();
@@ -267,13 +255,13 @@ class WinBorraLqd : public frame::WindowFrame {
     }
     if (headers) {
       db::Table<LQERecord> header;
-      if (!header.sql("DELETE FROM LQE WHERE LQE.CNS IN (" + numbers + ")")) {
+      if (!header.sql("DELETE FROM LQE WHERE LQE.CNS IN (" + in_numbers + ")")) {
         failure = header.status();
         return false;
       }
       for (size_t i = first; i < end; ++i) {
         const Target& t = targets[i];
-        if (rt::clip(t.indreliq) == shared::kReliqAutomatic &&
+        if (t.automatic &&
             !header.sql("UPDATE LQE SET CNS_RELIQ = 0 WHERE  LQE.EMPLEADO = " +
                         FNSQLFMT(t.employee) + " AND  LQE.CNS_RELIQ  = " + std::to_string(t.cns))) {
           failure = header.status();

@@ -28,6 +28,19 @@ std::string header_lines_condition(const LQERecord& lqe, std::string_view date_p
                                 date_picture);
 }
 
+std::string lines_of_headers_condition(const std::vector<std::string>& employees,
+                                       const std::vector<int32_t>& numbers) {
+  std::string in_employees, in_numbers;
+  for (const std::string& e : employees)
+    in_employees += (in_employees.empty() ? "" : ",") + FNSQLFMT(e);
+  for (int32_t n : numbers) in_numbers += (in_numbers.empty() ? "" : ",") + std::to_string(n);
+  // The header's own date, compared column to column: no date on both sides ties too.
+  return " LQD.EMPLEADO IN (" + in_employees + ") AND  LQD.CNS_LQE IN (" + in_numbers +
+         ") AND  EXISTS (SELECT 1 FROM LQE WHERE LQE.CNS = LQD.CNS_LQE AND LQE.EMPLEADO = "
+         "LQD.EMPLEADO AND (LQE.F_RETIRO = LQD.F_RETIRO OR (LQE.F_RETIRO IS NULL AND "
+         "LQD.F_RETIRO IS NULL)))";
+}
+
 std::string lines_of_header_sql(const LQERecord& lqe, std::string_view date_picture) {
   return " SELECT * FROM LQD WHERE " + header_lines_condition(lqe, date_picture);
 }

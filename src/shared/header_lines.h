@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/db/table.h"
 #include "platform/rt/date.h"
@@ -24,6 +25,13 @@ bool belongs_to(const LQDRecord& lqd, const LQERecord& lqe);
 std::string header_lines_condition(std::string_view employee, int32_t cns, rt::Date retired,
                                    std::string_view date_picture);
 std::string header_lines_condition(const LQERecord& lqe, std::string_view date_picture);
+
+// The condition on LQD of the lines of a set of headers, given by their employees and numbers,
+// each line tied to its own header in LQE: " LQD.EMPLEADO IN ('E1','E2') AND  LQD.CNS_LQE IN
+// (1,2) AND  EXISTS (SELECT 1 FROM LQE WHERE LQE.CNS = LQD.CNS_LQE AND ...)". Read through the
+// line key, for statements on the lines of many headers at once.
+std::string lines_of_headers_condition(const std::vector<std::string>& employees,
+                                       const std::vector<int32_t>& numbers);
 
 // " SELECT * FROM LQD WHERE " and the condition of the header's lines.
 std::string lines_of_header_sql(const LQERecord& lqe, std::string_view date_picture);

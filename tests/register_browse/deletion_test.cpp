@@ -129,6 +129,24 @@ TEST_F(GlobalDeletion, TakesThePendingHeadersTheBrowseWouldListAndLeavesTheRest)
   EXPECT_EQ(count("LQE", fmt::format("CNS = {} AND CNS_RELIQ = {}", c.revised, c.reliq)), 1);
 }
 
+// Lines that carry a pending header's number but another of the run's employees, or another
+// date, are not that header's lines: they stay.
+TEST_F(GlobalDeletion, OnlyLinesTiedToTheirHeaderGo) {
+  const GlobalCase c = build();
+  LQE.clear();
+  LQE.CNS = c.pending;
+  ASSERT_TRUE(LQE.get(LQE.LQELLAVE0));
+  const rt::Date retired = LQE.F_RETIRO;
+  line(c.pending, "E2", "0010", 5, " ", " ", retired);
+  line(c.pending, "E1", "0020", 6, " ", " ", rt::date(1, 1, 2020));
+  build_first_ = c.payroll;
+  run_global(false);
+  ASSERT_TRUE(script().ok()) << script().report();
+  EXPECT_EQ(count("LQD", lines_of(c.pending)), 3);
+  EXPECT_EQ(count("LQD", lines_of(c.pending) + " AND EMPLEADO = 'E2'"), 1);
+  EXPECT_EQ(count("LQD", lines_of(c.reliq)), 1);
+}
+
 TEST_F(GlobalDeletion, WithTheHeadersAllTheirLinesGoAndTheRevisedSettlementIsUnlinked) {
   const GlobalCase c = build();
   build_first_ = c.payroll;
