@@ -8,6 +8,7 @@
 #include "platform/db/schema.h"
 #include "platform/db/transaction.h"
 #include "shared/tables.h"
+#include "suite/siblings/database_procedures.h"
 #include "suite/tables.h"
 
 namespace app {
@@ -28,6 +29,10 @@ int db_init(const std::string& url, bool demo, std::ostream& out, std::ostream& 
         << " columnas agregadas";
     if (change.from > 0 && change.from != change.to) out << ", desde la versión " << change.from;
     out << ").\n";
+    if (const db::Status st = sib::install_database_procedures(); st.code != db::kOk) {
+      err << "klld: los procedimientos almacenados no se crearon: " << st.driver << '\n';
+      return 1;
+    }
     if (demo) {
       db::Transaction tx;
       const DemoCounts counts = load_demo_data();

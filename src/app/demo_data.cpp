@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "app/demo_posting.h"
 #include "app/demo_settlements.h"
 #include "app/demo_writer.h"
 #include "app/module_host.h"
@@ -194,11 +195,11 @@ void concepts(Writer& w) {
   const Concept list[] = {
       {"0001", "Salario básico", "SALARIO", "1", "SAL", 1, "N", "N"},
       {"0002", "Auxilio de transporte", "AUXTRANSP", "1", "AUX", 2, "N", "N"},
-      {"0101", "Cesantías", "CESANTIAS", "1", "CES", 3, "N", "N"},
-      {"0102", "Intereses sobre cesantías", "INTCES", "1", "ICE", 4, "N", "N"},
-      {"0103", "Prima de servicios", "PRIMA", "1", "PRI", 5, "N", "N"},
-      {"0104", "Vacaciones compensadas en dinero", "VACACIONES", "1", "VAC", 6, "N", "N"},
-      {"0105", "Indemnización por despido sin justa causa", "INDEMNIZ", "1", "IND", 7, "N", "N"},
+      {"0101", "Cesantías", "CESANTIAS", "1", "LDF01", 3, "N", "N"},
+      {"0102", "Intereses sobre cesantías", "INTCES", "1", "LDF02", 4, "N", "N"},
+      {"0103", "Prima de servicios", "PRIMA", "1", "LDF03", 5, "N", "N"},
+      {"0104", "Vacaciones compensadas en dinero", "VACACIONES", "1", "LDF04", 6, "N", "N"},
+      {"0105", "Indemnización por despido sin justa causa", "INDEMNIZ", "1", "LDF05", 7, "N", "N"},
       {"0201", "Aporte a salud", "SALUD", "2", "SSA", 10, "N", "N"},
       {"0202", "Aporte a pensión", "PENSION", "2", "SPE", 11, "N", "N"},
       {"0203", "Retención en la fuente", "RETEFTE", "2", "RTF", 12, "N", "N"},
@@ -690,6 +691,7 @@ DemoCounts load_demo_data() {
   social_security_codes(w);
   employees(w);
   load_demo_settlements(w);
+  load_demo_posting(w);
   user_variables(w);
   audited_tables(w);
   try {

@@ -15,6 +15,7 @@
 #include "register/register.h"
 #include "shared/tables.h"
 #include "suite/globals.h"
+#include "suite/siblings/database_procedures.h"
 #include "suite/tables.h"
 
 namespace app {
@@ -30,6 +31,10 @@ bool connect(std::ostream& err) {
   try {
     db::connect(db::setting_from_environment());
     db::upgrade_schema();
+    if (const db::Status st = sib::install_database_procedures(); st.code != db::kOk) {
+      err << "klld: los procedimientos almacenados no se crearon: " << st.driver << "\n";
+      return false;
+    }
     return true;
   } catch (const std::exception& e) {
     err << "klld: " << e.what() << "\n";

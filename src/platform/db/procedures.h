@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/db/table.h"
+
 namespace db {
 
 // args: the call's arguments, text literals unquoted. A procedure reports a failure by
@@ -16,5 +18,14 @@ using Procedure = std::function<void(const std::vector<std::string>& args)>;
 void register_procedure(std::string_view name, Procedure procedure);  // without regard to case
 // Null when none is registered under that name.
 const Procedure* find_procedure(std::string_view name);
+
+// True for a plain name: a letter or '_', then letters, digits and '_' (at most 63).
+bool plain_procedure_name(std::string_view name);
+
+// Calls the procedure on the calling thread's session with its arguments as bound text
+// parameters (never pasted into the statement): on PostgreSQL "CALL name($1, ...)", on
+// SQLite the registered procedure. A name that is not plain is refused before anything is
+// sent (kDriverError, "Nombre de procedimiento no valido").
+Status call_procedure(std::string_view name, const std::vector<std::string>& args);
 
 }  // namespace db

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "platform/db/run.h"
+#include "platform/db/session.h"
 
 namespace db {
 namespace {
@@ -45,6 +46,28 @@ Status execute(std::string_view text) {
   try {
     session = detail::thread_session();
     detail::run_text(session, text, 0, current);
+    detail::set_status(st, kOk, current);
+  } catch (const std::exception& e) {
+    detail::set_failure(st, e, current, session.get());
+  }
+  return st;
+}
+
+Status execute_whole(std::string_view text) {
+  Status st;
+  const std::string current(text);
+  std::shared_ptr<detail::Session> session;
+  try {
+    session = detail::thread_session();
+    session->before_statement();
+    const bool guarded = session->guard_needed();
+    if (guarded) session->guard_begin();
+    try {
+      session->sql << current;
+    } catch (...) {
+      if (guarded) session->guard_fail();
+      throw;
+    }
     detail::set_status(st, kOk, current);
   } catch (const std::exception& e) {
     detail::set_failure(st, e, current, session.get());

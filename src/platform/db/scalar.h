@@ -12,6 +12,9 @@ namespace db {
 
 // Runs the statements of text. The status tells how it went (code kOk on success).
 Status execute(std::string_view text);
+// Runs text as one statement, as written: neither split at its semicolons nor translated
+// (a procedure's definition, whose body holds statements of its own).
+Status execute_whole(std::string_view text);
 
 // The first column of the first row, clipped; nullopt when there is no row, the value is
 // NULL or the statement fails (status, when given, tells which).

@@ -38,11 +38,11 @@ std::optional<Line> paid(double base, double value, double days_or_rate) {
 
 std::optional<Formula> formula_of_policy(std::string_view pol_def) {
   const std::string p = rt::upper(rt::trim(pol_def));
-  if (p == "CES") return Formula::Severance;
-  if (p == "ICE") return Formula::SeveranceInterest;
-  if (p == "PRI") return Formula::ServicePremium;
-  if (p == "VAC") return Formula::Holidays;
-  if (p == "IND") return Formula::Indemnity;
+  if (p == "LDF01") return Formula::Severance;
+  if (p == "LDF02") return Formula::SeveranceInterest;
+  if (p == "LDF03") return Formula::ServicePremium;
+  if (p == "LDF04") return Formula::Holidays;
+  if (p == "LDF05") return Formula::Indemnity;
   return std::nullopt;
 }
 

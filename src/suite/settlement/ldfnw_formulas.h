@@ -18,7 +18,9 @@ struct Basis {
   bool indemnity = false;     // the retirement motive calls for an indemnity
 };
 
-// The kinds of line, by the concept's policy (CPT:POL_DEF).
+// The kinds of line, by the concept's policy (CPT:POL_DEF): "LDF01" severance, "LDF02" its
+// interest, "LDF03" service premium, "LDF04" holidays, "LDF05" indemnity. The line of a
+// percentage policy (LDF02) carries a rate in LQD:DIAS_PORC, the others days.
 enum class Formula { Severance, SeveranceInterest, ServicePremium, Holidays, Indemnity };
 std::optional<Formula> formula_of_policy(std::string_view pol_def);
 

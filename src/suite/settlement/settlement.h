@@ -2,6 +2,7 @@
 // The sibling libraries' services that work on the module's own settlement records (the
 // header in the thread's LQE buffer and its lines LQD): the line writer of the settlement
 // library, the computation library and the accumulation policy.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,17 @@ struct Outcome {
 // re-settlements and "TAXI" settlements are not its business in a "Global" run. Each header
 // is computed in one transaction (joined to the caller's when one is open).
 kldfn::Outcome LDFNW(std::string_view ldfnwg, const std::vector<kldfn::Concept>& tab_c);
+
+// The payment order of the header in the LQE buffer (tabla "LQE", cnstabla its number):
+// a CHQT row for the settlement's net to the header's bank account, with the next number of
+// the company's payment orders; leaves "CHQT" in LQE:DESTINOFINANCIERO and the number in
+// LQE:CNSFINANCIERO of the buffer (the header row is the caller's to store). False, with the
+// reason and the buffer unchanged, when no order was made.
+bool O_GENCHQT(std::string_view tabla, int32_t cnstabla, std::string* why = nullptr);
+
+// Earnings less deductions of a settlement's lines (automatic re-settlement lines count their
+// difference; lines paid in kind do not count).
+double settlement_net(int32_t cns_lqe);
 
 // The accumulation policy: accumulates the lines of the header in the LQE buffer (process
 // 'DACA', in the header's accumulation period, replacing the rows an earlier closing wrote)

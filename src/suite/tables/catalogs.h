@@ -1,6 +1,6 @@
 #pragma once
 // Code tables: retirement motives, payment forms, banks, branches, jobs, labour and union
-// relations, family compensation funds, contract types and document templates.
+// relations, family compensation funds, contract types, document templates and currencies.
 #include "platform/db/table.h"
 
 KLLD_RECORD_BEGIN(MTR)
@@ -77,6 +77,14 @@ KLLD_CSTRING(DESCRIPCION, 61)
 KLLD_KEY(PLTLLAVE, true, "CODIGO")
 KLLD_RECORD_END(PLT)
 
+// Currencies and their conversion factor.
+KLLD_RECORD_BEGIN(MND)
+KLLD_CSTRING(MONEDA, 4)
+KLLD_CSTRING(DESCRIPCION, 61)
+KLLD_REAL(FACTOR)
+KLLD_KEY(MNDLLAVE, true, "MONEDA")
+KLLD_RECORD_END(MND)
+
 KLLD_TABLE_DECLARE(MTR)
 KLLD_TABLE_DECLARE(FPF)
 KLLD_TABLE_DECLARE(BCO)
@@ -87,3 +95,4 @@ KLLD_TABLE_DECLARE(RSI)
 KLLD_TABLE_DECLARE(CCF)
 KLLD_TABLE_DECLARE(CTB)
 KLLD_TABLE_DECLARE(PLT)
+KLLD_TABLE_DECLARE(MND)

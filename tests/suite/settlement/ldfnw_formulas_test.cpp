@@ -82,12 +82,12 @@ TEST(Formulas, NothingToPayGivesNoLine) {
 }
 
 TEST(Formulas, PoliciesNameTheFormulas) {
-  EXPECT_EQ(kldfn::formula_of_policy("CES"), Formula::Severance);
-  EXPECT_EQ(kldfn::formula_of_policy(" ice "), Formula::SeveranceInterest);
-  EXPECT_EQ(kldfn::formula_of_policy("PRI"), Formula::ServicePremium);
-  EXPECT_EQ(kldfn::formula_of_policy("VAC"), Formula::Holidays);
-  EXPECT_EQ(kldfn::formula_of_policy("IND"), Formula::Indemnity);
-  EXPECT_FALSE(kldfn::formula_of_policy("SSA"));
+  EXPECT_EQ(kldfn::formula_of_policy("LDF01"), Formula::Severance);
+  EXPECT_EQ(kldfn::formula_of_policy(" ldf02 "), Formula::SeveranceInterest);
+  EXPECT_EQ(kldfn::formula_of_policy("LDF03"), Formula::ServicePremium);
+  EXPECT_EQ(kldfn::formula_of_policy("LDF04"), Formula::Holidays);
+  EXPECT_EQ(kldfn::formula_of_policy("LDF05"), Formula::Indemnity);
+  EXPECT_FALSE(kldfn::formula_of_policy("LDF09"));
   EXPECT_FALSE(kldfn::formula_of_policy(""));
 }
 

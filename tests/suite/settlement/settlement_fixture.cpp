@@ -12,9 +12,9 @@ struct ConceptRow {
   const char *code, *tipo, *policy;
   int order;
 };
-const ConceptRow kConcepts[] = {{"0101", "1", "CES", 3}, {"0102", "1", "ICE", 4},
-                                {"0103", "1", "PRI", 5}, {"0104", "1", "VAC", 6},
-                                {"0105", "1", "IND", 7}, {"0201", "2", "SSA", 10}};
+const ConceptRow kConcepts[] = {{"0101", "1", "LDF01", 3}, {"0102", "1", "LDF02", 4},
+                                {"0103", "1", "LDF03", 5}, {"0104", "1", "LDF04", 6},
+                                {"0105", "1", "LDF05", 7}, {"0201", "2", "LDF09", 10}};
 
 }  // namespace
 

@@ -108,4 +108,49 @@ TEST_F(Services, DebugWindowTurnsAConceptsSwitchOnAndOff) {
   EXPECT_EQ(VARCPTGEN("0101", "No", "No", "Ldf:Debug"), "No");
 }
 
+TEST_F(Services, CurrentSalaryHistoryOfTheEmployee) {
+  if (IsSkipped()) return;
+  auto hsl = [](const char* emp, rt::Date from, double salary) {
+    HSL.clear();
+    HSL.EMPLEADO = emp;
+    HSL.F_INICIO = from;
+    HSL.SALARIO = salary;
+    EXPECT_TRUE(HSL.add());
+    return HSL.CNSHSL.value();
+  };
+  const int32_t old = hsl("E1", rt::date(1, 1, 2024), 2000000);
+  hsl("E1", rt::date(1, 1, 2026), 3000000);
+  hsl("E2", rt::date(1, 1, 2027), 9000000);
+  EMP.clear();
+  EMP.EMPLEADO = "E1";
+  EXPECT_EQ(O_CNSHSL(), 0);
+  EXPECT_NEAR(HSL.SALARIO, 3000000, 1e-6);
+  EMP.CNSHSL = old;  // the employee names its row
+  EXPECT_EQ(O_CNSHSL(), 0);
+  EXPECT_NEAR(HSL.SALARIO, 2000000, 1e-6);
+  EMP.clear();
+  EMP.EMPLEADO = "E3";
+  EXPECT_EQ(O_CNSHSL(), 1);
+  EXPECT_TRUE(HSL.EMPLEADO.empty());
+}
+
+TEST_F(Services, MinimumSalaryOfTheYearAndCurrencyFactor) {
+  if (IsSkipped()) return;
+  ESSO.clear();
+  ESSO.ANO = 2026;
+  ESSO.CLASE = "SALARIOS";
+  ESSO.VALOR = 1750905;
+  ASSERT_TRUE(ESSO.add());
+  EXPECT_NEAR(LEERESSO_P(2026, "SALARIOS"), 1750905, 1e-6);
+  EXPECT_NEAR(LEERESSO_P(2026, "salarios"), 1750905, 1e-6);
+  EXPECT_EQ(LEERESSO_P(2025, "SALARIOS"), 0);  // the caller skips a year without one
+  MND.clear();
+  MND.MONEDA = "USD";
+  MND.FACTOR = 4100.5;
+  ASSERT_TRUE(MND.add());
+  EXPECT_NEAR(O_FACTOR("USD"), 4100.5, 1e-9);
+  EXPECT_EQ(O_FACTOR(""), 1);
+  EXPECT_EQ(O_FACTOR("EUR"), 1);
+}
+
 }  // namespace
