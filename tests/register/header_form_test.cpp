@@ -42,6 +42,32 @@ std::vector<AuditEntry> audit_entries() {
   return out;
 }
 
+// A typed date that is no date is refused where it was typed, keeps the focus, and nothing is
+// saved until it is a date or blank.
+TEST_F(RegisterTest, ATypedDateThatIsNoDateIsRefusedAndNothingIsSaved) {
+  for (const char* typed : {"31.02.2026", "99.99.9999", "01.01.0000"}) {
+    SCOPED_TRACE(typed);
+    const std::string says = std::string("\"") + typed + "\" no es una fecha válida";
+    script.window("KLLD052")
+        .type("?LQE:EMPLEADO", "E1")
+        .type("?LQE:MOT_RETIRO", "01")
+        .type("?LQE:F_RETIRO", "30.06.2024")
+        .type("?LQE:F_RET_ANT", typed)
+        .answer(says, ui::Ok)
+        .inspect([](ui::Window& w) { EXPECT_EQ(w.focus(), "?LQE:F_RET_ANT"); })
+        .press("?OK")
+        .answer(says, ui::Ok)
+        .inspect([&](ui::Window&) { EXPECT_EQ(count("LQE"), 0); })
+        .type("?LQE:F_RET_ANT", "")
+        .press("?OK");
+    EXPECT_EQ(header_form(fw::InsertRecord), fw::RequestCompleted);
+    ASSERT_TRUE(script.ok()) << script.report();
+    ASSERT_EQ(count("LQE"), 1);
+    EXPECT_EQ(header(1).F_RET_ANT.value(), 0);
+    ASSERT_EQ(db::execute("DELETE FROM LQE").code, db::kOk);
+  }
+}
+
 TEST_F(RegisterTest, AnInsertFillsTheHeaderFromTheEmployeeAndItsCalendar) {
   audited();
   script.window("KLLD052")

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/scalar.h"
 #include "platform/framework/request.h"
 #include "platform/ui/message.h"
 #include "register/register_fixture.h"
@@ -113,6 +114,44 @@ TEST_F(RegisterTest, AChangeKeepsTheStateADeletionAsksAndAViewOnlyShows) {
   ASSERT_TRUE(script.ok()) << script.report();
   EXPECT_EQ(count("LQD"), 0);
   EXPECT_EQ(count("LQE"), 1);
+}
+
+}  // namespace
+}  // namespace regtest
+
+namespace regtest {
+namespace {
+
+// An amount the picture cannot show, or no number at all, is refused where it was typed and
+// nothing is saved while it stands; the corrected amount then goes in.
+TEST_F(RegisterTest, AnAmountBeyondItsPictureIsRefusedAndNothingIsSaved) {
+  const int cns = add_header([](LQERecord&) {});
+  const struct {
+    const char* what;
+    std::string typed;
+    const char* says;
+  } cases[] = {
+      {"26 nines", std::string(26, '9'), "no cabe en el formato @n-16.2"},
+      {"infinite", std::string(100000, '9'), "no es un número válido"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    script.window("FRMLQD")
+        .type("?LQD:CONCEPTO", "001")
+        .type("?LQD:VALOR", c.typed)
+        .answer(c.says, ui::Ok)
+        .inspect([](ui::Window& w) { EXPECT_EQ(w.focus(), "?LQD:VALOR"); })
+        .press("?OK")
+        .answer(c.says, ui::Ok)
+        .inspect([&](ui::Window&) { EXPECT_EQ(count("LQD"), 0); })
+        .type("?LQD:VALOR", "1500.50")
+        .press("?OK");
+    EXPECT_EQ(line_form(fw::InsertRecord, cns), fw::RequestCompleted);
+    ASSERT_TRUE(script.ok()) << script.report();
+    ASSERT_EQ(count("LQD"), 1);
+    EXPECT_DOUBLE_EQ(db::scalar_number("SELECT VALOR FROM LQD"), 1500.5);
+    ASSERT_EQ(db::execute("DELETE FROM LQD").code, db::kOk);
+  }
 }
 
 }  // namespace

@@ -100,6 +100,15 @@ Level WindowManager::TakeOk() {
     return Level::Benign;
   }
   window_.update();
+  // Nothing is saved while a field holds text that cannot go into its variable.
+  for (ui::Control* c : window_.controls()) {
+    if (!Reachable(window_, *c)) continue;
+    if (auto problem = c->screen_problem()) {
+      window_.select(c->use());
+      ui::message(*problem, kReviseCaption, ui::Icon::Exclamation);
+      return Level::Notify;
+    }
+  }
   if (primary_ && Request != DeleteRecord) {
     if (Level l = AcceptAll(); l != Level::Benign) return l;
   }

@@ -438,8 +438,28 @@ void Control::display() {
   dirty_ = false;
 }
 
+std::optional<std::string> Control::screen_problem() const {
+  if (!binding_) return std::nullopt;
+  switch (kind_) {
+    case ControlKind::Entry:
+    case ControlKind::Text:
+    case ControlKind::Spin:
+    case ControlKind::Combo: {
+      const ControlState s = state();
+      if (kind_ == ControlKind::Combo && s.selected >= 1 &&
+          s.selected <= static_cast<int>(s.entries.size()) &&
+          s.entries[s.selected - 1].text == s.screen)
+        return std::nullopt;
+      return typed_problem(s.screen, s.picture, binding_->numeric());
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
 void Control::update() {
   if (!binding_ || !dirty_) return;
+  if (screen_problem()) return;
   dirty_ = false;
   switch (kind_) {
     case ControlKind::Entry:

@@ -223,7 +223,11 @@ class Control {
   // only what the user changed since the variable was last shown: a value is never altered by
   // its own picture (cut, rounded, clipped) when nobody touched it.
   void display();
+  // The screen into the variable; what cannot go into it (typed_problem) leaves the variable as
+  // it was.
   void update();
+  // Why the text on the screen cannot go into the variable; nullopt when it can.
+  std::optional<std::string> screen_problem() const;
 
  private:
   friend class Window;

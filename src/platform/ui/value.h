@@ -4,6 +4,7 @@
 // display(), update() and while the window loop applies what the user did.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -25,6 +26,11 @@ std::string show(const Value& v, std::string_view picture);
 // What the user typed, read back with the picture: a number for a numeric variable, text
 // otherwise (a text variable with a number or date picture keeps the value read, as digits).
 Value read(std::string_view typed, std::string_view picture, bool numeric);
+// Why what the user typed cannot go into its variable, as the message the user reads: a date
+// picture and text that is no date (31.02.2026, year 0), a number that its picture cannot
+// show or that is infinite or not a number. nullopt when it can (blank always can).
+std::optional<std::string> typed_problem(std::string_view typed, std::string_view picture,
+                                         bool numeric);
 
 class Binding {
  public:

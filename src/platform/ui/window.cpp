@@ -10,6 +10,7 @@
 #include "platform/rt/text.h"
 #include "platform/ui/display.h"
 #include "platform/ui/keys.h"
+#include "platform/ui/message.h"
 
 namespace ui {
 namespace {
@@ -510,6 +511,12 @@ std::string Window::apply(const Input& in) {
   auto accepted = [&](Control& x) {
     x.dirty_ = true;
     focus_to(x);
+    // Text that cannot go into the variable is refused where it was typed: the focus stays,
+    // the variable keeps its value and the procedure is told nothing.
+    if (auto problem = x.screen_problem()) {
+      message(*problem, "Revise", Icon::Exclamation);
+      return;
+    }
     x.update();
     queue(Event{EventKind::Accepted, x.use()});
   };
