@@ -85,6 +85,26 @@ TEST_F(Browse, ListsTheOpenHeadersAndTheLinesTiedToTheCurrentOne) {
   EXPECT_EQ(totals, (V{"700.00", "700.00", "1,234", "0.00", "0.00", "1,234"}));
 }
 
+// A locator value no statement can hold is refused with a message; the list stays as it was.
+TEST_F(Browse, ALocatorValueNoStatementCanHoldIsRefused) {
+  header({.employee = "E1"});
+  header({.employee = "E2"});
+  for (const std::string& typed : {std::string("E\0", 2), std::string("E\xFF")})
+    script()
+        .window("KLLD051")
+        .pick("?LIST", 2)
+        .type("?LQE:EMPLEADO", typed)
+        .answer("El valor buscado contiene", ui::Ok)
+        .inspect([](ui::Window& w) {
+          EXPECT_EQ(column_of(w, "?LIST", 1), (V{"E1", "E2"}));
+          EXPECT_EQ(w["?LIST"].selected(), 2);
+        })
+        .press("?CLOSE");
+  run_browse();
+  run_browse();
+  ASSERT_TRUE(script().ok()) << script().report();
+}
+
 TEST_F(Browse, TheCompanyAndTheSelfServiceConditionNarrowTheHeaders) {
   employee("E3", "RUIZ", "EVA", "CIA2");
   employee("E4", "SOSA", "RITA");

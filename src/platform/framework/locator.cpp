@@ -1,7 +1,10 @@
 #include "platform/framework/locator.h"
 
+#include "platform/db/literal.h"
 #include "platform/framework/browse.h"
+#include "platform/framework/texts.h"
 #include "platform/framework/window_manager.h"
+#include "platform/ui/message.h"
 #include "platform/ui/window.h"
 
 namespace fw {
@@ -32,10 +35,17 @@ bool EntryLocatorClass::TakeAccepted(BrowseClass& browse, const ui::Event& e) {
   // The entry may show the field itself or a variable of its own.
   if (const ui::Control* c = browse.Window().Window().find(control_); c && c->binding()) {
     const ui::Value v = c->binding()->get();
-    if (Field().is_text())
-      Field().set_text(ui::text_of(v));
-    else
+    if (Field().is_text()) {
+      // A value no statement can hold is refused here: the list stays as it was.
+      const std::string text = ui::text_of(v);
+      if (auto problem = db::text_problem(text, "El valor buscado")) {
+        ui::message(*problem, kReviseCaption, ui::Icon::Exclamation);
+        return true;
+      }
+      Field().set_text(text);
+    } else {
       Field().set_number(ui::number_of(v));
+    }
   }
   Locate(browse);
   return true;
