@@ -1,5 +1,7 @@
 #include "suite/siblings/export_window.h"
 
+#include <algorithm>
+
 #include "platform/rt/text.h"
 #include "platform/ui/message.h"
 #include "platform/ui/window.h"
@@ -89,6 +91,13 @@ zef55::ExportResult ZEF55_WINEXPEXCEL(const std::vector<zef55::ExportColumn>& co
       std::string target = rt::trim(file);
       if (target.empty()) {
         ui::message("Indique el nombre del archivo", "Exportacion", ui::Icon::Exclamation);
+        continue;
+      }
+      // A control character would name another file than the one reported.
+      if (std::any_of(target.begin(), target.end(),
+                      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
+        ui::message("El nombre del archivo no puede tener caracteres de control ni saltos de línea",
+                    "Exportacion", ui::Icon::Exclamation);
         continue;
       }
       if (!has_extension(target)) target += zef55::extension(result.format);

@@ -52,7 +52,20 @@ int places(const std::string& picture) {
   return std::atoi(picture.c_str() + dot + 1);
 }
 
-std::string csv_field(const std::string& s, char sep) {
+// A text that a spreadsheet would take for a formula starts with an apostrophe, which makes
+// it read as text; numbers (a leading minus) stay numbers.
+std::string as_text(const std::string& s) {
+  if (s.empty() || std::string_view("=+-@").find(s[0]) == std::string_view::npos) return s;
+  std::string digits;
+  for (char c : s)
+    if (c != ',' && c != ' ') digits += c;
+  double v = 0;
+  if (read_number(digits, v)) return s;
+  return "'" + s;
+}
+
+std::string csv_field(const std::string& in, char sep) {
+  const std::string s = as_text(in);
   if (s.find_first_of(std::string{sep, '"', '\n', '\r'}) == std::string::npos) return s;
   std::string out = "\"";
   for (char c : s) {

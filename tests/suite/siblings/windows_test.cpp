@@ -9,11 +9,11 @@
 
 #include "platform/db/scalar.h"
 #include "platform/rt/date.h"
-#include "suite/siblings/zef55.h"
-#include "suite/globals.h"
-#include "suite/tables.h"
 #include "platform/ui/script_display.h"
 #include "platform/ui/window.h"
+#include "suite/globals.h"
+#include "suite/siblings/zef55.h"
+#include "suite/tables.h"
 #include "support/db_fixture.h"
 
 namespace {
@@ -228,6 +228,51 @@ TEST_F(Windows, ExportAddsTheFormatsExtensionOnlyToATypedNameWithoutOne) {
   }
   ASSERT_TRUE(script.ok()) << script.report();
   EXPECT_FALSE(std::filesystem::exists(dir / "datos"));
+  std::filesystem::remove_all(dir);
+}
+
+// A name with a NUL or a line break is refused: the file written would not be the one reported.
+// A text a spreadsheet would run as a formula is written so that it reads as text; numbers stay.
+TEST_F(Windows, ExportRefusesControlCharactersInTheNameAndWritesFormulasAsText) {
+  if (IsSkipped()) return;
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("klld_export_safe_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::vector<zef55::ExportColumn> columns = {{1, "Empleado", 10, "@s20"},
+                                                    {2, "Valor", 10, "@n-15.2"}};
+  const std::vector<zef55::ExportRow> rows = {{{"=HYPERLINK(\"x\")", "-2347.25"}},
+                                              {{"+1+1", "0"}},
+                                              {{"-2+3", "1"}},
+                                              {{"@SUM(A1)", "2"}},
+                                              {{"-15", "3"}},
+                                              {{"a=b", "4"}}};
+  const std::vector<zef55::ExportOption> options = {{""}, {";"}, {""}, {""},
+                                                    {""}, {""},  {""}, {"ASCII|"}};
+  const std::string good = (dir / "datos.csv").string();
+  for (const std::string& bad :
+       {(dir / "a.csv").string() + std::string("\0.sh", 4), (dir / "a\nb.csv").string()})
+    script.window("Seguro")
+        .type("?ARCHIVO", bad)
+        .press("?Exportar")
+        .answer("no puede tener caracteres de control ni saltos de línea", ui::Ok)
+        .press("?Cancel");
+  script.window("Seguro").type("?ARCHIVO", good).press("?Exportar");
+  script.answer("Archivo generado", ui::Ok);
+  ui::ScopedDisplay on(script);
+  for (int i = 0; i < 2; ++i)
+    EXPECT_FALSE(ZEF55_WINEXPEXCEL(columns, rows, options, 0, "Seguro", 0, 0, "x").written);
+  EXPECT_TRUE(std::filesystem::is_empty(dir));
+  const auto written = ZEF55_WINEXPEXCEL(columns, rows, options, 0, "Seguro", 0, 0, "x");
+  ASSERT_TRUE(script.ok()) << script.report();
+  EXPECT_EQ(written.file, good);
+  EXPECT_EQ(slurp(good),
+            "Empleado;Valor\r\n"
+            "\"'=HYPERLINK(\"\"x\"\")\";-2,347.25\r\n"
+            "'+1+1;0.00\r\n"
+            "'-2+3;1.00\r\n"
+            "'@SUM(A1);2.00\r\n"
+            "-15;3.00\r\n"
+            "a=b;4.00\r\n");
   std::filesystem::remove_all(dir);
 }
 
