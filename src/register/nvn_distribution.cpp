@@ -1,9 +1,12 @@
 // The distribution of payroll novelties: for every concept with novelties of the employee in
 // the chosen period and shipment, the settlement's lines of that concept are replaced by one
 // line per novelty. The deletions, the additions and the header's period go in one transaction.
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "platform/db/transaction.h"
 #include "platform/framework/request.h"
@@ -72,11 +75,29 @@ bool replace_lines(const std::vector<NVNRecord>& novelties, const std::string& p
 
   const std::string tie = shared::header_lines_condition(LQE, kllq::date_picture());
   db::Table<LQDRecord> line;
+  // The header's lines of each concept, matched record by record: each deletion must take
+  // them all, else nothing of the distribution is written.
+  std::map<std::string, long long> held;
+  const std::string read =
+      "SELECT * FROM LQD WHERE LQD.CNS_LQE = " + std::to_string(LQE.CNS.value());
+  if (!line.sql(read)) {
+    failure = {line.error() + " " + line.driver_error(), read};
+    return false;
+  }
+  while (line.next())
+    if (shared::belongs_to(line, LQE)) ++held[line.CONCEPTO.text()];
   for (const std::string& concept_code : concepts) {
     const std::string text =
         "DELETE FROM LQD WHERE " + tie + " AND " + " LQD.CONCEPTO = " + FNSQLFMT(concept_code);
     if (!line.sql(text)) {
       failure = {line.error() + " BORRANDO " + line.driver_error(), text};
+      return false;
+    }
+    if (line.status().rows < held[concept_code]) {
+      failure = {fmt::format("El borrado alcanzó {} de las {} líneas del concepto {} de la "
+                             "liquidación; no se graba la distribución",
+                             line.status().rows, held[concept_code], concept_code),
+                 text};
       return false;
     }
   }

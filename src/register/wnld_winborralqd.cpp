@@ -253,6 +253,22 @@ class WinBorraLqd : public frame::WindowFrame {
       failure = lines.status();
       return false;
     }
+    // The current header's tie must reach every line it holds, else nothing of it goes.
+    if (Particular()) {
+      LQERecord h;
+      h.CNS = one.cns;
+      h.EMPLEADO = one.employee;
+      h.F_RETIRO = one.retired;
+      const long long held = shared::held_lines(h, &failure, !headers);
+      if (held < 0) return false;
+      if (lines.status().rows < held) {
+        failure = lines.status();
+        failure.code = db::kDriverError;
+        failure.driver = fmt::format("El borrado alcanzó {} de las {} líneas de la liquidación",
+                                     lines.status().rows, held);
+        return false;
+      }
+    }
     if (headers) {
       db::Table<LQERecord> header;
       if (!header.sql("DELETE FROM LQE WHERE LQE.CNS IN (" + in_numbers + ")")) {

@@ -1,5 +1,7 @@
 #include "shared/header_lines.h"
 
+#include <fmt/format.h>
+
 #include "platform/db/scalar.h"
 #include "suite/siblings/sql_literal.h"
 
@@ -45,12 +47,41 @@ std::string lines_of_header_sql(const LQERecord& lqe, std::string_view date_pict
   return " SELECT * FROM LQD WHERE " + header_lines_condition(lqe, date_picture);
 }
 
+long long held_lines(const LQERecord& header, db::Status* failure, bool computed_only) {
+  // Read by the header's number alone and matched record by record, so that no literal of the
+  // condition decides what the header holds.
+  db::Table<LQDRecord> q;
+  const std::string text =
+      "SELECT * FROM LQD WHERE LQD.CNS_LQE = " + std::to_string(header.CNS.value());
+  if (!q.sql(text)) {
+    if (failure) *failure = q.status();
+    return -1;
+  }
+  long long n = 0;
+  while (q.next())
+    if (belongs_to(q, header) && (!computed_only || q.MANUAL_.empty())) ++n;
+  if (q.error_code() != db::kOk && q.error_code() != db::kNoRecord) {
+    if (failure) *failure = q.status();
+    return -1;
+  }
+  return n;
+}
+
 namespace {
 
-// Runs a statement on the lines (a refused value is NULL: it matches nothing and cannot be
-// stored, so the statement fails).
-bool run(const std::string& statement, db::Status* failure) {
-  const db::Status st = db::execute(statement);
+// Runs a statement on the lines of the header; it must reach every line the header holds,
+// else the caller's transaction is refused with the header's write.
+bool run(const std::string& statement, const LQERecord& header, db::Status* failure) {
+  const long long held = held_lines(header, failure);
+  if (held < 0) return false;
+  db::Status st = db::execute(statement);
+  if (st.code == db::kOk && st.rows < held) {
+    st.code = db::kDriverError;
+    st.text = "Las líneas de la liquidación no coinciden con su encabezado";
+    st.driver = fmt::format("La sentencia alcanzó {} de las {} líneas de la liquidación {}",
+                            st.rows, held, header.CNS.value());
+    st.file = "LQD";
+  }
   if (st.code == db::kOk) return true;
   if (failure) *failure = st;
   return false;
@@ -60,7 +91,8 @@ bool run(const std::string& statement, db::Status* failure) {
 
 bool delete_header_lines(const LQERecord& header, std::string_view date_picture,
                          db::Status* failure) {
-  return run("DELETE FROM LQD WHERE" + header_lines_condition(header, date_picture), failure);
+  return run("DELETE FROM LQD WHERE" + header_lines_condition(header, date_picture), header,
+             failure);
 }
 
 bool move_header_lines(const LQERecord& before, const LQERecord& after,
@@ -68,7 +100,7 @@ bool move_header_lines(const LQERecord& before, const LQERecord& after,
   return run("UPDATE LQD SET EMPLEADO = " + FNSQLFMT(after.EMPLEADO.text()) +
                  ", F_RETIRO = " + kllq::date_literal(after.F_RETIRO, date_picture) + " WHERE" +
                  header_lines_condition(before, date_picture),
-             failure);
+             before, failure);
 }
 
 bool update_header_lines(const LQERecord& header, std::string_view assignments,

@@ -36,8 +36,14 @@ std::string lines_of_headers_condition(const std::vector<std::string>& employees
 // " SELECT * FROM LQD WHERE " and the condition of the header's lines.
 std::string lines_of_header_sql(const LQERecord& lqe, std::string_view date_picture);
 
-// The statements on the lines of a header. Each returns false with the table's status when
-// the database refuses it; the caller holds the transaction.
+// The lines the header holds (belongs_to; with computed_only, those not typed by hand),
+// counted without the condition's literals; -1 with the failure when they cannot be read.
+long long held_lines(const LQERecord& header, db::Status* failure = nullptr,
+                     bool computed_only = false);
+
+// The statements on the lines of a header. Each returns false with the status when the
+// database refuses it or when it reaches fewer lines than the header holds; the caller holds
+// the transaction and writes the header in it.
 bool delete_header_lines(const LQERecord& header, std::string_view date_picture,
                          db::Status* failure = nullptr);
 // The lines of `before` take the employee and retirement date of `after`.

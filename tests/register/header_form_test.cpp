@@ -3,15 +3,20 @@
 // refusals.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <string>
 #include <vector>
 
 #include "platform/db/scalar.h"
 #include "platform/framework/request.h"
+#include "platform/rt/date.h"
 #include "platform/ui/message.h"
 #include "register/register_fixture.h"
+#include "shared/header_lines.h"
 #include "suite/audit.h"
 #include "suite/siblings/audit_log.h"
+#include "support/db_fixture.h"
 
 namespace regtest {
 namespace {
@@ -438,6 +443,28 @@ TEST_F(RegisterTest, AUserWithoutAccessGetsNoForm) {
   EXPECT_EQ(header_form(fw::InsertRecord), fw::RequestCancelled);
   ASSERT_TRUE(script.ok()) << script.report();
   EXPECT_TRUE(script.windows().empty());
+}
+
+}  // namespace
+}  // namespace regtest
+
+namespace regtest {
+namespace {
+
+// A deletion of the lines that reaches fewer than the header holds (here a rule of the database
+// keeps one of them) is refused with the header's deletion: the header never goes alone.
+TEST_F(RegisterTest, AHeaderNeverGoesWithoutTheLinesItHolds) {
+  const int cns = add_header([](LQERecord&) {});
+  add_line(cns, [](LQDRecord& l) { l.CONCEPTO = "001"; });
+  add_line(cns, [](LQDRecord& l) { l.CONCEPTO = "002"; });
+  dbtest::KeepOnDelete keep("LQD", "OLD.CONCEPTO = '002'");
+  script.answer("Está seguro", ui::Yes);
+  script.answer("La sentencia alcanzó 1 de las 2 líneas", ui::Ok);
+  script.window("KLLD052").press("?OK").press("?Cancel");
+  EXPECT_EQ(header_form(fw::DeleteRecord, cns), fw::RequestCancelled);
+  ASSERT_TRUE(script.ok()) << script.report();
+  EXPECT_EQ(count("LQE"), 1);
+  EXPECT_EQ(count("LQD"), 2);
 }
 
 }  // namespace

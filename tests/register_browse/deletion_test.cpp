@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "browse_fixture.h"
+#include "platform/db/scalar.h"
 #include "platform/ui/window.h"
 #include "register/register.h"
 #include "shared/module_globals.h"
@@ -224,6 +225,27 @@ TEST_F(Deletion, AReSettlementIsDeletedOnlyByItselfAndSalirDeletesNothing) {
   ASSERT_TRUE(script().ok()) << script().report();
   EXPECT_EQ(count("LQD"), 1);
   EXPECT_EQ(GLO.TIPO_LIQ.text(), "Particular");
+}
+
+}  // namespace
+}  // namespace browsetest
+
+namespace browsetest {
+namespace {
+
+// A deletion that reaches fewer lines than the header holds (here a rule of the database keeps
+// one of them) stops whole: the header never goes without its lines.
+TEST_F(Deletion, AHeaderNeverGoesWithoutTheLinesItHolds) {
+  const int a = header({.employee = "E1"});
+  line(a, "E1", "0010", 100);
+  line(a, "E1", "0020", 50);
+  dbtest::KeepOnDelete keep("LQD", "OLD.CONCEPTO = '0020'");
+  script().stop_answer("El borrado alcanzó 1 de las 2 líneas", ui::StopChoice::GoOn);
+  script().window("Borra Liquidación").check("?LOC:BORRAENC").press("?BUTTON2").press("?CLOSE");
+  run_on_header(a, [] { Wnld_WinBorraLQD(); });
+  ASSERT_TRUE(script().ok()) << script().report();
+  EXPECT_EQ(count("LQE"), 1);
+  EXPECT_EQ(count("LQD"), 2);
 }
 
 }  // namespace

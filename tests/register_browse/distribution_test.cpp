@@ -156,6 +156,21 @@ TEST_F(Distribution, AFailureLeavesTheLinesAsTheyWere) {
   EXPECT_EQ(lines(), before_);
 }
 
+// A deletion that reaches fewer of the concept's lines than the header holds (a rule of the
+// database keeps one) writes nothing of the distribution: no line added, the period kept.
+TEST_F(Distribution, ADeletionThatMissesALineWritesNothing) {
+  set_period("20240601");
+  dbtest::KeepOnDelete keep("LQD", "OLD.VALOR = 40");
+  distribute().press("?Button7");
+  script().window("WNNV:BRWNVN").press("?Close");
+  script().stop_answer("El borrado alcanzó 1 de las 2 líneas del concepto 0010",
+                       ui::StopChoice::GoOn);
+  run_browse();
+  ASSERT_TRUE(script().ok()) << script().report();
+  EXPECT_EQ(lines(), before_);
+  EXPECT_EQ(nro_rel(), "20240601");
+}
+
 TEST_F(Distribution, WithoutTheNoveltiesBrowseOrAHeaderNothingIsDistributed) {
   set_period("20240601");
   // Not installed: "Grabar" says so and the choice counts as cancelled.

@@ -146,4 +146,28 @@ void DbTest::SetUp() {
   empty_tables();
 }
 
+KeepOnDelete::KeepOnDelete(const std::string& table, const std::string& condition) : table_(table) {
+  std::string quoted;  // the condition inside the function body, a quoted literal on pg
+  for (char c : condition) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+  const std::string text =
+      pg_engine()
+          ? "CREATE FUNCTION klld_keep_on_delete() RETURNS trigger LANGUAGE plpgsql AS 'BEGIN IF " +
+                quoted +
+                " THEN RETURN NULL; END IF; RETURN OLD; END'; CREATE TRIGGER "
+                "klld_keep_on_delete BEFORE DELETE ON " +
+                table + " FOR EACH ROW EXECUTE FUNCTION klld_keep_on_delete()"
+          : "CREATE TRIGGER klld_keep_on_delete BEFORE DELETE ON " + table + " WHEN " + condition +
+                " BEGIN SELECT RAISE(IGNORE); END";
+  // Sent whole: the layer would split the trigger's body at its semicolons.
+  db::native_session() << text;
+}
+
+KeepOnDelete::~KeepOnDelete() {
+  const db::Status st =
+      db::execute(pg_engine() ? "DROP TRIGGER IF EXISTS klld_keep_on_delete ON " + table_ +
+                                    "; DROP FUNCTION IF EXISTS klld_keep_on_delete()"
+                              : std::string("DROP TRIGGER IF EXISTS klld_keep_on_delete"));
+  EXPECT_EQ(st.code, db::kOk) << st.driver;
+}
+
 }  // namespace dbtest

@@ -25,6 +25,20 @@ void empty_tables();
 // that connects elsewhere).
 const std::string& test_url();
 
+// While it lives, a trigger of the database keeps the rows of `table` that `condition` (SQL
+// on the row's columns, as OLD.COL) selects from every DELETE, silently: the statement then
+// reaches fewer rows than it matched, on either engine.
+class KeepOnDelete {
+ public:
+  KeepOnDelete(const std::string& table, const std::string& condition);
+  ~KeepOnDelete();
+  KeepOnDelete(const KeepOnDelete&) = delete;
+  KeepOnDelete& operator=(const KeepOnDelete&) = delete;
+
+ private:
+  std::string table_;
+};
+
 // Base fixture of the database tests: skipped on pg without a server; every test starts
 // with empty tables. A fixture deriving from it calls DbTest::SetUp() first and returns
 // when IsSkipped().

@@ -47,7 +47,7 @@ Statements statements_of(std::string_view text, Engine engine) {
 }  // namespace
 
 std::unique_ptr<Cursor> run_text(const std::shared_ptr<Session>& session, std::string_view text,
-                                 int bind, std::string& current) {
+                                 int bind, std::string& current, long long* affected) {
   std::unique_ptr<Cursor> result;
   const Statements kept = statements_of(text, session->engine);
   const std::vector<Statement>& statements = *kept;
@@ -59,6 +59,7 @@ std::unique_ptr<Cursor> run_text(const std::shared_ptr<Session>& session, std::s
       if (!proc) throw std::runtime_error("procedimiento almacenado desconocido: " + st.call->name);
       session->before_statement();
       (*proc)(st.call->args);
+      if (affected) *affected = 0;
       continue;
     }
     // The savepoint goes in the statement's own round trip.
@@ -66,6 +67,7 @@ std::unique_ptr<Cursor> run_text(const std::shared_ptr<Session>& session, std::s
     try {
       auto c = std::make_unique<Cursor>(session, current, bind, false,
                                         guarded ? session->guard_prefix() : std::string());
+      if (affected) *affected = c->affected();
       if (i + 1 == statements.size() && c->columns() > 0) result = std::move(c);
     } catch (...) {
       if (guarded) session->guard_fail();

@@ -12,7 +12,8 @@ namespace db::detail {
 // registered procedure); returns the result of the last one when it has columns, reading
 // at most bind columns. current: the statement being run, for the status when it throws.
 // Inside a PostgreSQL transaction each statement runs behind a savepoint.
+// affected, when given: the rows the last statement changed.
 std::unique_ptr<Cursor> run_text(const std::shared_ptr<Session>& session, std::string_view text,
-                                 int bind, std::string& current);
+                                 int bind, std::string& current, long long* affected = nullptr);
 
 }  // namespace db::detail

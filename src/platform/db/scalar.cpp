@@ -45,8 +45,10 @@ Status execute(std::string_view text) {
   std::shared_ptr<detail::Session> session;
   try {
     session = detail::thread_session();
-    detail::run_text(session, text, 0, current);
+    long long rows = 0;
+    detail::run_text(session, text, 0, current, &rows);
     detail::set_status(st, kOk, current);
+    st.rows = rows;
   } catch (const std::exception& e) {
     detail::set_failure(st, e, current, session.get());
   }

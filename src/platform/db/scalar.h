@@ -10,7 +10,8 @@
 
 namespace db {
 
-// Runs the statements of text. The status tells how it went (code kOk on success).
+// Runs the statements of text. The status tells how it went (code kOk on success) and how
+// many rows the last statement changed.
 Status execute(std::string_view text);
 // Runs text as one statement, as written: neither split at its semicolons nor translated
 // (a procedure's definition, whose body holds statements of its own).

@@ -573,12 +573,15 @@ bool TableAccess::sql(std::string_view text) {
   std::string current(text);
   try {
     TableState& s = TableOps::ready(*this);
-    cursor_ = detail::run_text(s.session, text, static_cast<int>(s.meta.fields.size()), current);
+    long long rows = 0;
+    cursor_ =
+        detail::run_text(s.session, text, static_cast<int>(s.meta.fields.size()), current, &rows);
     if (cursor_) {
       s.sql_has_identity = TableOps::identity_in_result(s, *cursor_);
       s.mode = TableState::Mode::Sql;
     }
     detail::set_status(status_, kOk, current);
+    status_.rows = rows;
     status_.file = buf_.table();
     return true;
   } catch (const std::exception& e) {

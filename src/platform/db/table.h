@@ -27,6 +27,7 @@ struct Status {
   std::string driver;     // the engine's own message, when it gave one
   std::string statement;  // the SQL text of the failed call, for the stop box
   std::string file;       // the table (or file) of the call
+  long long rows = 0;     // pass-through and execute(): the rows the last statement changed
 };
 
 class Cursor;       // an open result on this thread's session
