@@ -26,10 +26,10 @@
 #include "platform/qt/list_widget.h"
 #include "platform/qt/qt_display.h"
 #include "platform/qt/window_view.h"
-#include "suite/globals.h"
-#include "suite/tables.h"
 #include "platform/ui/display.h"
 #include "platform/ui/event.h"
+#include "suite/globals.h"
+#include "suite/tables.h"
 #include "support/db_fixture.h"
 #include "support/desktop_driver.h"
 
@@ -83,7 +83,7 @@ TEST_F(Desktop, TheTreeOpensTheParametersFormAndClosingItEndsTheProgram) {
   const int rc = run_klld([&] {
     WindowView* tree = wait_window("TREEAPP");
     ASSERT_NE(tree, nullptr) << "the menu tree did not show";
-    EXPECT_EQ(tree->windowTitle(), "Liquidaciones Definivas");
+    EXPECT_TRUE(titled(tree, u8("Liquidaciones Definivas"))) << tree->windowTitle().toStdString();
     auto* list = control<ListWidget>(tree, "?LIST1");
     auto* find = control<QLineEdit>(tree, "?LOC:FIND");
     auto* expand = control<QPushButton>(tree, "?BUTTON7");
@@ -151,9 +151,9 @@ TEST_F(Desktop, TheTreeOpensTheParametersFormAndClosingItEndsTheProgram) {
     auto* tabs = control<QTabWidget>(form, "?CurrentTab");
     auto* cancel = control<QPushButton>(form, "?Cancel");
     ASSERT_TRUE(format && policy && no && yes && group && prompt && tabs && cancel);
-    EXPECT_EQ(format->text(), "FLQ01");
-    EXPECT_EQ(policy->text(), "LDF01");
-    EXPECT_TRUE(no->isChecked());
+    EXPECT_TRUE(settles([&] { return format->text() == "FLQ01"; })) << format->text().toStdString();
+    EXPECT_TRUE(settles([&] { return policy->text() == "LDF01"; })) << policy->text().toStdString();
+    EXPECT_TRUE(settles([&] { return no->isChecked(); }));
     EXPECT_FALSE(yes->isChecked());
     EXPECT_EQ(group->title(), u8("Definición de Formatos de"));
     EXPECT_EQ(prompt->text(), "Proceso de Liquidacion :");

@@ -156,7 +156,8 @@ TEST_F(DesktopRegister, APersonSettlesAnEmployeeFromTheMenuTreeToTheExportedList
     WindowView* browse = wait_window("KLLD051");
     ASSERT_NE(browse, nullptr) << "the settlement browse did not show";
     EXPECT_EQ(message_box(), nullptr);
-    EXPECT_EQ(browse->windowTitle(), u8("Liquidación Definitiva VERSION "));
+    EXPECT_TRUE(titled(browse, u8("Liquidación Definitiva VERSION ")))
+        << browse->windowTitle().toStdString();
     shipment = suite::glo().ENVIO.text();
     auto* headers = control<ListWidget>(browse, "?LIST");
     auto* lines = control<ListWidget>(browse, "?LIST:2");
@@ -176,8 +177,9 @@ TEST_F(DesktopRegister, APersonSettlesAnEmployeeFromTheMenuTreeToTheExportedList
     press(browse, "?INSERT");
     WindowView* header = wait_window("KLLD052");
     ASSERT_NE(header, nullptr) << "the header form did not show";
-    EXPECT_EQ(header->windowTitle(),
-              u8("Registro Empleado a Liquidaciones Definitivas - Registro a Adicionar"));
+    EXPECT_TRUE(
+        titled(header, u8("Registro Empleado a Liquidaciones Definitivas - Registro a Adicionar")))
+        << header->windowTitle().toStdString();
     type_into(header, "?LQE:EMPLEADO", "1002");
     EXPECT_TRUE(shows(header, "?LQE:F_INGRESO", "12.06.2019")) << shown(header, "?LQE:F_INGRESO");
     type_into(header, "?LQE:MOT_RETIRO", "01");
@@ -197,7 +199,8 @@ TEST_F(DesktopRegister, APersonSettlesAnEmployeeFromTheMenuTreeToTheExportedList
     ASSERT_TRUE(gone("KLLD052")) << answer_box(0);
     EXPECT_EQ(message_box(), nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return headers->rows() == demo_rows + 1; }, 5000));
-    EXPECT_EQ(headers->cell(1, 1), "1002");
+    EXPECT_TRUE(settles([&] { return headers->cell(1, 1) == "1002"; }))
+        << headers->cell(1, 1).toStdString();
     EXPECT_EQ(headers->cell(1, 2), u8("Pérez Sánchez Juan Carlos"));
     EXPECT_EQ(headers->cell(1, 3), "30.04.2026");
     EXPECT_EQ(headers->cell(1, 4), "04.05.2026");
@@ -206,7 +209,8 @@ TEST_F(DesktopRegister, APersonSettlesAnEmployeeFromTheMenuTreeToTheExportedList
     press(browse, "?INSERT:2");
     WindowView* line = wait_window("FRMLQD");
     ASSERT_NE(line, nullptr) << "the line form did not show";
-    EXPECT_EQ(line->windowTitle(), u8("Registro Liquidacion - Registro a Adicionar"));
+    EXPECT_TRUE(titled(line, u8("Registro Liquidacion - Registro a Adicionar")))
+        << line->windowTitle().toStdString();
     EXPECT_TRUE(shows(line, "?LQD:MANUAL_", "1"));
     type_into(line, "?LQD:CONCEPTO", "0104");
     type_into(line, "?LQD:VALOR", "1250000");
@@ -233,7 +237,8 @@ TEST_F(DesktopRegister, APersonSettlesAnEmployeeFromTheMenuTreeToTheExportedList
     press(browse, "?BUTTON15");
     WindowView* period = wait_window("KLLD029");
     ASSERT_NE(period, nullptr) << "the period choice did not show";
-    EXPECT_EQ(period->windowTitle(), u8("Grabacion de Novedades Para Distrubucion"));
+    EXPECT_TRUE(titled(period, u8("Grabacion de Novedades Para Distrubucion")))
+        << period->windowTitle().toStdString();
     EXPECT_TRUE(shows(period, "?EMP:EMPLEADO", "1002"));
     EXPECT_TRUE(shows(period, "?GLO:ENVIO", "LX"));
     EXPECT_TRUE(shows(period, "?GLO:TIPO_NOM", "01"));
@@ -290,8 +295,10 @@ TEST_F(DesktopRegister, APersonSettlesAnEmployeeFromTheMenuTreeToTheExportedList
     press(browse, "?BUTTON14");
     WindowView* deletion = wait_window("WINBORRALQD");
     ASSERT_NE(deletion, nullptr) << "the deletion window did not show";
-    EXPECT_EQ(deletion->windowTitle(), u8("Borra Liquidación"));
-    EXPECT_EQ(control<QComboBox>(deletion, "?GLO:TIPO_LIQ")->currentText(), "Particular");
+    EXPECT_TRUE(titled(deletion, u8("Borra Liquidación"))) << deletion->windowTitle().toStdString();
+    auto* scope = control<QComboBox>(deletion, "?GLO:TIPO_LIQ");
+    EXPECT_TRUE(settles([&] { return scope->currentText() == "Particular"; }))
+        << scope->currentText().toStdString();
     EXPECT_TRUE(shows(deletion, "?LOC:EMPLEADO", "1002"));
     EXPECT_TRUE(shows(deletion, "?LOC:NOMBRE", "Pérez Sánchez Juan Carlos"));
     EXPECT_FALSE(control<QCheckBox>(deletion, "?LOC:BORRAENC")->isChecked());
@@ -302,7 +309,7 @@ TEST_F(DesktopRegister, APersonSettlesAnEmployeeFromTheMenuTreeToTheExportedList
     EXPECT_TRUE(lines_are(*lines, {"0104 1,250,000.00", "0301 -350,000.00", "0500 98,438.00"}))
         << joined(line_rows(*lines));
     EXPECT_TRUE(shows(browse, "?LOC:VALOR_LIQ", "998,438.00")) << shown(browse, "?LOC:VALOR_LIQ");
-    EXPECT_EQ(headers->rows(), demo_rows + 1);
+    EXPECT_TRUE(settles([&] { return headers->rows() == demo_rows + 1; })) << headers->rows();
 
     // The period distributed is offered the next time; leaving the choice distributes nothing.
     press(browse, "?BUTTON15");
@@ -323,7 +330,8 @@ TEST_F(DesktopRegister, APersonSettlesAnEmployeeFromTheMenuTreeToTheExportedList
     press(browse, "?EVOEXPORTAR");
     WindowView* exporting = wait_window("ZEF55:WINEXPEXCEL");
     ASSERT_NE(exporting, nullptr) << "the export window did not show";
-    EXPECT_EQ(exporting->windowTitle(), u8("Exportacion de Encabezados de Liquidacion"));
+    EXPECT_TRUE(titled(exporting, u8("Exportacion de Encabezados de Liquidacion")))
+        << exporting->windowTitle().toStdString();
     auto* ascii = control<QRadioButton>(exporting, "?FORMATO:3");
     ASSERT_TRUE(ascii && ascii->text() == "ASCII");
     QTest::mouseClick(ascii, Qt::LeftButton);

@@ -49,6 +49,18 @@ inline WindowView* wait_window(const char* id, int ms = 10000) {
   return found && found->isVisible() ? found.data() : nullptr;
 }
 
+// Whether cond comes to hold within a while: what a person sees settles after the window
+// shows (a caption, a field's value, a list's rows), so a test waits for it as a person would.
+template <class F>
+bool settles(F cond, int ms = 5000) {
+  return QTest::qWaitFor(cond, ms);
+}
+
+// Whether the view's caption comes to read text.
+inline bool titled(QWidget* view, const QString& text, int ms = 5000) {
+  return settles([&] { return view->windowTitle() == text; }, ms);
+}
+
 template <class W>
 W* control(QWidget* view, const char* use) {
   return dynamic_cast<W*>(ui::QtDisplay::control_widget(view, use));
