@@ -107,7 +107,7 @@ bool update_header_lines(const LQERecord& header, std::string_view assignments,
                          std::string_view date_picture, db::Status* failure) {
   return run(" UPDATE LQD SET " + std::string(assignments) + " WHERE " +
                  header_lines_condition(header, date_picture),
-             failure);
+             header, failure);
 }
 
 }  // namespace shared
