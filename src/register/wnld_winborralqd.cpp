@@ -249,25 +249,26 @@ class WinBorraLqd : public frame::WindowFrame {
                      : shared::lines_of_headers_condition(employees, numbers);
     const std::string text = "DELETE FROM LQD WHERE" + which +
                              (headers ? std::string() : " AND  LQD.MANUAL_ = " + FNSQLFMT(" "));
-    if (!lines.sql(text)) {
-      failure = lines.status();
-      return false;
-    }
     // The current header's tie must reach every line it holds, else nothing of it goes.
+    long long held = 0;
     if (Particular()) {
       LQERecord h;
       h.CNS = one.cns;
       h.EMPLEADO = one.employee;
       h.F_RETIRO = one.retired;
-      const long long held = shared::held_lines(h, &failure, !headers);
+      held = shared::held_lines(h, &failure, !headers);
       if (held < 0) return false;
-      if (lines.status().rows < held) {
-        failure = lines.status();
-        failure.code = db::kDriverError;
-        failure.driver = fmt::format("El borrado alcanzó {} de las {} líneas de la liquidación",
-                                     lines.status().rows, held);
-        return false;
-      }
+    }
+    if (!lines.sql(text)) {
+      failure = lines.status();
+      return false;
+    }
+    if (lines.status().rows < held) {
+      failure = lines.status();
+      failure.code = db::kDriverError;
+      failure.driver = fmt::format("El borrado alcanzó {} de las {} líneas de la liquidación",
+                                   lines.status().rows, held);
+      return false;
     }
     if (headers) {
       db::Table<LQERecord> header;
