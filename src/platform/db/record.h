@@ -217,14 +217,14 @@ class Record {
 }  // namespace db
 
 // Declaring a record buffer:
-//   KLLD_RECORD_BEGIN(LQE)
-//     KLLD_AUTONUM(CNS)
-//     KLLD_CSTRING(EMPLEADO, 21)
-//     KLLD_DATE(F_RETIRO)
+//   KLLD_RECORD_BEGIN(ORD)
+//     KLLD_AUTONUM(NUMBER)
+//     KLLD_CSTRING(CUSTOMER, 21)
+//     KLLD_DATE(ORDERED)
 //     KLLD_STAMP(FCH_MDF)          // FCH_MDF_DATE and FCH_MDF_TIME
-//     KLLD_KEY(LQELLAVE0, true, "CNS")
-//   KLLD_RECORD_END(LQE)
-// gives struct LQERecord. The SQL table name is the prefix.
+//     KLLD_KEY(ORDKEY0, true, "NUMBER")
+//   KLLD_RECORD_END(ORD)
+// gives struct ORDRecord. The SQL table name is the prefix.
 #define KLLD_RECORD_BEGIN(T)                                   \
   struct T##Record : ::db::Record {                            \
     T##Record() : ::db::Record(#T) {}                          \

@@ -99,8 +99,8 @@ class Table : public R, public TableAccess {
 
 }  // namespace db
 
-// In a header:   KLLD_TABLE_DECLARE(LQE)   -> extern thread_local db::Table<LQERecord> LQE;
-// In one .cpp:   KLLD_TABLE_DEFINE(LQE)    -> the object, and the table in the catalogue.
+// In a header:   KLLD_TABLE_DECLARE(ORD)   -> extern thread_local db::Table<ORDRecord> ORD;
+// In one .cpp:   KLLD_TABLE_DEFINE(ORD)    -> the object, and the table in the catalogue.
 #define KLLD_TABLE_DECLARE(T) extern thread_local ::db::Table<T##Record> T;
 #define KLLD_TABLE_DEFINE(T)             \
   thread_local ::db::Table<T##Record> T; \

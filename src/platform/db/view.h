@@ -31,12 +31,12 @@ class View {
   // Joins a lookup table; its buffer is filled with each row (cleared when no row matches).
   View& join(TableAccess& lookup, std::initializer_list<On> on);
 
-  // The condition the rows meet, as the module writes it ("LQE.ESTADO = ' '"); blank: every
+  // The condition the rows meet, as the module writes it ("ORD.STATE = ' '"); blank: every
   // row. It takes effect at the next read.
   void set_filter(std::string_view condition);
   const std::string& filter() const;
 
-  // The order: a key of the primary table, or a column list "LQE.EMPLEADO, LQE.F_RETIRO
+  // The order: a key of the primary table, or a column list "ORD.CUSTOMER, ORD.ORDERED
   // DESC" whose columns are checked against the view's tables (a name from data never
   // reaches the statement unchecked). False, with status(), for an unknown column; the
   // order stays as it was. Without an order the rows come in the primary's identity order.

@@ -8,19 +8,19 @@
 //   struct Lines : fw::BrowseClass {
 //     using BrowseClass::BrowseClass;
 //     void ApplyFilter() override {
-//       SetFilter("CNS_LQE = " + std::to_string(LQE.CNS));
+//       SetFilter("ORDER_NO = " + std::to_string(ORD.NUMBER));
 //       BrowseClass::ApplyFilter();
 //     }
 //     void SetQueueRecord() override {
-//       LOC_VALOR = LQD.VALOR;                       // locals the columns show
+//       LOC_AMOUNT = ORL.AMOUNT;                     // locals the columns show
 //       BrowseClass::SetQueueRecord();
-//       if (LQD.ESTADO == "2") Colours(1).bg = Colours(1).selected_bg = 255;
+//       if (ORL.STATE == "2") Colours(1).bg = Colours(1).selected_bg = 255;
 //     }
 //   };
-//   Lines lines(window_manager, "?LIST:2", LQD);
-//   lines.AddSortOrder(LQD.LQDLLAVE);
-//   lines.AddRange(LQD.EMPLEADO, headers, LQE.EMPLEADO);
-//   lines.AddField(LQD.CONCEPTO, {.heading = "Concepto", .width = 21, .picture = "@s4"});
+//   Lines lines(window_manager, "?LIST:2", ORL);
+//   lines.AddSortOrder(ORL.ORLKEY);
+//   lines.AddRange(ORL.CUSTOMER, headers, ORD.CUSTOMER);
+//   lines.AddField(ORL.ITEM, {.heading = "Artículo", .width = 21, .picture = "@s4"});
 //   lines.InsertControl = "?INSERT:2";  ...  lines.AskProcedure = 2;
 //
 // The list control holds only the rows on screen (PageSize of them). Each row keeps a copy
@@ -62,7 +62,7 @@ class BrowseClass {
   BrowseClass& Join(db::TableAccess& lookup, std::initializer_list<db::View::On> on);
 
   // ---- sort orders ----
-  // A key of the primary table, or a column list ("LQE.EMPLEADO, LQE.F_RETIRO DESC"), used
+  // A key of the primary table, or a column list ("ORD.CUSTOMER, ORD.ORDERED DESC"), used
   // while `tab` is the chosen tab of its sheet (blank: whenever no other order's tab is).
   // Returns the order's number, from 1.
   int AddSortOrder(const db::Key& key, std::string tab = {}, bool descending = false);

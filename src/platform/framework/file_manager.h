@@ -2,7 +2,7 @@
 // Table-access objects: a table of this thread with its open count, the error reporter it
 // reports through, and the writes an update form makes, with the framework's messages.
 //
-//   fw::FileManager& lqe = fw::Access(LQE);   // this thread's, made on first use
+//   fw::FileManager& ord = fw::Access(ORD);   // this thread's, made on first use
 //   lqe.Open();
 //   if (lqe.Insert() != fw::Level::Benign) ...  // the user has seen why
 //   lqe.Close();

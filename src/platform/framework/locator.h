@@ -4,9 +4,9 @@
 // locator from a key pressed on the list (its first character). Rows the browse leaves out
 // are skipped, as everywhere in the list.
 //
-//   fw::EntryLocatorClass by_employee(LQE.EMPLEADO, "?LQE:EMPLEADO");
-//   headers.AddSortOrder(LQE.LQELLAVE1);
-//   headers.AddLocator(by_employee);
+//   fw::EntryLocatorClass by_customer(ORD.CUSTOMER, "?ORD:CUSTOMER");
+//   headers.AddSortOrder(ORD.ORDKEY1);
+//   headers.AddLocator(by_customer);
 #include <string>
 
 #include "platform/db/record.h"

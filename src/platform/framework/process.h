@@ -6,10 +6,10 @@
 //
 //   struct Totals : fw::ProcessClass {
 //     double sum = 0;
-//     fw::Level TakeRecord() override { sum += LQD.VALOR; return fw::Level::Benign; }
+//     fw::Level TakeRecord() override { sum += ORL.AMOUNT; return fw::Level::Benign; }
 //   } p;
 //   p.Init(view, &window_manager);
-//   p.SetProgress([](int percent) { GLO.TREG = percent; });
+//   p.SetProgress([&](int percent) { progress = percent; });
 //   if (p.Run() != fw::Level::Benign) ...   // Fatal: a read failed (Status() tells why)
 #include <functional>
 #include <string>

@@ -2,8 +2,8 @@
 // Relations: a table with the tables related to it, opened and closed together, and the
 // fields that link them (a list of lines follows its header through them).
 //
-//   fw::Relate(LQE).AddRelation(fw::Relate(LQD), {{&LQE.EMPLEADO, &LQD.EMPLEADO}});
-//   fw::Relate(LQE).Open(true);   // LQE and LQD
+//   fw::Relate(ORD).AddRelation(fw::Relate(ORL), {{&ORD.CUSTOMER, &ORL.CUSTOMER}});
+//   fw::Relate(ORD).Open(true);   // ORD and ORL
 #include <vector>
 
 #include "platform/framework/file_manager.h"

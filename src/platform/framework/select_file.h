@@ -3,7 +3,7 @@
 //
 //   fw::SelectFileClass files;
 //   files.AddMask("All Files", "*.*");
-//   std::string path = files.Ask(GLO.ARHC);   // blank when the user cancelled
+//   std::string path = files.Ask(ORD.ATTACHMENT);   // blank when the user cancelled
 #include <string>
 #include <string_view>
 

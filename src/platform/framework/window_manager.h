@@ -6,25 +6,25 @@
 // framework's own where it wants the framework's work done:
 //
 //   struct Form : fw::WindowManager {
-//     Form() : WindowManager("KLLD052", "Registro Empleado") {
-//       Window().add(ui::ControlKind::Entry, "?LQE:EMPLEADO").use(ui::bind(LQE.EMPLEADO));
+//     Form() : WindowManager("ORD010", "Pedido") {
+//       Window().add(ui::ControlKind::Entry, "?ORD:CUSTOMER").use(ui::bind(ORD.CUSTOMER));
 //       Window().add(ui::ControlKind::Button, "?OK", "Aceptar").set_default(true);
 //       Window().add(ui::ControlKind::Button, "?Cancel", "Cancelar");
 //     }
 //     fw::Level Init() override {
 //       if (auto l = WindowManager::Init(); l != fw::Level::Benign) return l;
-//       AddUpdateFile(LQE);
+//       AddUpdateFile(ORD);
 //       OkControl = "?OK";
 //       CancelControl = "?Cancel";
 //       return Open();                      // primes an insert, reads a change again
 //     }
-//     void PrimeFields() override { LQE.ESTADO = " "; }
+//     void PrimeFields() override { ORD.STATE = " "; }
 //     fw::Level TakeCompleted() override {
-//       if (LQE.EMPLEADO.empty()) return fw::Level::Fatal;   // stays open, writes nothing
+//       if (ORD.CUSTOMER.empty()) return fw::Level::Fatal;   // stays open, writes nothing
 //       return WindowManager::TakeCompleted();              // adds, changes or deletes
 //     }
 //   };
-//   void Wnld_frmLqe() { Form().Run(); }   // GlobalRequest in, GlobalResponse out
+//   void Ord_frmOrd() { Form().Run(); }   // GlobalRequest in, GlobalResponse out
 //
 // Events reach TakeEvent, which hands them on: window events (and window-wide alert keys)
 // to TakeWindowEvent, then by kind to TakeAccepted, TakeSelected, TakeNewSelection and

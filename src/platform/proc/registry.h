@@ -1,6 +1,6 @@
 #pragma once
-// Procedures by name. Each registers under its registered name ("Wnld:BrwLqe") and its export
-// name (the name upper-cased, "@F" and the codes of its parameters: "WNLD:BRWLQE@F"); either is
+// Procedures by name. Each registers under its registered name ("Ord:BrwOrd") and its export
+// name (the name upper-cased, "@F" and the codes of its parameters: "ORD:BRWORD@F"); either is
 // found without regard to case. A name that is not registered is answered plainly (null,
 // false, 0), so that the caller can say that the procedure is not available.
 #include <cstddef>

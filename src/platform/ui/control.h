@@ -1,6 +1,6 @@
 #pragma once
-// Controls of a window. Each has its exact use-name ("?LQE:EMPLEADO", "?BUTTON7", "?LIST:2",
-// "?LQE:ESTADO:PROMPT"), looked up without regard to case, a kind, its properties and, where
+// Controls of a window. Each has its exact use-name ("?ORD:CUSTOMER", "?BUTTON7", "?LIST:2",
+// "?ORD:STATE:PROMPT"), looked up without regard to case, a kind, its properties and, where
 // it has one, the variable it shows and edits.
 //
 // Thread use: the procedure's thread owns the window and is the only one that changes it or
@@ -22,7 +22,7 @@ class Window;
 enum class ControlKind {
   Button,    // text or icon; pressed: Accepted
   Entry,     // typed text through its picture
-  Prompt,    // the label of an entry ("?LQE:ESTADO:PROMPT")
+  Prompt,    // the label of an entry ("?ORD:STATE:PROMPT")
   String,    // text shown; with a variable, the variable through its picture
   Text,      // a text box of several lines
   Check,     // a check box: its variable takes the true or the false value

@@ -94,7 +94,7 @@ struct Input {
   static Input scroll_list(std::string list, EventKind how, int thumb = 0);
 };
 
-// For accounts: "press ?OK", "type ?LQE:EMPLEADO \"E1\"".
+// For accounts: "press ?OK", "type ?ORD:CUSTOMER \"C1\"".
 std::string describe(const Input& in);
 std::string describe(const Event& e);
 

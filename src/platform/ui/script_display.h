@@ -7,9 +7,9 @@
 // most cautious button (Cancel, No ...) and stop boxes end the run.
 //
 //   ui::ScriptDisplay script;
-//   script.window("KLLD052")
-//       .type("?LQE:EMPLEADO", "E1")
-//       .answer("Ya tiene otra", ui::Ok)   // shown while KLLD052 is its thread's top window
+//   script.window("ORD010")
+//       .type("?ORD:CUSTOMER", "C1")
+//       .answer("Ya tiene otro", ui::Ok)   // shown while ORD010 is its thread's top window
 //       .press("?OK");
 //   script.answer("Proceso terminado", ui::Ok);  // on any thread, in any window
 //   ui::set_display(&script);

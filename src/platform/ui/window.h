@@ -1,8 +1,8 @@
 #pragma once
 // A window: id, caption, size in dialog units, icon, its controls, and its event loop.
 //
-//   ui::Window w("KLLD052", "Registro Empleado a Liquidaciones Definitivas");
-//   w.add(ui::ControlKind::Entry, "?LQE:EMPLEADO").set_picture("@s20").use(ui::bind(LQE.EMPLEADO));
+//   ui::Window w("ORD010", "Pedido");
+//   w.add(ui::ControlKind::Entry, "?ORD:CUSTOMER").set_picture("@s20").use(ui::bind(ORD.CUSTOMER));
 //   w.add(ui::ControlKind::Button, "?OK", "Aceptar").set_default(true);
 //   w.open();
 //   while (auto ev = w.accept()) {
