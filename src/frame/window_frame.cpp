@@ -203,7 +203,8 @@ void WindowFrame::WriteAudit() {
   const std::string after = audit_table_->buffer().image();
   if (after == BeforeImage && Request != fw::DeleteRecord) return;
   // MAKELOG keeps the first 1,500 bytes of each image.
-  MAKELOG(AuditName, audit_code_, BeforeImage, 9, ZEF.USUARIO.text(), rt::today(), rt::clock());
+  MAKELOG(AuditName, audit_code_, BeforeImage, kAuditBefore, ZEF.USUARIO.text(), rt::today(),
+          rt::clock());
   MAKELOG(AuditName, audit_code_, after, static_cast<uint8_t>(Request), ZEF.USUARIO.text(),
           rt::today(), rt::clock());
 }

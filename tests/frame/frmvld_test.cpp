@@ -93,9 +93,9 @@ TEST_F(FrmVld, EmptyTableAddsTheRowWithABlankBeforeImage) {
   EXPECT_EQ(VLD.FMTO_LIQ.text(), "");  // blank and not required: no lookup
   const auto a = audits();
   ASSERT_EQ(a.size(), 2u);
-  EXPECT_EQ(a[0].action, 9);
+  EXPECT_EQ(a[0].action, kAuditBefore);
   EXPECT_EQ(a[0].image, std::string(69, ' '));
-  EXPECT_EQ(a[1].action, 1);
+  EXPECT_EQ(a[1].action, kAuditInserted);
   EXPECT_EQ(a[1].image, VLD.image());
 }
 
@@ -116,9 +116,9 @@ TEST_F(FrmVld, ChangeThroughTheTemplateListIsAudited) {
   EXPECT_EQ(VLD.DLL_LIQ.text(), "LDF02");
   const auto a = audits();
   ASSERT_EQ(a.size(), 2u);
-  EXPECT_EQ(a[0].action, 9);
+  EXPECT_EQ(a[0].action, kAuditBefore);
   EXPECT_EQ(a[0].image, before);
-  EXPECT_EQ(a[1].action, 2);
+  EXPECT_EQ(a[1].action, kAuditChanged);
   EXPECT_EQ(a[1].image, after);
 }
 

@@ -115,9 +115,9 @@ TEST_F(RegisterTest, AnInsertFillsTheHeaderFromTheEmployeeAndItsCalendar) {
   // Before image blank, after image the first 1,500 bytes of the record as written.
   const auto log = audit_entries();
   ASSERT_EQ(log.size(), 2u);
-  EXPECT_EQ(log[0].action, 9);
+  EXPECT_EQ(log[0].action, kAuditBefore);
   EXPECT_EQ(log[0].image, std::string(1500, ' '));
-  EXPECT_EQ(log[1].action, 1);
+  EXPECT_EQ(log[1].action, kAuditInserted);
   LQERecord written = h;
   written.ESTADO = " ";  // as the form's buffer held it; the table hands it back clipped
   EXPECT_EQ(log[1].image, suite::audit_image(written));
@@ -160,8 +160,8 @@ TEST_F(RegisterTest, AChangeOfEmployeeOrDateCarriesTheLinesAlong) {
   ASSERT_TRUE(script.ok()) << script.report();
   const auto log = audit_entries();
   ASSERT_EQ(log.size(), 4u);
-  EXPECT_EQ(log[2].action, 9);
-  EXPECT_EQ(log[3].action, 2);
+  EXPECT_EQ(log[2].action, kAuditBefore);
+  EXPECT_EQ(log[3].action, kAuditChanged);
   LQERecord written = h;
   written.ESTADO = " ";  // the table hands a blank state back empty
   EXPECT_EQ(log[3].image, suite::audit_image(written));
@@ -193,9 +193,9 @@ TEST_F(RegisterTest, ADeletionTakesTheLinesWithTheHeader) {
 
   const auto log = audit_entries();
   ASSERT_EQ(log.size(), 2u);
-  EXPECT_EQ(log[0].action, 9);
+  EXPECT_EQ(log[0].action, kAuditBefore);
   EXPECT_EQ(log[0].image, before);
-  EXPECT_EQ(log[1].action, 3);
+  EXPECT_EQ(log[1].action, kAuditDeleted);
 
   // When the header cannot go, its lines stay too.
   script.window("KLLD052")

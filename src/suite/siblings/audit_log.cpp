@@ -21,7 +21,9 @@ int nibble(char c) {
 
 bool MAKELOG(std::string_view audit_name, std::string_view table, std::string_view image,
              uint8_t action, std::string_view user, rt::Date date, rt::Time time) {
-  if (action != 1 && action != 2 && action != 3 && action != 9) return false;
+  if (action != kAuditInserted && action != kAuditChanged && action != kAuditDeleted &&
+      action != kAuditBefore)
+    return false;
   thread_local db::Table<ZLOGRecord> t;
   const std::string_view bytes = image.substr(0, suite::kAuditImageSize);
   std::string hex;

@@ -7,9 +7,17 @@
 
 #include "platform/rt/date.h"
 
-// Writes one entry. action: 9 the image before a change; 1, 2, 3 the image after an
-// insert, a change, a deletion. False, and nothing written, for another action or when the
-// database refuses the row (the reason goes to the standard error).
+// The action of an entry: the image before a change, or after an insert, a change or a
+// deletion (the last three are the requests' numbers).
+enum AuditAction : uint8_t {
+  kAuditInserted = 1,
+  kAuditChanged = 2,
+  kAuditDeleted = 3,
+  kAuditBefore = 9,
+};
+
+// Writes one entry with one of those actions. False, and nothing written, for another action or
+// when the database refuses the row (the reason goes to the standard error).
 bool MAKELOG(std::string_view audit_name, std::string_view table, std::string_view image,
              uint8_t action, std::string_view user, rt::Date date, rt::Time time);
 
