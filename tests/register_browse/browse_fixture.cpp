@@ -127,6 +127,41 @@ void BrowseTest::employee(const char* code, const char* apellido, const char* no
   ASSERT_TRUE(EMP.add()) << EMP.driver_error();
 }
 
+void BrowseTest::payroll() {
+  NOM.clear();
+  NOM.TIPO_NOM = "01";
+  NOM.CLASE_NOM = "01";
+  ASSERT_TRUE(NOM.add()) << NOM.driver_error();
+}
+
+void BrowseTest::period(const char* ano, const char* mes, const char* prd, const char* estado) {
+  CPR.clear();
+  CPR.TIPO_NOM = "01";
+  CPR.CLASE_NOM = "01";
+  CPR.ANO = ano;
+  CPR.MES = mes;
+  CPR.PERIODO = prd;
+  CPR.ESTADO = estado;
+  ASSERT_TRUE(CPR.add()) << CPR.driver_error();
+}
+
+void BrowseTest::novelty(const char* concept_code, double horas, double valor, const char* envio) {
+  NVN.clear();
+  NVN.EMPLEADO = "E1";
+  NVN.TIPO_NOM = "01";
+  NVN.CLASE_NOM = "01";
+  NVN.ANO = "2024";
+  NVN.MES = "06";
+  NVN.PERIODO = "01";
+  NVN.ENVIO = envio;
+  NVN.CONCEPTO = concept_code;
+  NVN.HORAS = horas;
+  NVN.VALOR = valor;
+  NVN.DPTO = "DN";
+  NVN.SUCURSAL = "S1";
+  ASSERT_TRUE(NVN.add()) << NVN.driver_error();
+}
+
 void BrowseTest::concept_row(const char* code, const char* description, const char* tipo) {
   CPT.clear();
   CPT.CONCEPTO = code;

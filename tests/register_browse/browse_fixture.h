@@ -50,6 +50,11 @@ class BrowseTest : public dbtest::DbTest {
                    const char* manual = " ", const char* estado = " ",
                    rt::Date retired = 0);  // 0: retired_on()
   static long long count(const std::string& table, const std::string& where = {});
+  // Payroll 01/01, one of its periods, and a novelty of E1 in its period 2024/06/01
+  // (department DN, branch S1).
+  static void payroll();
+  static void period(const char* ano, const char* mes, const char* prd, const char* estado);
+  static void novelty(const char* concept_code, double horas, double valor, const char* envio);
 
   // Runs fn on a thread of its own with the script as its display, and waits for it.
   void run(const std::function<void()>& fn);

@@ -27,10 +27,7 @@ class Distribution : public BrowseTest {
     concept_row("0010", "Sueldo", "1");
     concept_row("0020", "Prima", "1");
     concept_row("0030", "Bono", "1");
-    NOM.clear();
-    NOM.TIPO_NOM = "01";
-    NOM.CLASE_NOM = "01";
-    ASSERT_TRUE(NOM.add()) << NOM.driver_error();
+    payroll();
     period("2024", "06", "01", " ");
     period("2024", "05", "01", "C");
     cns_ = header({.employee = "E1"});
@@ -41,32 +38,6 @@ class Distribution : public BrowseTest {
     novelty("0010", 0, 50, "LX");
     novelty("0030", 2, 70, "LX");
     novelty("0020", 1, 999, "01");  // another shipment
-  }
-  static void period(const char* ano, const char* mes, const char* prd, const char* estado) {
-    CPR.clear();
-    CPR.TIPO_NOM = "01";
-    CPR.CLASE_NOM = "01";
-    CPR.ANO = ano;
-    CPR.MES = mes;
-    CPR.PERIODO = prd;
-    CPR.ESTADO = estado;
-    ASSERT_TRUE(CPR.add()) << CPR.driver_error();
-  }
-  static void novelty(const char* concept_code, double horas, double valor, const char* envio) {
-    NVN.clear();
-    NVN.EMPLEADO = "E1";
-    NVN.TIPO_NOM = "01";
-    NVN.CLASE_NOM = "01";
-    NVN.ANO = "2024";
-    NVN.MES = "06";
-    NVN.PERIODO = "01";
-    NVN.ENVIO = envio;
-    NVN.CONCEPTO = concept_code;
-    NVN.HORAS = horas;
-    NVN.VALOR = valor;
-    NVN.DPTO = "DN";
-    NVN.SUCURSAL = "S1";
-    ASSERT_TRUE(NVN.add()) << NVN.driver_error();
   }
   void set_period(const char* code) {
     LQE.clear();
