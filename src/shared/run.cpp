@@ -1,5 +1,7 @@
 #include "shared/run.h"
 
+#include "platform/rt/text.h"
+
 namespace shared {
 namespace {
 thread_local Run* innermost = nullptr;
@@ -17,6 +19,16 @@ Run::Run(std::string process, run::Mode mode)
   glo.APLAZA = GLO.APLAZA.get();
   glo.APLAZAGEN = GLO.APLAZAGEN.get();
   innermost = this;
+}
+
+bool Run::take_turn(std::string_view company) {
+  turn_.emplace("KLLD:" + rt::trim(company), ctx_.process(), GLO.USUARIO.text());
+  if (*turn_) return true;
+  const std::string why = "No se puede iniciar " + ctx_.process() + ": " + turn_->refusal();
+  turn_.reset();
+  ctx_.notify({why, "Atencion", ui::Icon::Exclamation}, why);
+  ctx_.refuse(why);
+  return false;
 }
 
 Run::~Run() {

@@ -13,30 +13,17 @@
 // A document number is an argument of the step that uses it, never read from STRING: STRING
 // carries only what the computation hands to the sibling computation.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/queue/queue.h"
 #include "platform/run/run_context.h"
+#include "platform/run/run_lock.h"
 #include "shared/module_globals.h"
 #include "shared/run_log.h"
 #include "suite/global.h"
 
 namespace shared {
-
-// A row of TAB_C: a concept with a final-settlement policy, loaded at the start of a
-// computation and read by concept (CONCEPTO, TBC:CONCEPTO). The computation adds the further
-// columns of the concept and FACES rows that it needs.
-struct TabCEntry {
-  std::string TIPO;         // 1: '1' earning
-  int32_t PRIORIDAD = 0;    // orders the computed lines
-  std::string CONCEPTO;     // 4
-  std::string DESCRIPCION;  // 30
-  std::string MOD_PREST;    // 1
-  std::string POL_DEF;      // 5
-  int32_t CNS_FACES = 0;
-  std::string FACES_CODIGO;  // 20
-  double FACES_VALOR = 0;
-};
 
 struct RunValues {
   RunValues() = default;
@@ -64,10 +51,9 @@ struct RunValues {
   suite::GlobalText PREFIJOCNS{20};
   // The run's voucher file (voucher_file.h), once it has one.
   suite::GlobalText OUPUT{255};
-  // Settlements of a Global or Clasificado scope, and the concepts of a computation
-  // (N_CPT is TAB_C.records()).
+  // Settlements of a Global or Clasificado scope. (The concept table of a computation is the
+  // driver's own list, handed to the computation library as an argument.)
   q::Queue<LqlqeEntry> LQLQE;
-  q::Queue<TabCEntry> TAB_C;
 };
 
 class Run {
@@ -79,6 +65,12 @@ class Run {
   Run(const Run&) = delete;
   Run& operator=(const Run&) = delete;
 
+  // One long run of the module per company at a time (computation, authorisation with its
+  // posting, reversal), across threads and processes; the turn is held until the run ends.
+  // Refused: the box (desktop) or the line (web) says who holds it, and the run is refused.
+  // Take it before any transaction; a step inside the run takes it again freely.
+  bool take_turn(std::string_view company);
+
   run::Context& ctx() { return ctx_; }
   RunLog& log() { return log_; }
   bool web() const { return ctx_.web(); }
@@ -89,6 +81,7 @@ class Run {
  private:
   RunLog log_;
   run::Context ctx_;
+  std::optional<run::Lock> turn_;
   Run* outer_;
 };
 

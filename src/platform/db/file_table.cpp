@@ -98,7 +98,7 @@ std::string FileAccess::line() const {
   std::string out;
   for (size_t i = 0; i < texts.size(); ++i) {
     const std::string& v = texts[i]->str();
-    if (i + 1 == texts.size()) {
+    if (i + 1 == texts.size() && !padded_) {
       out += rt::clip(v);
     } else {
       out += v;

@@ -31,6 +31,8 @@ class FileAccess {
   // locked open of the same file by any other table, thread or process fails (kAccessDenied).
   bool open_locked();
   void close();
+  // Lines written from now on keep the last text field padded to its size too.
+  void padded(bool on = true) { padded_ = on; }
   // Files created from now on are readable and writable by their owner only.
   void owner_only(bool on = true) { mode_ = on ? 0600 : 0644; }
   bool is_open() const { return fd_ >= 0; }
@@ -55,6 +57,7 @@ class FileAccess {
   std::string path_;
   int fd_ = -1;
   unsigned mode_ = 0644;
+  bool padded_ = false;
   std::ifstream in_;
   bool reading_ = false;
   Status status_;

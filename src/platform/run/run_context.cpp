@@ -57,6 +57,12 @@ int Context::report(const Box& box, std::string_view log_line) {
   return notify(box, log_line);
 }
 
+bool Context::success_notice(const Box& box) {
+  if (!desktop() || !result_.ok()) return false;
+  ui::message(box.text, box.caption, box.icon, box.buttons, box.default_button);
+  return true;
+}
+
 bool Context::item(const std::function<bool()>& body) {
   proc::ItemScope scope;
   try {

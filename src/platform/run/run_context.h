@@ -96,6 +96,10 @@ class Context {
   // Writes log_line in both modes; on the desktop also shows the box.
   int report(const Box& box, std::string_view log_line);
 
+  // The notice of a run that ended well ("Fin Liquidacion "): shown on the desktop only while
+  // the result is completed; a refused or failed run shows none. Returns whether it showed.
+  bool success_notice(const Box& box);
+
   // One item (a settlement) inside its own database transaction on this thread's session:
   // committed when body returns true, rolled back when it returns false or a stop box ended
   // it (the run is then failed with the stop's text). Returns whether the item was committed.
