@@ -108,6 +108,9 @@ int run_module_web(const std::string& procedure, const std::string& request, std
       out << "klld: " << procedure << " terminó; el registro del proceso está en " << log_file
           << "\n";
       return 0;
+    case frame::kWebRefused:
+      err << "klld: " << procedure << " no hizo el proceso; el motivo está en " << log_file << "\n";
+      return 3;
     case frame::kWebUnknown:
       err << "klld: no hay un procedimiento exportado llamado \"" << procedure << "\".\n";
       return 2;

@@ -51,7 +51,8 @@ enum class Outcome { Selected, Cancelled, Refused, Failed };
 //   A condition text left in GLO:FILTRADO, no chosen row, or a label the settlement catalogue
 //   does not know is refused with a run-log line, and nothing is selected.
 // GLO:DESCCLASIF describes the first chosen criterion; GLO:ORDEN is blank. The caller has the
-// run log RRU open on its thread.
+// run log RRU open on its thread. Inside a long run (shared/run.h) the list filled is the
+// run's LQLQE and the deferred flag the run's APLAZA.
 classification::Outcome KLLD_CLASIFICADO();
 
 // KLLD:DISRMPTO: the group break of the report row in the thread's LQD, LQE and EMP buffers

@@ -14,6 +14,7 @@
 #include "shared/header_scope.h"
 #include "shared/lqe.h"
 #include "shared/module_globals.h"
+#include "shared/run.h"
 #include "suite/siblings/sql_literal.h"
 #include "suite/tables.h"
 
@@ -148,7 +149,7 @@ bool lets_through(const LQERecord& s, const suite::QclEntry& c, AmaBranches& ama
 class Selection {
  public:
   Outcome Run() {
-    GLO.LQLQE.free();
+    list().free();
     GLO.ORDEN.clear();
     GLO.DESCCLASIF.clear();
     web_ = ZEF.web_mode();
@@ -167,7 +168,7 @@ class Selection {
 
     if (!ama_.Read()) return Failed(ama_.status(), " SER ");
     std::string statement =
-        "Select * FROM LQE  WHERE  LQE.ESTADO = " + FNSQLFMT(GLO.APLAZA == "1" ? "X" : " ");
+        "Select * FROM LQE  WHERE  LQE.ESTADO = " + FNSQLFMT(deferred() ? "X" : " ");
     // The same headers the settlement lists show the user.
     if (shared::company_restricted())
       statement += " AND " + shared::company_condition("LQE.EMPLEADO");
@@ -179,10 +180,10 @@ class Selection {
     if (!walk.sql(statement)) return Failed(walk.status(), " ");
     while (walk.next()) {
       if (!Passes(walk)) continue;
-      GLO.LQLQE.buf.EMPLEADO = walk.EMPLEADO.text();
-      GLO.LQLQE.buf.F_RETIRO = walk.F_RETIRO.value();
-      GLO.LQLQE.buf.CNS = walk.CNS.value();
-      GLO.LQLQE.add();
+      list().buf.EMPLEADO = walk.EMPLEADO.text();
+      list().buf.F_RETIRO = walk.F_RETIRO.value();
+      list().buf.CNS = walk.CNS.value();
+      list().add();
     }
     if (walk.error_code() != db::kOk && walk.error_code() != db::kNoRecord)
       return Failed(walk.status(), " ");
@@ -238,13 +239,24 @@ class Selection {
   }
 
   Outcome Failed(const db::Status& st, const std::string& what) {
-    GLO.LQLQE.free();
+    list().free();
     const std::string text = std::to_string(st.code) + what + st.driver;
     if (web_)
       log_line("Error al seleccionar las liquidaciones: " + text + " " + st.statement);
     else
       ui::stop(text, st.statement);
     return Outcome::Failed;
+  }
+
+  // Inside a long run the selection is the run's own, with the run's scope: another thread's
+  // window cannot change them under it.
+  static q::Queue<LqlqeEntry>& list() {
+    shared::Run* r = shared::current_run();
+    return r ? r->glo.LQLQE : GLO.LQLQE;
+  }
+  static bool deferred() {
+    shared::Run* r = shared::current_run();
+    return r ? r->glo.APLAZA == "1" : GLO.APLAZA == "1";
   }
 
   bool web_ = false;

@@ -5,6 +5,7 @@
 
 #include "frame/frame.h"
 #include "platform/framework/file_manager.h"
+#include "shared/run_log.h"
 #include "suite/siblings/modules.h"
 
 namespace frame::detail {
@@ -15,6 +16,8 @@ void KLLD_INIT(fw::ErrorClass* errors, fw::INIClass* settings) {
   if (frame::detail::started.exchange(true)) return;
   frame::detail::replace_references(errors, settings);
   fw::SetErrorsForAll(frame::error_reporter());
+  // The end of a desktop run shows its log as the module opens any file.
+  shared::set_run_log_opener([](const std::string& file) { O_ABRIRARCHIVO(file); });
 #define KLLD_START(M) M##_INIT(errors, settings);
   KLLD_SIBLING_MODULES(KLLD_START)
 #undef KLLD_START

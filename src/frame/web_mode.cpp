@@ -4,10 +4,11 @@
 
 #include "platform/proc/registry.h"
 #include "platform/proc/thread.h"
-#include "suite/globals.h"
-#include "suite/tables/run_log.h"
+#include "platform/run/run_context.h"
 #include "platform/ui/message.h"
 #include "platform/ui/run_log_display.h"
+#include "suite/globals.h"
+#include "suite/tables/run_log.h"
 
 namespace frame {
 namespace {
@@ -48,6 +49,7 @@ int run_web(std::string_view procedure, const std::string& request,
     append(run_log_file, "El procedimiento " + std::string(procedure) + " no esta disponible");
     return kWebUnknown;
   }
+  run::clear_last_result();
   try {
     p->fn(request);
   } catch (const proc::Stop&) {
@@ -55,6 +57,11 @@ int run_web(std::string_view procedure, const std::string& request,
   } catch (const std::exception& e) {
     append(run_log_file, std::string("Error ") + e.what());
     return kWebFailed;
+  }
+  // A long run leaves its result: the host tells a refusal or a failure from success.
+  if (const auto r = run::last_result()) {
+    if (r->outcome == run::Outcome::Failed) return kWebFailed;
+    if (r->outcome == run::Outcome::Refused) return kWebRefused;
   }
   return kWebOk;
 }

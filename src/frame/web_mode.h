@@ -8,10 +8,12 @@
 namespace frame {
 
 // What the host's "klld web" answers: 0 the procedure ran to its end, 1 no such procedure is
-// registered, 2 the run ended as failed (a stop box, or an error that ended it).
+// registered, 2 the run ended as failed (a stop box, an error that ended it, or a long run
+// whose result is failed), 3 the long run refused the request (run/run_context.h).
 inline constexpr int kWebOk = 0;
 inline constexpr int kWebUnknown = 1;
 inline constexpr int kWebFailed = 2;
+inline constexpr int kWebRefused = 3;
 
 // Runs the procedure (registered or export name, any case) on the calling thread with the
 // request as its argument. The run log is the file run_log_file: the procedure's own lines

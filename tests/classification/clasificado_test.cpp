@@ -12,6 +12,8 @@
 #include "classification_fixture.h"
 #include "frame/web_mode.h"
 #include "shared/lqe.h"
+#include "shared/run.h"
+#include "suite/tables/run_log.h"
 
 namespace {
 
@@ -305,6 +307,33 @@ TEST_F(SelectionTest, SqlFailureSelectsNothing) {
   EXPECT_EQ(desktop(script), classification::Outcome::Failed);
   ASSERT_TRUE(script.ok()) << script.report();
   EXPECT_TRUE(selected().empty());
+}
+
+// Inside a long run the selection is the run's: its deferred flag and its list, whatever
+// another window sets in the process meanwhile.
+TEST_F(SelectionTest, InsideARunTheSelectionIsTheRuns) {
+  settle("E1", "DPTO", "D10", "X");
+  settle("E2", "DPTO", "D10");
+  classification::prepare_queue(classification::Catalogue::Settlements);
+  choose("Depto", 1, "D10", "D10");
+  GLO.LQLQE.free();
+  GLO.APLAZA = "1";
+  ZEF.PROCESO_WEB = "Kweb.exe";
+  const std::string log = (std::filesystem::temp_directory_path() /
+                           ("klld-clasificado-run-" + std::to_string(::getpid()) + ".txt"))
+                              .string();
+  RRU.name(log);
+  {
+    shared::Run run("KLQD015", run::Mode::Web);
+    GLO.APLAZA = "0";
+    EXPECT_EQ(KLLD_CLASIFICADO(), classification::Outcome::Selected);
+    ASSERT_EQ(run.glo.LQLQE.records(), 1);
+    EXPECT_EQ(rt::clip(run.glo.LQLQE.entries()[0].EMPLEADO), "E1");
+  }
+  EXPECT_EQ(GLO.LQLQE.records(), 0);
+  ZEF.PROCESO_WEB = "";
+  RRU.name(suite::run_log_file());
+  std::filesystem::remove(log);
 }
 
 }  // namespace

@@ -9,10 +9,12 @@
 
 #include "frame/web_mode.h"
 #include "platform/proc/registry.h"
-#include "suite/globals.h"
-#include "suite/tables/run_log.h"
+#include "platform/run/request_fields.h"
 #include "platform/ui/message.h"
 #include "platform/ui/window.h"
+#include "shared/run.h"
+#include "suite/globals.h"
+#include "suite/tables/run_log.h"
 
 namespace {
 
@@ -87,6 +89,33 @@ TEST(WebMode, HostRunLogsToTheSuitesRunLogFile) {
   EXPECT_EQ(rc, frame::kWebOk);
   EXPECT_EQ(named, log);
   EXPECT_EQ(lines_of(log), (std::vector<std::string>{"Linea del proceso", "Pedido P1"}));
+  std::filesystem::remove(log);
+  ZEF.PROCESO_WEB = "";
+}
+
+// A long run's result reaches the host: a refused request and a failed run are not success.
+TEST(WebMode, HostReadsTheResultOfALongRun) {
+  const std::string log = (std::filesystem::temp_directory_path() /
+                           ("klld-web-result-" + std::to_string(::getpid()) + ".txt"))
+                              .string();
+  std::filesystem::remove(log);
+  proc::register_procedure("Klld:PruebaCorrida", [](const std::string& request) {
+    static const run::Field fields[] = {{"IN:CNSLQE", 1, 8, run::Field::Number}};
+    shared::Run r("Klld:PruebaCorrida");
+    const run::Request in(request, fields);
+    if (!in.ok()) {
+      r.ctx().line(in.error());
+      r.ctx().refuse(in.error());
+      return;
+    }
+    if (in.number("IN:CNSLQE") == 0) r.ctx().fail("Empleado NO ENCONTRADO");
+  });
+  EXPECT_EQ(frame::run_web("Klld:PruebaCorrida", "00000012", log), frame::kWebOk);
+  EXPECT_EQ(frame::run_web("Klld:PruebaCorrida", "0000001A", log), frame::kWebRefused);
+  EXPECT_EQ(frame::run_web("Klld:PruebaCorrida", "", log), frame::kWebFailed);
+  EXPECT_EQ(lines_of(log), (std::vector<std::string>{
+                               "Solicitud no válida: IN:CNSLQE (posiciones 1-8) debe tener solo "
+                               "dígitos y tiene \"0000001A\""}));
   std::filesystem::remove(log);
   ZEF.PROCESO_WEB = "";
 }

@@ -1,6 +1,7 @@
 #include "platform/db/file_table.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,7 +48,7 @@ bool FileAccess::remove() {
 
 bool FileAccess::create() {
   close();
-  const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode_);
   if (fd < 0) {
     fail(kAccessDenied, std::strerror(errno));
     return false;
@@ -68,6 +69,19 @@ bool FileAccess::open() {
   return true;
 }
 
+bool FileAccess::open_locked() {
+  if (!open()) return false;
+  if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    const int e = errno;
+    ::close(fd_);
+    fd_ = -1;
+    fail(kAccessDenied,
+         e == EWOULDBLOCK ? "el archivo está en uso por otro proceso" : std::strerror(e));
+    return false;
+  }
+  return true;
+}
+
 void FileAccess::close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
@@ -84,7 +98,7 @@ std::string FileAccess::line() const {
   std::string out;
   for (size_t i = 0; i < texts.size(); ++i) {
     const std::string& v = texts[i]->str();
-    if (i + 1 == texts.size()) {
+    if (i + 1 == texts.size() && !padded_) {
       out += rt::clip(v);
     } else {
       out += v;

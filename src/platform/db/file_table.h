@@ -27,7 +27,14 @@ class FileAccess {
   bool remove();  // deletes the file (closing it first); kFileNotFound when there is none
   bool create();  // an empty file, replacing one there (closing it first)
   bool open();    // kFileNotFound when there is no file
+  // Opens for appending and takes the file's writer lock: while this table holds it, a
+  // locked open of the same file by any other table, thread or process fails (kAccessDenied).
+  bool open_locked();
   void close();
+  // Lines written from now on keep the last text field padded to its size too.
+  void padded(bool on = true) { padded_ = on; }
+  // Files created from now on are readable and writable by their owner only.
+  void owner_only(bool on = true) { mode_ = on ? 0600 : 0644; }
   bool is_open() const { return fd_ >= 0; }
 
   bool add();           // appends the buffer as a line; kNotOpen when closed
@@ -49,6 +56,8 @@ class FileAccess {
   Record& buf_;
   std::string path_;
   int fd_ = -1;
+  unsigned mode_ = 0644;
+  bool padded_ = false;
   std::ifstream in_;
   bool reading_ = false;
   Status status_;

@@ -3,8 +3,10 @@
 #include <bit>
 #include <mutex>
 
+#include "platform/proc/run_item.h"
 #include "platform/proc/thread.h"
 #include "platform/ui/display.h"
+#include "platform/ui/run_log_display.h"
 #include "platform/ui/window.h"
 
 namespace ui {
@@ -96,7 +98,7 @@ void stop(std::string_view text, std::string_view statement) {
   s.statement = std::string(statement);
   from_here(s);
   StopChoice choice = display().stop_box(s);
-  if (choice == StopChoice::GoOn) return;
+  if (choice == StopChoice::GoOn && !proc::in_item()) return;
   if (choice == StopChoice::EndProgram) {
     std::function<void()> hook;
     {
@@ -104,7 +106,10 @@ void stop(std::string_view text, std::string_view statement) {
       hook = end_hook;
     }
     if (hook) std::call_once(end_once, hook);
+    throw Stopped(choice, s.text);
   }
+  // Inside an item of a long run the item ends as failed; the run decides what comes next.
+  if (proc::in_item()) throw proc::ItemStopped(RunLogDisplay::line(s));
   throw Stopped(choice, s.text);
 }
 

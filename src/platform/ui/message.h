@@ -74,7 +74,9 @@ class Stopped : public proc::Stop {
 };
 
 // Shows the stop box; returns when the user goes on, throws Stopped otherwise. Before it
-// throws for EndProgram it runs the host's end-of-program hook (once per process).
+// throws for EndProgram it runs the host's end-of-program hook (once per process). Inside an
+// item of a long run (proc/run_item.h) going on ends the item: it throws proc::ItemStopped
+// with the box's text and statement, for EndRun too.
 void stop(std::string_view text, std::string_view statement = {});
 void set_end_program(std::function<void()> hook);
 

@@ -172,4 +172,23 @@ TEST(Picture, DatesAndTimesRoundTrip) {
       EXPECT_EQ(rt::deformat(rt::format(t, p), p), t) << p;
 }
 
+// The pictures the long runs write into their logs and files, as they write them (no '@').
+TEST(Picture, RunPictures) {
+  const double d = D(3, 5, 2024);
+  const Shown numbers[] = {
+      {d, "d6.", "05.03.2024"},
+      {d, "D6.", "05.03.2024"},
+      {d, "D12", "20240305"},
+      {T(14, 5, 9), "T3.", "02.05PM"},
+      {T(14, 5, 9), "T6", "02:05:09PM"},
+      {T(9, 5, 0), "t1.", "09.05"},
+      {7, "n_2", " 7"},
+      {7, "n02", "07"},
+      {12, "n02", "12"},
+  };
+  for (const Shown& c : numbers) EXPECT_EQ(rt::format(c.value, c.picture), c.text) << c.picture;
+  EXPECT_EQ(rt::format("Particular", "s1"), "P");
+  EXPECT_EQ(rt::format("Particular", "s254"), "Particular" + std::string(244, ' '));
+}
+
 }  // namespace
