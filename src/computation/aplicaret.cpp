@@ -280,6 +280,11 @@ bool ClosingSteps::crear_chqt(double net) {
       ok = false;
     }
   }
+  if (ok && chqt_kind_ != 0 && !rt::trim(LQE.CNSFINANCIERO.text()).empty() &&
+      !movement("A", "CHQT", rt::trim(LQE.CNSFINANCIERO.text()), {})) {
+    chqt_failed_ = true;
+    return false;
+  }
   if (!ok) {
     chqt_failed_ = true;
     fail(" PARA LA LIQUIDACION DEL EMPLEADO " + rt::trim(LQE.EMPLEADO.text()) +
@@ -291,6 +296,17 @@ bool ClosingSteps::crear_chqt(double net) {
          LQE.CNSFINANCIERO.text() + " " + LQE.DESTINOFINANCIERO.text() + " " +
          std::to_string(failed_) + " " + std::to_string(chqt_failed_));
   return ok && !failed_;
+}
+
+bool ClosingSteps::posting_retirement(double net) {
+  if (!crea_emr()) return false;
+  traced(" LQE:INDAFECTSS " + LQE.INDAFECTSS.text() + " LQE:FECHACTABLE " + d6(LQE.FECHACTABLE));
+  if (!cancela_dte() || !crear_chqt(net)) return false;
+  if (up(LQE.INDAFECTSS.text()) == "1") LQE.INDAFECTSS = "S";
+  if (up(LQE.INDAFECTSS.text()) == "0") LQE.INDAFECTSS = "A";
+  const std::string ss = up(LQE.INDAFECTSS.text());
+  if (!ss.empty() && std::string(profile_.ss_skip_codes).find(ss) != std::string::npos) return true;
+  return seg_soc();
 }
 
 }  // namespace computation

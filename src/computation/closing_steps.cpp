@@ -118,21 +118,21 @@ void ClosingSteps::restore_image(db::Record& r, std::string_view image) {
   }
 }
 
-bool ClosingSteps::movement(const char* clase, const db::Record& r, const std::string& key,
+bool ClosingSteps::movement(const char* clase, std::string_view table, const std::string& key,
                             std::string before) {
   thread_local db::Table<LQEMOVRecord> mov;
   mov.clear();
   mov.CNSLQE = LQE.CNS;
   mov.PROCESO = profile_.process;
   mov.CLASE = clase;
-  mov.TABLA = r.table();
+  mov.TABLA = table;
   mov.LLAVE = key;
   mov.ANTES = before;
   mov.FCH_MDF_DATE = rt::today();
   mov.FCH_MDF_TIME = rt::clock();
   if (!mov.add())
-    return fail(" ERROR ADD LQEMOV " + std::string(r.table()) + " " + key + " ERROR " +
-                mov.error() + " " + mov.driver_error());
+    return fail(" ERROR ADD LQEMOV " + std::string(table) + " " + key + " ERROR " + mov.error() +
+                " " + mov.driver_error());
   return true;
 }
 

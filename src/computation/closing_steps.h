@@ -220,6 +220,10 @@ class ClosingSteps {
   bool crea_meft();
   // CREAR_CHQT (posting): net is the settlement's net (for Lqe:ContNeg 'I').
   bool crear_chqt(double net);
+  // The posting's retirement of one employee, in its order: CREA_EMR, CANCELA_DTE,
+  // CREAR_CHQT, LQE:INDAFECTSS '1'->'S' and '0'->'A', then SEG_SOC unless it is 'N' or 'T'.
+  // UPDATEEMP comes later, when the driver sets state '2'.
+  bool posting_retirement(double net);
   // 1 by LQE:CONTNIIF, 2 by LQE:CREARCHQT, 0 none; and the payment-failure flag that the
   // posting's failure return reads.
   int payment_order_kind() const { return chqt_kind_; }
@@ -251,7 +255,12 @@ class ClosingSteps {
   }
   bool fail(std::string_view line);
   bool sql(db::TableAccess& t, const std::string& statement);
-  bool movement(const char* clase, const db::Record& r, const std::string& key, std::string before);
+  bool movement(const char* clase, const db::Record& r, const std::string& key,
+                std::string before) {
+    return movement(clase, r.table(), key, std::move(before));
+  }
+  bool movement(const char* clase, std::string_view table, const std::string& key,
+                std::string before);
   bool added(const db::Record& r, const std::string& key) { return movement("A", r, key, {}); }
   bool changed(const db::Record& r, const std::string& key, std::string before) {
     return movement("M", r, key, std::move(before));

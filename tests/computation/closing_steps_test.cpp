@@ -404,6 +404,7 @@ TEST_F(ClosingStepsTest, PaymentOrderChecks) {
       {"S", false, "I", 0, true},    // a zero net is exempt with 'I'
   };
   for (const Case& c : cases) {
+    run("DELETE FROM LQEMOV");
     load();
     LQE.DESTINOFINANCIERO = "CHQT";
     computation::Settings st;
@@ -417,6 +418,32 @@ TEST_F(ClosingStepsTest, PaymentOrderChecks) {
     ClosingSteps s(kPosting, st, h);
     EXPECT_EQ(s.crear_chqt(c.net), c.ok);
     EXPECT_EQ(s.payment_failed(), !c.ok);
+    EXPECT_EQ(movements("CLASE = 'A' AND TABLA = 'CHQT' AND LLAVE = '123'"),
+              c.makes_number ? 1 : 0);
+  }
+}
+
+TEST_F(ClosingStepsTest, PostingRetirementAndItsSocialSecurityMark) {
+  if (IsSkipped()) return;
+  struct Case {
+    const char* afectss;
+    const char* after;
+    int novelties;
+  };
+  for (const Case c :
+       {Case{"1", "S", 1}, Case{"0", "A", 1}, Case{"T", "T", 0}, Case{"N", "N", 0}}) {
+    SCOPED_TRACE(c.afectss);
+    run("DELETE FROM EMR");
+    run("DELETE FROM MEFT");
+    run("DELETE FROM NVS");
+    load();
+    LQE.INDAFECTSS = c.afectss;
+    auto s = steps(kPosting);
+    ASSERT_TRUE(s.posting_retirement(0));
+    EXPECT_EQ(LQE.INDAFECTSS.text(), c.after);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM EMR"), 1);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM NVS"), c.novelties);
+    EXPECT_EQ(s.payment_order_kind(), 0);
   }
 }
 
