@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "computation/closing_steps.h"
+#include "computation/closing_text.h"
 #include "frame/frame.h"
 #include "platform/rt/picture.h"
 #include "platform/rt/text.h"
@@ -14,9 +15,6 @@
 namespace computation {
 namespace {
 
-std::string d6(rt::Date d) {
-  return rt::format(d, "@d6.");
-}
 std::string t1(rt::Time t) {
   return rt::format(t, "@t1.");
 }

@@ -1,22 +1,17 @@
 // APLICARET, UPDATEEMP with its agreement step, CANCELA_DTE, CREA_EMR, RETIRA_EMPV and
 // CREAR_CHQT: the employee's retirement outside the settlement.
 #include "computation/closing_steps.h"
+#include "computation/closing_text.h"
 #include "platform/rt/picture.h"
 #include "platform/rt/text.h"
 #include "shared/tables.h"
 #include "suite/globals.h"
 #include "suite/siblings/kllq.h"
+#include "suite/siblings/structure_description.h"
 #include "suite/tables.h"
 
 namespace computation {
 namespace {
-
-std::string d6(rt::Date d) {
-  return rt::format(d, "@d6.");
-}
-std::string up(std::string_view s) {
-  return rt::upper(rt::trim(s));
-}
 
 const std::vector<const char*> kRetiredFields = {"ESTADO", "F_RETIRO"};
 const std::vector<const char*> kEmployeeFields = {"ESTADO", "F_RETIRO", "USUARIO", "FCH_MDF"};
@@ -187,8 +182,8 @@ bool ClosingSteps::crea_emr() {
   EMR.DPTO = EMP.DPTO;
   EMR.OFICIO = EMP.OFICIO;
   EMR.CCOSTO = EMP.CCOSTO;
-  if (hooks_.cost_centre_description)
-    EMR.DSC_CCOSTO = hooks_.cost_centre_description(EMP.CCOSTO.text());
+  EMR.DSC_CCOSTO = O_TRAEDST_DTX("EMP", EMP.CCOSTO.text(), "Ccosto") == 1 ? DTS.DESCRIPCION.text()
+                                                                          : DTX.DESCRIPCION.text();
   EMR.TIPO_NOM = EMP.TIPO_NOM;
   EMR.CLASE_NOM = EMP.CLASE_NOM;
   current_salary_history();

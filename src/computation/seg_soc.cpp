@@ -4,6 +4,7 @@
 #include <set>
 
 #include "computation/closing_steps.h"
+#include "computation/closing_text.h"
 #include "platform/rt/picture.h"
 #include "platform/rt/text.h"
 #include "shared/tables.h"
@@ -14,12 +15,6 @@
 namespace computation {
 namespace {
 
-std::string d6(rt::Date d) {
-  return rt::format(d, "@d6.");
-}
-std::string up(std::string_view s) {
-  return rt::upper(rt::trim(s));
-}
 std::string two(int v) {
   return rt::format(v, "@n02");
 }
