@@ -30,7 +30,7 @@ double ClosingSteps::hours_per_day() {
   if (type != tnm_type_ || tnm_type_.empty()) {
     TNM.clear();
     TNM.TIPO_NOM = type;
-    if (!TNM.get(TNM.TNMLLAVE)) TNM.clear();
+    TNM.get_or_clear(TNM.TNMLLAVE);
     tnm_type_ = type;
     tnm_hrs_dia_ = TNM.HRS_DIA;
   }
@@ -136,9 +136,7 @@ bool ClosingSteps::acumula(const AccPeriod& period, double factor) {
     ACU.SAL_INT = 1;
   FACES.clear();
   FACES.CNSFACES = CPT.CNS_FACES;
-  if (!FACES.get(FACES.FACESLLAVE0)) {
-    FACES.clear();
-  } else {
+  if (FACES.get_or_clear(FACES.FACESLLAVE0)) {
     traced(" CPT:CNS_FACES Para el Concepto " + code + "  CPT:CNS_FACES " +
            std::to_string(CPT.CNS_FACES.value()) + " FACES:TIPO " + FACES.TIPO.text() +
            " FACES:CODIGO " + FACES.CODIGO.text());

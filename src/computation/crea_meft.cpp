@@ -64,7 +64,7 @@ bool ClosingSteps::crea_meft() {
         // The payroll type of the employee gives the hours and days.
         TNM.clear();
         TNM.TIPO_NOM = EMP.TIPO_NOM;
-        if (!TNM.get(TNM.TNMLLAVE)) TNM.clear();
+        TNM.get_or_clear(TNM.TNMLLAVE);
         const double divisor = TNM.HRS_DIA * TNM.DIAS_P;
         if (divisor == 0) {
           log(" PRIMAVUELO EMPLEADO " + EMP.EMPLEADO.text() + " TIPO DE NOMINA " +

@@ -340,7 +340,7 @@ bool ClosingSteps::verifica_alias(bool& active) {
     alias_ese.clear();
     alias_ese.EMPLEADO = code;
     alias_ese.SERVICIO = ESE.SERVICIO;
-    if (!alias_ese.get(alias_ese.ESELLAVE)) alias_ese.clear();
+    alias_ese.get_or_clear(alias_ese.ESELLAVE);
     if (up(alias_ese.ESTADO.text()) != "R") active = true;
     last = code;
   }
