@@ -6,7 +6,9 @@
 #include "platform/rt/text.h"
 #include "shared/tables.h"
 #include "suite/globals.h"
+#include "suite/settlement/settlement.h"
 #include "suite/siblings/kllq.h"
+#include "suite/siblings/salary_history.h"
 #include "suite/siblings/structure_description.h"
 #include "suite/tables.h"
 
@@ -141,20 +143,6 @@ bool ClosingSteps::cancela_dte() {
   return sql(DTE, " UPDATE DTE SET DTE.ESTADO = " + FNSQLFMT(" ") + " WHERE " + who);
 }
 
-namespace {
-
-// The employee's current salary-history row (the latest start), or a cleared HSL.
-void current_salary_history() {
-  HSL.clear();
-  if (HSL.sql("SELECT * FROM HSL WHERE HSL.EMPLEADO = " + FNSQLFMT(EMP.EMPLEADO.text()) +
-              " ORDER BY HSL.F_INICIO DESC") &&
-      HSL.next())
-    return;
-  HSL.clear();
-}
-
-}  // namespace
-
 bool ClosingSteps::crea_emr() {
   if (profile_.caller == Caller::Posting) {
     traced(" ***MULT_RET LQE:FECHACTABLE " + d6(LQE.FECHACTABLE) + " Lqe:AplicaRet " +
@@ -186,7 +174,8 @@ bool ClosingSteps::crea_emr() {
                                                                           : DTX.DESCRIPCION.text();
   EMR.TIPO_NOM = EMP.TIPO_NOM;
   EMR.CLASE_NOM = EMP.CLASE_NOM;
-  current_salary_history();
+  HSL.clear();
+  if (O_CNSHSL() != 0) HSL.clear();
   EMR.SALARIO = HSL.SALARIO;
   EMR.IDEMPLEADOOR = EMP.IDEMPLEADOOR;
   EMR.AREA = EMP.AREA;
@@ -255,10 +244,11 @@ bool ClosingSteps::crear_chqt(double net) {
   traced(" CREAR_CHQT LQE:CONTNIIF " + settings_.CONTNIIF + " LQE:CNS " +
          std::to_string(LQE.CNS.value()) + " LQE:CREARCHQT " + settings_.CREARCHQT);
   auto make = [&](int kind) {
-    if (hooks_.payment_order) {
+    if (hooks_.payment_order)
       hooks_.payment_order(LQE.CNS, trace_);
-      chqt_kind_ = kind;
-    }
+    else
+      O_GENCHQT("LQE", LQE.CNS);
+    chqt_kind_ = kind;
   };
   if (rt::trim(settings_.CONTNIIF) == "S")
     make(1);

@@ -164,8 +164,8 @@ struct StepHooks {
   std::function<void(std::string_view statement, const db::Status&)> sql_check;
   // A desktop box; left empty in web mode.
   std::function<void(std::string_view text, std::string_view caption)> box;
-  // O_GENCHQT('LQE', ..., LQE:CNS, '', trace): the settlement's payment order, which leaves
-  // 'CHQT' and its number in LQE:DESTINOFINANCIERO and LQE:CNSFINANCIERO of the buffer.
+  // The settlement's payment order, which leaves 'CHQT' and its number in
+  // LQE:DESTINOFINANCIERO and LQE:CNSFINANCIERO of the buffer; O_GENCHQT when unset.
   std::function<void(int32_t cns, bool trace)> payment_order;
 };
 

@@ -9,7 +9,7 @@ KLLD_TABLE_DEFINE(LQEMOV)
 
 // The version of the module's schema (the suite's tables and these): raise it with every
 // change to a table that reaches users. 1 was the layout before versions were kept.
-static const bool schema_version_declared = ::db::declare_schema_version(3);
+static const bool schema_version_declared = ::db::declare_schema_version(4);
 
 namespace shared {
 

@@ -447,6 +447,106 @@ TEST_F(ClosingStepsTest, PostingRetirementAndItsSocialSecurityMark) {
   }
 }
 
+TEST_F(ClosingStepsTest, WorkClothingDeliveriesByCopy) {
+  if (IsSkipped()) return;
+  struct Case {
+    const Profile* profile;
+    const char* canc_dte;
+    const char* aplica;
+    bool cancelled;
+  };
+  const Case cases[] = {
+      {&kAuthorisation, "N", "S", false},
+      {&kAuthorisation, "S", "S", true},
+      {&kPosting, "N", "S", true},  // the posting cancels unless its switch is 'N'
+      {&kPosting, "S", "N", false},
+  };
+  for (const Case& c : cases) {
+    run("DELETE FROM DTE");
+    run("DELETE FROM LQEMOV");
+    load();
+    run("INSERT INTO DTE (EMPLEADO, ELEMENTO, ESTADO) VALUES (" + emp() + ", 'BOTAS', 'E')");
+    computation::Settings st;
+    st.Canc_DTE = c.canc_dte;
+    st.AplicaRet = c.aplica;
+    auto s = steps(*c.profile, st);
+    ASSERT_TRUE(c.profile == &kPosting ? s.cancela_dte() : s.updateemp());
+    EXPECT_EQ(number("SELECT COUNT(*) FROM DTE WHERE ESTADO = ' '"), c.cancelled ? 1 : 0);
+    EXPECT_EQ(movements("CLASE = 'M' AND TABLA = 'DTE' AND ANTES = 'ESTADO=E'"),
+              c.cancelled ? 1 : 0);
+  }
+}
+
+TEST_F(ClosingStepsTest, AgreementRowsRetiredByCopy) {
+  if (IsSkipped()) return;
+  struct Case {
+    const Profile* profile;
+    bool deferring;
+    const char* liquida_cont;
+    int retired;  // of a row started before the retirement and one after it
+  };
+  const Case cases[] = {
+      {&kAuthorisation, false, "N", 0},  // only when deferring with Lqe:RetCNVApl 'S'
+      {&kAuthorisation, true, "N", 2},
+      {&kPosting, false, "N", 2},
+      {&kPosting, false, "S", 1},  // by contract: not a row that starts after the retirement
+  };
+  for (const Case& c : cases) {
+    run("DELETE FROM EMPV");
+    load();
+    run("INSERT INTO EMPV (EMPLEADO, CONVENIO, ESTADO, F_INI) VALUES (" + emp() +
+        ", 'A', ' ', NULL), (" + emp() + ", 'B', ' ', NULL), (" + emp() + ", 'C', 'R', NULL)");
+    EMPV.clear();
+    EMPV.EMPLEADO = LQE.EMPLEADO;
+    EMPV.CONVENIO = "B";
+    ASSERT_TRUE(EMPV.get(EMPV.EMPVLAVE));
+    EMPV.F_INI = LQE.F_RETIRO + 1;
+    ASSERT_TRUE(EMPV.put());
+    computation::Settings st;
+    st.deferring = c.deferring;
+    st.RetCNVApl = "S";
+    st.LiquidaCont = c.liquida_cont;
+    auto s = steps(*c.profile, st);
+    ASSERT_TRUE(s.retira_empv());
+    EXPECT_EQ(number("SELECT COUNT(*) FROM EMPV WHERE ESTADO = 'R'"), c.retired + 1);
+  }
+}
+
+TEST_F(ClosingStepsTest, ExEmployeeAdministratorsSavingsAndBenefits) {
+  if (IsSkipped()) return;
+  load();
+  const std::string e = emp();
+  run("INSERT INTO SER (SERVICIO, DESCRIPCION, TIPO) VALUES ('02', 'Salud 2', 'S'), ('03', "
+      "'Pension', 'P')");
+  run("UPDATE SER SET TIPO = 'S' WHERE SERVICIO = '01'");
+  run("INSERT INTO ESE (EMPLEADO, SERVICIO, EMP_SS, SUCURSAL) VALUES (" + e +
+      ", '02', 'EPS02', 'S2'), (" + e + ", '03', 'AFP01', 'S3'), (" + e +
+      ", '09', 'XXX', 'S9')");  // 09: no such service
+  run("INSERT INTO FEM (EMPLEADO, FONDO) VALUES (" + e + ", 'F1')");
+  run("UPDATE CPT SET DES_CORTA = 'AFC' WHERE CONCEPTO = '0001'");
+  run("INSERT INTO ASE (EMPLEADO, ASOCIACION, CONCEPTO, VR_FIJO, COND_PER) VALUES (" + e +
+      ", 'X', '0001', 100, 0), (" + e + ", 'Y', '0001', 30, 1)");
+  run("INSERT INTO EMV (EMPLEADO, VARIABLE, VALOR) VALUES (" + e + ", 'BenPAI', 'X')");
+  computation::Settings st;
+  st.MnjAFC = "S";
+  st.BENEF_PAI = "BenPAI";
+  st.BENEF_PPG = "BenPPG";  // no such variable: 0 and a line
+  auto s = steps(kAuthorisation, st);
+  ASSERT_TRUE(s.crea_meft());
+  ASSERT_TRUE(MEFT.sql("SELECT * FROM MEFT"));
+  ASSERT_TRUE(MEFT.next());
+  EXPECT_EQ(MEFT.EPS.text(), "EPS02");  // the later health affiliation
+  EXPECT_EQ(MEFT.AFP.text(), "AFP01");
+  EXPECT_EQ(MEFT.FONDO_CES.text(), "F1");
+  EXPECT_DOUBLE_EQ(MEFT.AFC, 230);  // twice a month counts twice
+  EXPECT_DOUBLE_EQ(MEFT.APV, 0);
+  EXPECT_DOUBLE_EQ(MEFT.BENEF_PAI, 1);
+  EXPECT_DOUBLE_EQ(MEFT.BENEF_PPG, 0);
+  EXPECT_TRUE(logged(" SIN VARIABLE DE USUARIO BENEFICIO PPG "));
+  EXPECT_EQ(MEFT.APELLIDO.text(), "APELLIDO");  // the columns shared with the employee
+  EXPECT_EQ(MEFT.ANO.text() + MEFT.MES.text() + MEFT.PERIODO.text(), "20260301");
+}
+
 // --- Social security ---
 
 TEST_F(ClosingStepsTest, NoPeriodRefusesWithoutClosingAffiliations) {
