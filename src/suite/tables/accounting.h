@@ -147,6 +147,8 @@ KLLD_CSTRING(CPTORET, 21)
 KLLD_CSTRING(IND_APLICA, 2)
 KLLD_CSTRING(TP_CONTR, 5)
 KLLD_LONG(ID_WEB)
+// Columns added later go last: an upgraded database appends them.
+KLLD_LONG(CNSLQE)  // the settlement the line came from (LQE:CNS)
 KLLD_KEY(MCNLLAVE, false, "EMPLEADO", "ANO_N", "MES_N", "PERIODO_N", "DOCTO_REF")
 KLLD_RECORD_END(MCN)
 

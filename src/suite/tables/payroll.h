@@ -186,6 +186,8 @@ KLLD_REAL(HRS_DIA)
 KLLD_REAL(SALMES)
 KLLD_REAL(VALORMND_COBERTURA)
 KLLD_REAL(TASA_COBERTURA)
+// Columns added later go last: an upgraded database appends them.
+KLLD_LONG(CNSLQE)  // the settlement the row came from (LQE:CNS)
 KLLD_KEY(ACULLAVE, false, "EMPLEADO", "CONCEPTO", "ANO", "MES", "PERIODO")
 KLLD_KEY(ACULLAVE2, false, "EMPLEADO", "ANO", "MES", "PERIODO", "PROCESO", "CONCEPTO")
 KLLD_RECORD_END(ACU)
