@@ -79,6 +79,8 @@ Level WindowManager::AcceptAll() {
     event_ = ui::Event(ui::EventKind::Accepted, c->use());
     const Level l = TakeAccepted();
     if (l != Level::Benign || focus_moves_ != moves) {
+      // A field its check refused, without sending the focus elsewhere, takes it.
+      if (focus_moves_ == moves) window_.select(c->use());
       event_ = std::move(saved);
       return Level::Notify;
     }

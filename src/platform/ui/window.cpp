@@ -225,6 +225,7 @@ void Window::open() {
   for (Control* c : controls()) c->display();  // shown with their values from the start
   queue_.clear();
   force_close_ = false;
+  first_focus_ = false;
   state_ = State::Open;
   t_windows.push_back(this);
   next_tick_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(10 * timer());
@@ -278,6 +279,7 @@ std::optional<Event> Window::accept() {
     return std::nullopt;
   }
   for (Control* c : controls()) c->refresh_if_changed();
+  if (!first_focus_) focus_first_input();
 
   for (;;) {
     if (!queue_.empty()) {
@@ -433,6 +435,43 @@ void Window::notify(const Change& c) {
 }
 
 // ---- what the user did ----
+
+namespace {
+
+bool takes_input(ControlKind k) {
+  switch (k) {
+    case ControlKind::Entry:
+    case ControlKind::Text:
+    case ControlKind::Spin:
+    case ControlKind::Combo:
+    case ControlKind::DropList:
+    case ControlKind::Check:
+    case ControlKind::Radio:
+    case ControlKind::List:
+    case ControlKind::Tree:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+// Once the window takes events, what a person types goes to a field: the one the procedure
+// chose, else the first that takes input.
+void Window::focus_first_input() {
+  first_focus_ = true;
+  if (!focus().empty()) return;
+  for (Control* c : controls())
+    if (takes_input(c->kind()) && !c->read_only() && reachable(*c).empty()) {
+      {
+        std::lock_guard lock(mu_);
+        focus_ = c->use();
+      }
+      notify({"", Prop::Focus});
+      return;
+    }
+}
 
 std::string Window::reachable(const Control& c) const {
   if (hidden()) return fmt::format("the window {} is hidden", id_);

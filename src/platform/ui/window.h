@@ -118,6 +118,7 @@ class Window {
   std::string apply_key(const Input& in);
   std::string reachable(const Control& c) const;
   void focus_to(Control& c);
+  void focus_first_input();
   void queue(Event e);
   void take(proc::Message m);
   Control* option_radio(Control& option, const Input& in, std::string& why);
@@ -135,6 +136,7 @@ class Window {
   int docked_ = 0;
   std::vector<int> alerts_;
   std::string focus_;
+  bool first_focus_ = false;  // the first field took the focus (or one was chosen)
   std::vector<std::unique_ptr<Control>> controls_;
   std::map<std::string, Control*> by_name_;  // upper-cased use-name
   std::map<int, std::function<void(Window&, const Change&)>> observers_;

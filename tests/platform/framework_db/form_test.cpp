@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/framework/level.h"
-#include "platform/rt/date.h"
 #include "platform/framework/request.h"
+#include "platform/rt/date.h"
 #include "proof_fixture.h"
 #include "test_tables.h"
 
@@ -133,6 +133,34 @@ TEST_F(ProofTest, ARefusedCompletionLeavesTheFormOpenAndWritesNothing) {
   ASSERT_EQ(messages.size(), 3u);
   EXPECT_EQ(messages[2].request.text, "Este dato es obligatorio.");
   EXPECT_EQ(messages[2].request.caption, "Revise");
+}
+
+// What a person types first goes to the first field; a field the completion refuses takes the
+// focus back, whether or not its check moved it there.
+TEST_F(ProofTest, TheFirstFieldHasTheFocusAndARefusedOneTakesItBack) {
+  std::vector<std::string> focus;
+  auto look = [&](ui::Window& w) { focus.push_back(w.focus()); };
+  script.window("TBRW").inspect(look).press("?INSERT").press("?CLOSE");
+  script.window("TFRM")
+      .inspect(look)
+      .type("?THD:EMPLEADO", "E8")
+      .type("?THD:ESTADO", "Z")
+      .answer("Estado no válido", ui::Ok)
+      .type("?THD:NOMBRE", "Luis")
+      .press("?OK")
+      .answer("Estado no válido", ui::Ok)
+      .inspect(look)
+      .type("?THD:NOMBRE", "")
+      .type("?THD:ESTADO", " ")
+      .press("?OK")
+      .answer("obligatorio", ui::Ok)
+      .inspect(look)
+      .press("?CANCEL");
+  run_browse();
+  ASSERT_TRUE(script.ok()) << script.report();
+  EXPECT_EQ(focus, (std::vector<std::string>{"?LOC:EMPLEADO", "?THD:EMPLEADO", "?THD:ESTADO",
+                                             "?THD:NOMBRE"}));
+  EXPECT_EQ(count_rows("THD"), 0);
 }
 
 TEST_F(ProofTest, AFailedWriteSaysWhyAndTheFormStaysOpen) {

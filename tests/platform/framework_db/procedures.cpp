@@ -186,6 +186,10 @@ struct HeaderWindow : fw::WindowManager {
       Window().select("?THD:EMPLEADO");
       return Level::Notify;
     }
+    if (Accepted("?THD:ESTADO") && THD.ESTADO == "Z") {  // refused, the focus left where it is
+      ui::message("Estado no válido", "Revise", ui::Icon::Exclamation);
+      return Level::Notify;
+    }
     return WindowManager::TakeAccepted();
   }
   Level TakeCompleted() override {

@@ -265,6 +265,8 @@ TEST_F(QtTest, WindowsWithoutPlacesLayOutTheirControlsCleanly) {
   // A field is as wide as its picture: 20 characters are wider than 2.
   EXPECT_GT(employee->width(), 3 * bank->width());
   EXPECT_EQ(employee->text(), "1020");
+  // The first field takes what the person types first.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return employee->hasFocus(); }, 5000));
   EXPECT_EQ(control<QLineEdit>(view, "?LQE:F_RETIRO")->text(), "04.09.2024");
   // The form's buttons at its foot, to the right, in order.
   EXPECT_GT(at(ok).top(), view->height() * 3 / 4);
