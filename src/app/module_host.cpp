@@ -8,6 +8,7 @@
 #include "app/db_setup.h"
 #include "app/desktop.h"
 #include "classification/classification.h"
+#include "computation/computation.h"
 #include "frame/frame.h"
 #include "frame/web_mode.h"
 #include "platform/db/connection.h"
@@ -46,6 +47,7 @@ void register_everything() {
   frame::register_procedures();
   classification::register_procedures();
   register_::register_procedures();
+  computation::register_procedures();
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "shared/codes.h"
 #include "shared/header_lines.h"
 #include "shared/module_globals.h"
+#include "shared/scope_employee.h"
 #include "suite/siblings/kllq.h"
 #include "suite/tables.h"
 
@@ -124,15 +125,9 @@ class WinBorraLqd : public frame::WindowFrame {
   bool WithHeaders() const { return rt::to_number(borraenc_) != 0; }
 
   void ShowEmployee() {
-    empleado_ = "Todos";
-    nombre_ = "los indicados en liquidacion";
-    if (GLO.TIPO_LIQ == kParticular) {
-      empleado_ = rt::cut(LQE.EMPLEADO.text(), 20);
-      EMP.clear();
-      EMP.EMPLEADO = LQE.EMPLEADO.text();
-      EMP.get_or_clear(EMP.EMPLLAVE);
-      nombre_ = rt::cut(rt::clip(EMP.APELLIDO.text()) + " " + rt::clip(EMP.NOMBRE.text()), 35);
-    }
+    const shared::ScopeEmployee e = shared::scope_employee(GLO.TIPO_LIQ == kParticular);
+    empleado_ = e.code;
+    nombre_ = e.name;
     Window().display();
   }
 

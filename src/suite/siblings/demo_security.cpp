@@ -47,6 +47,7 @@ const std::vector<std::string>& demo_procedures() {
                                                  "PS035E",
                                                  "KLLD:WINgenNVNLQE",
                                                  "PS031d",
+                                                 "OLQDEF",
                                                  "KLQD015",
                                                  "ps034",
                                                  "KLLD:CONTABILIZALQE",

@@ -1,0 +1,12 @@
+// The registry entries of this folder's procedures.
+#include "computation/computation.h"
+#include "platform/proc/registry.h"
+
+namespace computation {
+
+void register_procedures() {
+  proc::register_procedure("PS031d", [](const std::string&) { PS031d(); });
+  proc::register_procedure("OLQDEF", [](const std::string& request) { OLQDEF_request(request); });
+}
+
+}  // namespace computation
