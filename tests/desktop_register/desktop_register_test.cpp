@@ -28,6 +28,8 @@
 
 #include "app/db_setup.h"
 #include "app/module_host.h"
+#include "platform/db/scalar.h"
+#include "platform/os/open_file.h"
 #include "platform/proc/mailbox.h"
 #include "platform/proc/thread.h"
 #include "platform/qt/list_widget.h"
@@ -522,6 +524,87 @@ TEST_F(DesktopRegister, APersonOpensTheRegisterAndReadsTheDetailsOfASettlement) 
   EXPECT_TRUE(played);
   EXPECT_EQ(rc, 0) << host_errors_;
   EXPECT_EQ(host_errors_, "");
+}
+
+}  // namespace
+
+namespace {
+
+// A person computes a pending settlement from the main browse: "Liquida" opens the
+// computation window on it, "Aceptar" computes it, the negative net is told in a box and in
+// the run log that opens, and the browse shows the computed lines.
+TEST_F(DesktopRegister, APersonComputesASettlementAndReadsItsRunLog) {
+  // The demo's pending settlement of 1005 with a loan larger than what it pays.
+  ASSERT_EQ(db::execute("UPDATE LQD SET VALOR = 90000000 WHERE EMPLEADO = '1005' AND "
+                        "CONCEPTO = '0301'")
+                .code,
+            db::kOk);
+  std::vector<std::string> opened;
+  os::set_opener([&](const std::string& file) {
+    opened.push_back(file);
+    return os::kOpenerOk;
+  });
+  std::vector<std::string> log;
+  bool played = false;
+  const int rc = run_klld([&] {
+    WindowView* tree = wait_window("TREEAPP");
+    ASSERT_NE(tree, nullptr) << "the menu tree did not show";
+    open_node(tree, "Liquidación Definitiva");
+    WindowView* browse = wait_window("KLLD051");
+    ASSERT_NE(browse, nullptr) << "the settlement browse did not show";
+    auto* headers = control<ListWidget>(browse, "?LIST");
+    auto* lines = control<ListWidget>(browse, "?LIST:2");
+    ASSERT_TRUE(headers && lines);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return headers->rows() >= 3; }, 5000));
+    int row = 0;
+    for (int r = 1; r <= headers->rows(); ++r)
+      if (headers->cell(r, 1) == "1005") row = r;
+    ASSERT_GT(row, 0);
+    pick(*headers, row);
+
+    press(browse, "?BUTTON7");  // "Liquida"
+    WindowView* window = wait_window("KLLD026");
+    ASSERT_NE(window, nullptr) << "the computation window did not show";
+    EXPECT_EQ(window->windowTitle(), u8("Confirma Liquidación"));
+    EXPECT_TRUE(shows(window, "?LOC:EMPLEADO", "1005")) << shown(window, "?LOC:EMPLEADO");
+    save(window, "computation_window.png");
+    press(window, "?BUTTON2");
+    EXPECT_EQ(answer_box(30000), "Para el empleado 1005 Revise lIquidacion Definitva");
+    EXPECT_EQ(answer_box(30000), "Fin Liquidacion ");
+    ASSERT_TRUE(gone("KLLD026"));
+    ASSERT_EQ(opened.size(), 1u) << "the run log did not open";
+    std::ifstream in(opened[0]);
+    for (std::string l; std::getline(in, l);) log.push_back(l);
+
+    // The computed lines replace the demo's (the salary line is none of the computation's),
+    // the loan typed by hand stays.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          bool salary = false, loan = false;
+          for (int r = 1; r <= lines->rows(); ++r) {
+            salary |= lines->cell(r, 1) == "0001";
+            loan |= lines->cell(r, 1) == "0301";
+          }
+          return loan && !salary;
+        },
+        5000))
+        << "the browse does not show the computed lines";
+    save(browse, "computed_settlement.png");
+    leave(browse, "?CLOSE", "KLLD051");
+    played = true;
+  });
+  os::set_opener({});
+  EXPECT_TRUE(played);
+  EXPECT_EQ(rc, 0) << host_errors_;
+  const auto starts = [&](const std::string& text) {
+    for (const std::string& l : log)
+      if (l.rfind(text, 0) == 0) return true;
+    return false;
+  };
+  EXPECT_TRUE(starts("   Para la Politica LDF01- Liquidacion definitiva 30.04.2026"));
+  EXPECT_TRUE(
+      starts("Para el empleado 1005 Revise lIquidacion Definitva Valor del Neto es "
+             "negativa "));
 }
 
 }  // namespace

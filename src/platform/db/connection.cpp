@@ -159,7 +159,12 @@ Session::Session(Engine e, const std::string& connect_string, uint64_t gen)
 // Cursors hold their session, so none is live when it goes.
 Session::~Session() = default;
 
+namespace {
+thread_local uint64_t sent = 0;
+}  // namespace
+
 void Session::before_statement() {
+  ++sent;
   if (live_.empty()) return;
   for (Cursor* c : std::vector<Cursor*>(live_)) c->drain();
 }
@@ -340,6 +345,10 @@ soci::session& native_session() {
   auto s = detail::thread_session();
   s->before_statement();
   return s->sql;
+}
+
+uint64_t statements_sent() {
+  return detail::sent;
 }
 
 }  // namespace db

@@ -1,6 +1,7 @@
 #pragma once
 // The database in use: one process-wide setting; each thread opens its own session on it
 // the first time it needs one.
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -32,6 +33,9 @@ std::string url();          // the setting, its password masked
 
 // The concatenation operator of the engine ("||" on both engines here).
 const char* concat_operator();
+
+// The statements the calling thread has sent so far, on any setting (for benches).
+uint64_t statements_sent();
 
 // The setting the host uses: KLLD_DB, else the SQLite file klld.db in the working folder.
 std::string setting_from_environment();

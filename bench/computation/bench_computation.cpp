@@ -1,0 +1,97 @@
+// A Global computation over N pending settlements of 20 lines each (19 the computation
+// library computes, a loan deduction it leaves alone), run as the web process runs it: the
+// settlements per second and the statements the run sends per settlement. SQLite on a file
+// always; PostgreSQL when KLLD_TEST_PG names a server (in a schema of its own).
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+
+#include "../engines.h"
+#include "computation/computation.h"
+#include "platform/db/catalogue.h"
+#include "platform/db/connection.h"
+#include "platform/db/scalar.h"
+#include "shared/module_globals.h"
+#include "suite/globals.h"
+#include "suite/tables/run_log.h"
+#include "support/fixture/settlements.h"
+
+namespace {
+
+using bench::check;
+using bench::Engine;
+bench::Engines* g_engines = nullptr;
+
+// The company of the fixture, its concepts given the library's policies, and the rows the
+// driver checks.
+void build(int n) {
+  std::string text;
+  for (const db::TableInfo& t : db::catalogue()) text += "DELETE FROM " + t.name + ";";
+  check(db::execute(text), "DELETE");
+  fixture::build({.employees = n, .lines = 20});
+  const char* policies[] = {"LDF01", "LDF02", "LDF03", "LDF04", "LDF05"};
+  for (int j = 1; j <= 19; ++j)
+    check(db::execute(fmt::format("UPDATE CPT SET POL_DEF = '{}', PRIOR_DEF = {} WHERE "
+                                  "CONCEPTO = '{}'",
+                                  policies[j % 5], j, fixture::concept_code(j))),
+          "CPT");
+  check(db::execute("INSERT INTO PRF (ID) VALUES (1)"), "PRF");
+  check(db::execute("INSERT INTO ZUSU (USUARIO, NOMBRE) VALUES ('ANA', 'ANA')"), "ZUSU");
+  check(db::execute("INSERT INTO ZDER (USUARIO, APLICACION, PROCEDIMIENTO, A_ADI, A_MOD, A_BOR, "
+                    "A_VERONLY) VALUES ('ANA', 'KLLD', 'OLQDEF', 1, 1, 1, 1)"),
+        "ZDER");
+  check(db::execute("ANALYZE"), "ANALYZE");
+}
+
+void BM_Global(benchmark::State& state, const Engine* e) {
+  g_engines->use(*e);
+  const int n = static_cast<int>(state.range(0));
+  double seconds = 0, statements = 0, lines = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    build(n);
+    std::filesystem::remove(suite::run_log_file());
+    state.ResumeTiming();
+    const uint64_t before = db::statements_sent();
+    run::Result r;
+    seconds += bench::millis([&] { r = OLQDEF("Global", "0", 0); }) / 1000;
+    statements += static_cast<double>(db::statements_sent() - before);
+    state.PauseTiming();
+    if (!r.ok()) state.SkipWithError(("run not completed: " + r.reasons.front()).c_str());
+    lines += db::scalar_number("SELECT COUNT(*) FROM LQD");
+    state.ResumeTiming();
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["settlements_per_s"] = n * runs / seconds;
+  state.counters["statements_per_settlement"] = statements / runs / n;
+  state.counters["lines_per_settlement"] = lines / runs / n;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ZEF.USUARIO = "ANA";
+  ZEF.APLICACION = "KLLD";
+  ZEF.PROCESO_WEB = "Kweb.exe";
+  GLO.USUARIO = "ANA";
+  GLO.COMPANIA = fixture::kCompany;
+  suite::set_run_log_file(fmt::format("/tmp/klld-bench-computation-{}.log", ::getpid()));
+  RRU.name(suite::run_log_file());
+
+  bench::Engines engines("computation");
+  g_engines = &engines;
+  for (const Engine& e : engines.list())
+    for (int n : {1000, 10000})
+      benchmark::RegisterBenchmark(fmt::format("{}/global", e.name).c_str(), BM_Global, &e)
+          ->Arg(n)
+          ->Iterations(1)
+          ->Unit(benchmark::kMillisecond);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::filesystem::remove(suite::run_log_file());
+  return 0;
+}
