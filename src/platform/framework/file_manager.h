@@ -3,9 +3,9 @@
 // reports through, and the writes an update form makes, with the framework's messages.
 //
 //   fw::FileManager& ord = fw::Access(ORD);   // this thread's, made on first use
-//   lqe.Open();
+//   ord.Open();
 //   if (lqe.Insert() != fw::Level::Benign) ...  // the user has seen why
-//   lqe.Close();
+//   ord.Close();
 #include <string_view>
 
 #include "platform/db/table.h"

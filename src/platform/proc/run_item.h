@@ -1,5 +1,5 @@
 #pragma once
-// One item of a long run (one settlement of a computation, a posting ...). While a thread is
+// One item of a long run (one order of a batch, one account of a closing ...). While a thread is
 // inside an item, a fatal error's stop box ends that item as failed instead of letting the
 // item go on with half its steps done: ui::stop() throws ItemStopped after the box, whatever
 // the user answered, unless the user ended the program. The run catches it, rolls the item's

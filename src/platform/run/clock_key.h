@@ -1,6 +1,6 @@
 #pragma once
-// Keys made from the day and the clock (hundredths of a second since midnight), as the
-// posting builds the keys of new vouchers, payables and bank movements. Two keys made in the
+// Keys made from the day and the clock (hundredths of a second since midnight), as a
+// batch builds the keys of the documents it adds. Two keys made in the
 // same hundredth would collide, so the clock value of a stamp is unique within the process:
 // a stamp never repeats the value of the one before it on the same day (it runs ahead of the
 // clock by one when two come within a hundredth, and stays within 8 digits). Another process

@@ -6,13 +6,13 @@
 // in any case). A request that breaks a rule is refused as a whole, with a Spanish message
 // naming the field, its positions and its text.
 //
-//   const run::Field kFields[] = {{"IN:TIPO_LIQ", 1, 12, run::Field::Text, {"Particular",
-//                                  "Global", "Clasificado"}},
+//   const run::Field kFields[] = {{"IN:SCOPE", 1, 12, run::Field::Text, {"One",
+//                                  "All", "Chosen"}},
 //                                 {"IN:FECHA", 13, 8, run::Field::Day},
-//                                 {"IN:CNSLQE", 21, 8, run::Field::Number}};
+//                                 {"IN:ORDER", 21, 8, run::Field::Number}};
 //   run::Request in(arg, kFields);
 //   if (!in.ok()) { log(in.error()); return; }
-//   in.text("IN:TIPO_LIQ"), in.number("IN:CNSLQE")
+//   in.text("IN:SCOPE"), in.number("IN:ORDER")
 #include <cstdint>
 #include <span>
 #include <string>

@@ -1,14 +1,14 @@
 #pragma once
-// The context every long run takes (a computation, an authorisation, a posting, a reversal):
+// The context every long run takes (a batch that walks many items, each in its own transaction):
 // where it runs, its trace switch and statement buffer, its log, its day and clock, and its
 // result. A run creates one on its own thread, uses it for its whole length, and leaves its
 // result for the window that started it or for the web host when it ends.
 //
-//   run::Context ctx("KLQD015", run::Mode::Web, log);
+//   run::Context ctx("BILLING", run::Mode::Web, log);
 //   ctx.trace = true;
-//   ctx.notify({"No hay mpleados para esa Clasificacion", "Atencion"},
-//              "No HAY MPLEADOS PARA ESA Clasificacion Atencion");
-//   for (...) ctx.item([&] { ...one settlement...; return ok; });
+//   ctx.notify({"No hay pedidos para esa seleccion", "Atencion"},
+//              "NO HAY PEDIDOS PARA ESA SELECCION");
+//   for (...) ctx.item([&] { ...one item...; return ok; });
 //   ctx.fail("...");   // or ctx.refuse("...") ; neither: completed
 //   ...
 //   run::last_result() -> the outcome and reasons, once ctx is gone
@@ -100,7 +100,7 @@ class Context {
   // the result is completed; a refused or failed run shows none. Returns whether it showed.
   bool success_notice(const Box& box);
 
-  // One item (a settlement) inside its own database transaction on this thread's session:
+  // One item inside its own database transaction on this thread's session:
   // committed when body returns true, rolled back when it returns false or a stop box ended
   // it (the run is then failed with the stop's text). Returns whether the item was committed.
   bool item(const std::function<bool()>& body);

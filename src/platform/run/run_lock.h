@@ -1,5 +1,5 @@
 #pragma once
-// One run at a time over a resource (a company's settlements), across the threads of a
+// One run at a time over a resource (a company's orders), across the threads of a
 // process and across processes on the same database. The lock is a row of BLQP, added in a
 // short transaction of its own when the run starts and deleted when it ends; a second run
 // finds the row and is refused, told who holds it. The row names its holder (machine,
@@ -7,10 +7,10 @@
 // recognised and taken over instead of blocking every later run. A holder on another machine
 // cannot be checked and counts as alive.
 //
-// The thread that holds a resource may take it again (the posting inside an authorisation);
+// The thread that holds a resource may take it again (a run started from inside another);
 // it is released when the outermost holder ends.
 //
-//   run::Lock lock("LIQ:CIA01", "KLQD015", user);
+//   run::Lock lock("ORD:CO01", "BILLING", user);
 //   if (!lock) { refuse(lock.refusal()); return; }
 #include <string>
 #include <string_view>
