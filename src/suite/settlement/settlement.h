@@ -72,3 +72,21 @@ double settlement_net(int32_t cns_lqe);
 // and leaves '2' in LQE:ESTADO of the buffer when every row was written. The header row is
 // the caller's to store. False, with the reason, when it did not close the settlement.
 bool DACA(std::string* why = nullptr);
+
+namespace kldfn {
+
+// The kinds under which the components register.
+inline constexpr const char* kComputationKind = "calculo";
+inline constexpr const char* kPolicyKind = "politica";
+
+// Registers LDFNW (its argument the 17-character group) and DACA (no argument) as named
+// components, once. A component returns nothing: what it did stays for the calling thread.
+void register_components();
+// The concept table the LDFNW component reads on this thread; the driver sets it for its run.
+void set_concept_table(std::vector<Concept> tab_c);
+// What the last LDFNW component call on this thread did.
+const Outcome& last_outcome();
+// Whether the last DACA component call on this thread closed the settlement, and why not.
+bool last_policy_closed(std::string* why = nullptr);
+
+}  // namespace kldfn
