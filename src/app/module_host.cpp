@@ -14,6 +14,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
 #include "register/register.h"
+#include "reversal/reversal.h"
 #include "shared/tables.h"
 #include "suite/globals.h"
 #include "suite/siblings/database_procedures.h"
@@ -48,6 +49,7 @@ void register_everything() {
   classification::register_procedures();
   register_::register_procedures();
   computation::register_procedures();
+  reversal::register_procedures();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The registry entries of this folder's procedures.
 #include "computation/computation.h"
+#include "computation/format_printing.h"
 #include "platform/proc/registry.h"
 
 namespace computation {
@@ -7,6 +8,7 @@ namespace computation {
 void register_procedures() {
   proc::register_procedure("PS031d", [](const std::string&) { PS031d(); });
   proc::register_procedure("OLQDEF", [](const std::string& request) { OLQDEF_request(request); });
+  register_format_printing();
 }
 
 }  // namespace computation

@@ -37,11 +37,29 @@ struct TiedLines : fw::BrowseClass {
   fw::RecordCheck ValidateRecord() override;
 };
 
+// The tied lines with their concept's description and signed value (deductions negative), the
+// concept cell red for a line paid in kind and yellow for one whose concept is missing, and
+// the total of the others. With concept_rights, a line whose concept the user's self-service
+// refuses is left out.
+struct SignedLines : TiedLines {
+  using TiedLines::TiedLines;
+  bool concept_rights = false;
+  std::string descripcion;  // loc:descripcion
+  double valor = 0;         // loc:valor
+  double total = 0;         // LOC:VALOR_LIQ
+  bool concept_missing = false;
+  fw::RecordCheck ValidateRecord() override;
+  void SetQueueRecord() override;
+  void ResetFromView() override;
+};
+
 // The orders both browses give their lists: headers by employee with the entry locator on
 // ?LQE:EMPLEADO, lines in key order ranged on the header's employee with a locator on the
 // retirement date. The columns are each browse's own.
 void order_header_list(HeaderList& headers, fw::LocatorClass& by_employee);
 void order_lines_list(TiedLines& lines, fw::LocatorClass& by_date, HeaderList& headers);
+// The columns of the lines list both browses show, the days heading each browse's own.
+void add_line_columns(SignedLines& lines, const char* days_heading);
 // A list's insert, change and delete buttons and the update procedure they run.
 void list_buttons(fw::BrowseClass& list, const char* insert, const char* change, const char* remove,
                   int procedure);
@@ -71,6 +89,10 @@ struct ParameterCheck {
   // is empty or the statement is refused (the stop box).
   bool exists(db::TableAccess& table, const char* statement, const char* missing) const;
 };
+
+// The general, settlement and severance parameter rows into VSY, VLD and PCE; each missing
+// one said in a box "Error Fatal" (all three are tested), false when any is missing.
+bool parameter_rows_exist();
 
 // GLO:VARFOTO (Emp:Foto) and GLO:VERFOTO (the user's Emp:Foto right, 'N' without a variable).
 void read_photo_settings();

@@ -38,7 +38,49 @@ constexpr std::array<Refusal, 8> kRefusals = {{
 constexpr Refusal kDistribution = {"?BUTTON15",
                                    "No es posible distribuir novedades porque ya esta Autorizada"};
 
+constexpr ui::Colour kRed = 255;
+// The concept cell of a line whose concept is not in the concept table.
+constexpr ui::Colour kYellow = 0x0000FFFF;
+
 }  // namespace
+
+fw::RecordCheck SignedLines::ValidateRecord() {
+  const fw::RecordCheck tied = TiedLines::ValidateRecord();
+  if (tied != fw::RecordCheck::Ok || !concept_rights) return tied;
+  ZEF.SELFSV.clear();
+  ZEF.SELFSV.CONCEPTO = LQD.CONCEPTO.text();
+  return O_VERSELFSV(0, 0) ? fw::RecordCheck::Ok : fw::RecordCheck::Filtered;
+}
+
+void SignedLines::SetQueueRecord() {
+  CPT.clear();
+  CPT.CONCEPTO = LQD.CONCEPTO.text();
+  concept_missing = !CPT.get(CPT.CPTLLAVE);
+  if (concept_missing) {
+    CPT.clear();
+    CPT.DESCRIPCION = "No encontrado";
+  }
+  descripcion = rt::cut(CPT.DESCRIPCION.text(), 20);
+  // Without its concept a line's sign is unknown: it shows as stored, marked, out of the total.
+  valor = concept_missing ? shared::net_value(LQD) : shared::signed_value(LQD, CPT.TIPO.text());
+  BrowseClass::SetQueueRecord();
+  ui::CellColours& c = Colours(1);
+  c = {};
+  if (shared::is_in_kind(LQD))
+    c.bg = c.selected_bg = kRed;
+  else if (concept_missing)
+    c.bg = c.selected_bg = kYellow;
+}
+
+void SignedLines::ResetFromView() {
+  double sum = 0;
+  if (Walk([&] {
+        SetQueueRecord();
+        if (!shared::is_in_kind(LQD) && !concept_missing) sum += valor;
+      }))
+    total = sum;
+  BrowseClass::ResetFromView();
+}
 
 void fetch_employee_of(const LQERecord& lqe) {
   EMP.clear();
@@ -73,6 +115,26 @@ void order_lines_list(TiedLines& lines, fw::LocatorClass& by_date, HeaderList& h
   lines.AddSortOrder(LQD.LQDLLAVE);
   lines.AddLocator(by_date);
   lines.AddRange(LQD.EMPLEADO, headers, LQE.EMPLEADO);
+}
+
+void add_line_columns(SignedLines& l, const char* days_heading) {
+  auto col = [](const char* heading, int width, const char* picture) {
+    return ui::Column{.heading = heading, .width = width, .picture = picture};
+  };
+  l.AddField(LQD.CONCEPTO,
+             {.heading = "Concepto", .width = 21, .picture = "@s4", .cell_colours = true});
+  l.AddField(l.descripcion, col("Descripcion", 81, "@s20"));
+  l.AddField(LQD.DIAS_PORC, col(days_heading, 32, "@n7.2"));
+  l.AddField(LQD.HORAS, col("Horas", 27, "@n6.2"));
+  l.AddField(LQD.SAL_PRO, col("Salario Promedio", 53, "@n14"));
+  l.AddField(l.valor,
+             {.heading = "Valor", .width = 51, .picture = "@n-15.2", .align = ui::Align::Decimal});
+  l.AddField(LQD.MANUAL_, col("Liquidacion Manual", 10, "@s1"));
+  l.AddField(LQD.N_PRESTAMO, col("Nro Prestamo", 48, "@s12"));
+  l.AddField(LQD.F_RETIRO, col("Fecha de Retiro", 40, "@d6."));
+  l.AddField(LQD.EMPLEADO, col("Empleado", 80, "@s20"));
+  l.AddField(LQD.VALOR, col("Valor", 48, "@n-12"));
+  l.AddField(LQD.ESTADO, col("Estado", 4, "@s1"));
 }
 
 void list_buttons(fw::BrowseClass& list, const char* insert, const char* change, const char* remove,
@@ -122,6 +184,15 @@ bool ParameterCheck::exists(db::TableAccess& table, const char* statement,
   if (table.next()) return true;
   ui::message(missing, caption, icon, ui::Ok);
   return false;
+}
+
+bool parameter_rows_exist() {
+  // Every check runs (and says what is missing) before the answer.
+  const ParameterCheck check{"Error Fatal", ui::Icon::Hand};
+  const bool vsy = check.exists(VSY, "SELECT * FROM VSY", kNoGeneralParameters);
+  const bool vld = check.exists(VLD, "SELECT * FROM VLD", kNoSettlementParameters);
+  const bool pce = check.exists(PCE, "SELECT * FROM PCE", kNoSeveranceParameters);
+  return vsy && vld && pce;
 }
 
 void read_photo_settings() {

@@ -27,9 +27,6 @@ using ui::ControlKind;
 
 constexpr int kHeaderForm = 1;
 constexpr int kLineForm = 2;
-constexpr ui::Colour kRed = 255;
-// The concept cell of a line whose concept is not in the concept table.
-constexpr ui::Colour kYellow = 0x0000FFFF;
 
 // The buttons that start another procedure on the current settlement.
 constexpr std::pair<const char*, const char*> kActions[] = {{"?BUTTON7", "PS031d"},
@@ -37,43 +34,6 @@ constexpr std::pair<const char*, const char*> kActions[] = {{"?BUTTON7", "PS031d
                                                             {"?BUTTON14", "Wnld:WinBorraLQD"},
                                                             {"?BUTTON12", "KPS035A"},
                                                             {"?BUTTON13", "ps034"}};
-
-struct Lines : TiedLines {
-  using TiedLines::TiedLines;
-  std::string descripcion;
-  double valor = 0;
-  double total = 0;
-  bool concept_missing = false;
-
-  void SetQueueRecord() override {
-    CPT.clear();
-    CPT.CONCEPTO = LQD.CONCEPTO.text();
-    concept_missing = !CPT.get(CPT.CPTLLAVE);
-    if (concept_missing) {
-      CPT.clear();
-      CPT.DESCRIPCION = "No encontrado";
-    }
-    descripcion = rt::cut(CPT.DESCRIPCION.text(), 20);
-    // Without its concept a line's sign is unknown: it shows as stored, marked, out of the total.
-    valor = concept_missing ? shared::net_value(LQD) : shared::signed_value(LQD, CPT.TIPO.text());
-    BrowseClass::SetQueueRecord();
-    ui::CellColours& c = Colours(1);
-    c = {};
-    if (shared::is_in_kind(LQD))
-      c.bg = c.selected_bg = kRed;
-    else if (concept_missing)
-      c.bg = c.selected_bg = kYellow;
-  }
-  void ResetFromView() override {
-    double sum = 0;
-    if (Walk([&] {
-          SetQueueRecord();
-          if (!shared::is_in_kind(LQD) && !concept_missing) sum += valor;
-        }))
-      total = sum;
-    BrowseClass::ResetFromView();
-  }
-};
 
 class BrwLqe : public frame::WindowFrame {
  public:
@@ -105,12 +65,7 @@ class BrwLqe : public frame::WindowFrame {
     CancelControl = "?CLOSE";
     GLO.CODESTADO = "";
     GLO.APLAZA = "0";
-    // Every check runs (and says what is missing) before the opening fails.
-    const ParameterCheck check{"Error Fatal", ui::Icon::Hand};
-    const bool vsy = check.exists(VSY, "SELECT * FROM VSY", kNoGeneralParameters);
-    const bool vld = check.exists(VLD, "SELECT * FROM VLD", kNoSettlementParameters);
-    const bool pce = check.exists(PCE, "SELECT * FROM PCE", kNoSeveranceParameters);
-    if (!vsy || !vld || !pce) return Level::Fatal;
+    if (!parameter_rows_exist()) return Level::Fatal;
     SetUpLists();
     lines_.date_picture = kllq::date_picture();
     if (Level l = Open(); l != Level::Benign) return l;
@@ -308,23 +263,9 @@ class BrwLqe : public frame::WindowFrame {
     h.AddGroup("Nomina", 17, 19);
     list_buttons(h, "?INSERT", "?CHANGE", "?DELETE", kHeaderForm);
 
-    Lines& l = lines_;
+    SignedLines& l = lines_;
     order_lines_list(l, by_date_, headers_);
-    l.AddField(LQD.CONCEPTO,
-               {.heading = "Concepto", .width = 21, .picture = "@s4", .cell_colours = true});
-    l.AddField(l.descripcion, col("Descripcion", 81, "@s20"));
-    l.AddField(LQD.DIAS_PORC, col("Porcentaje", 32, "@n7.2"));
-    l.AddField(LQD.HORAS, col("Horas", 27, "@n6.2"));
-    l.AddField(LQD.SAL_PRO, col("Salario Promedio", 53, "@n14"));
-    l.AddField(
-        l.valor,
-        {.heading = "Valor", .width = 51, .picture = "@n-15.2", .align = ui::Align::Decimal});
-    l.AddField(LQD.MANUAL_, col("Liquidacion Manual", 10, "@s1"));
-    l.AddField(LQD.N_PRESTAMO, col("Nro Prestamo", 48, "@s12"));
-    l.AddField(LQD.F_RETIRO, col("Fecha de Retiro", 40, "@d6."));
-    l.AddField(LQD.EMPLEADO, col("Empleado", 80, "@s20"));
-    l.AddField(LQD.VALOR, col("Valor", 48, "@n-12"));
-    l.AddField(LQD.ESTADO, col("Estado", 4, "@s1"));
+    add_line_columns(l, "Porcentaje");
     l.AddField(
         LQD.CNS_LQE,
         {.heading = "Cns DEL lqe", .width = 56, .picture = "@n-14", .align = ui::Align::Right});
@@ -396,7 +337,7 @@ class BrwLqe : public frame::WindowFrame {
   }
 
   HeaderList headers_{*this, "?LIST", LQE};
-  Lines lines_{*this, "?LIST:2", LQD};
+  SignedLines lines_{*this, "?LIST:2", LQD};
   fw::EntryLocatorClass by_employee_{LQE.EMPLEADO, "?LQE:EMPLEADO"};
   fw::StepLocatorClass by_date_{LQD.F_RETIRO};
   BrowseSettings settings_;

@@ -105,6 +105,8 @@ struct Globals {
   GlobalText RPMTO{255};
   GlobalText DESCPMTO{255};
   GlobalText STRING99{20};
+  // The selection handed to a print format: scope, state code and retirement day number.
+  GlobalText STRING{250};
   // Progress of a long process, 0 to 100.
   Global<int32_t> TREG;
   SharedGroup QVARIA;

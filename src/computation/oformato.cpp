@@ -1,0 +1,122 @@
+// OFORMATO: the selection of a printing of the settlement format, handed to the print format
+// named in the settlement parameters, inside the run-log frame.
+#include <string>
+#include <vector>
+
+#include "classification/classification.h"
+#include "classification/criteria_sql.h"
+#include "computation/format_printing.h"
+#include "frame/frame.h"
+#include "platform/framework/request.h"
+#include "platform/rt/date.h"
+#include "platform/rt/picture.h"
+#include "platform/rt/text.h"
+#include "platform/ui/message.h"
+#include "shared/module_globals.h"
+#include "suite/siblings/kllq.h"
+#include "suite/tables.h"
+
+namespace computation {
+namespace {
+
+// The run log of a printing on the thread's RRU: emptied before the call, shown after it
+// when the format wrote anything.
+struct PrintLog {
+  long long mark = 0;
+  void empty() {
+    RRU.close();
+    RRU.remove();
+    RRU.create();
+    RRU.open();
+  }
+  void line(const std::string& text) {
+    RRU.RECORD = text;
+    RRU.add();
+  }
+  void end() {
+    if (RRU.size() == mark) {
+      empty();
+      return;
+    }
+    GLO.ARCHIVORRU = rt::trim(RRU.name());
+    RRU.close();
+    O_ABRIRARCHIVO(GLO.ARCHIVORRU.text());
+    RRU.open();
+  }
+};
+
+bool is_scope(std::string_view scope, const char* name) {
+  return rt::upper(rt::trim(scope)) == rt::upper(name);
+}
+
+// The chosen criteria as the printing uses them: a "Sucursal AMA" criterion takes no part in
+// a classified printing.
+std::vector<suite::QclEntry> printing_criteria(bool classified) {
+  std::vector<suite::QclEntry> out;
+  for (const suite::QclEntry& c : GLO.QCL.entries()) {
+    if (c.CNS < 1) continue;
+    if (classified && rt::upper(rt::trim(c.CLASIFICA)) == "SUCURSAL AMA") continue;
+    out.push_back(c);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string hand_over_text(std::string_view scope, std::string_view state_code,
+                           const LQERecord& lqe) {
+  std::string text = rt::cut(std::string(scope), 12);
+  text.resize(12, ' ');
+  const char code = state_code.empty() ? ' ' : state_code.front();
+  text += code;
+  if (code == '1') text += std::to_string(lqe.F_RETIRO.value());
+  return text;
+}
+
+}  // namespace computation
+
+void OFORMATO() {
+  using namespace computation;
+  GLO.QCL.free();
+  GLO.ORDEN = "";
+  GLO.FILTRADO = "";
+  const std::string classify =
+      LEERVSV("Klld:ClasificaRPTLqe", 0, "Clasificar Dlls de Liquidaciones Definitivas",
+              "Alfanumerica", "N");
+  LEERVSV("Sys:FormatFecha", 0, "Formato Fecha Mssql=@D12 Oracle=@D10", "Alfanumerica", "@D12");
+  const std::string scope = GLO.TIPO_LIQ.text();
+  const bool classified = is_scope(scope, "Clasificado");
+  if (rt::upper(rt::trim(classify)) == "S" || classified) {
+    if (KLLD_WinClaLQE() != fw::RequestCompleted) {
+      GLO.QCL.free();
+      ui::message("Proceso No Continuado", "Atencion", ui::Icon::Hand, ui::Ok);
+      return;
+    }
+  }
+  // The criteria's columns are checked against the catalogue; only they go into the texts.
+  const classification::CriteriaSql texts = classification::build_criteria_sql(
+      printing_criteria(classified), {.tables = {"LQE", "LQD"}, .dates = true});
+  if (!texts.ok) {
+    ui::message(texts.error, "Revise", ui::Icon::Exclamation);
+    return;
+  }
+  GLO.FILTRADO = texts.condition;
+  GLO.ORDEN = texts.order;
+  GLO.TREG = 0;
+  GLO.STRING = hand_over_text(scope, GLO.CODESTADO.text(), LQE);
+
+  const std::string name = rt::trim(VLD.FMTO_LIQ.text());
+  const FoundFormat format = find_print_format(name);
+  if (!format.print) {
+    ui::message(format.error, "Revise", ui::Icon::Exclamation);
+    return;
+  }
+  PrintLog log;
+  log.empty();
+  log.line("Para EL FORMATO " + rt::upper(name) + " " + rt::format(rt::today(), "d6."));
+  log.line("        El Usuario " + GLO.USUARIO.text() + " De la Empresa " +
+           rt::trim(GLO.COMPANIA.text()));
+  log.mark = RRU.size();
+  format.print();
+  log.end();
+}
