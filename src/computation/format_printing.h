@@ -2,7 +2,6 @@
 // The printing of the settlement format: the window ps034, the process OFORMATO that hands
 // the selection to the print format named in the settlement parameters, the print formats
 // built into the module, and the settlement document they print.
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,21 +21,14 @@ void register_format_printing();
 
 // ---------------------------------------------------------------- print formats
 
-// A print format reads the selection from GLO:STRING, GLO:FILTRADO, GLO:ORDEN, GLO:TIPO_LIQ
-// and the thread's LQE buffer.
-using PrintFormat = std::function<void()>;
-// The format of that name: letters, digits and '_' only, found without regard to case or the
-// blanks around it. Empty, with the reason in Spanish, when the name is not plain or no
-// format has it. Names are never turned into files.
-struct FoundFormat {
-  PrintFormat print;
-  std::string error;
-};
-FoundFormat find_print_format(std::string_view name);
-bool is_plain_format_name(std::string_view name);
+// Print formats are named components of this kind (platform/proc/components.h); each reads
+// the selection from GLO:STRING, GLO:FILTRADO, GLO:ORDEN, GLO:TIPO_LIQ and the thread's LQE
+// buffer.
+inline constexpr const char* kPrintFormatKind = "formato";
 
 // The name of the format built into the module.
 inline constexpr const char* kSettlementFormat = "FLQ01";
+void print_settlement_format();
 
 // ---------------------------------------------------------------- the settlement document
 

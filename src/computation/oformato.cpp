@@ -8,42 +8,18 @@
 #include "computation/format_printing.h"
 #include "frame/frame.h"
 #include "platform/framework/request.h"
+#include "platform/proc/components.h"
 #include "platform/rt/date.h"
 #include "platform/rt/picture.h"
 #include "platform/rt/text.h"
 #include "platform/ui/message.h"
 #include "shared/module_globals.h"
+#include "shared/run_log.h"
 #include "suite/siblings/kllq.h"
 #include "suite/tables.h"
 
 namespace computation {
 namespace {
-
-// The run log of a printing on the thread's RRU: emptied before the call, shown after it
-// when the format wrote anything.
-struct PrintLog {
-  long long mark = 0;
-  void empty() {
-    RRU.close();
-    RRU.remove();
-    RRU.create();
-    RRU.open();
-  }
-  void line(const std::string& text) {
-    RRU.RECORD = text;
-    RRU.add();
-  }
-  void end() {
-    if (RRU.size() == mark) {
-      empty();
-      return;
-    }
-    GLO.ARCHIVORRU = rt::trim(RRU.name());
-    RRU.close();
-    O_ABRIRARCHIVO(GLO.ARCHIVORRU.text());
-    RRU.open();
-  }
-};
 
 bool is_scope(std::string_view scope, const char* name) {
   return rt::upper(rt::trim(scope)) == rt::upper(name);
@@ -106,17 +82,17 @@ void OFORMATO() {
   GLO.STRING = hand_over_text(scope, GLO.CODESTADO.text(), LQE);
 
   const std::string name = rt::trim(VLD.FMTO_LIQ.text());
-  const FoundFormat format = find_print_format(name);
-  if (!format.print) {
-    ui::message(format.error, "Revise", ui::Icon::Exclamation);
+  const proc::Found format = proc::find_component(kPrintFormatKind, name);
+  if (!format) {
+    ui::message(
+        proc::is_plain_name(name) ? "Formato de Impresion no encontrado " + name : format.error,
+        "Revise", ui::Icon::Exclamation);
     return;
   }
-  PrintLog log;
+  shared::RunLog log(run::Mode::Desktop);
   log.empty();
-  log.line("Para EL FORMATO " + rt::upper(name) + " " + rt::format(rt::today(), "d6."));
-  log.line("        El Usuario " + GLO.USUARIO.text() + " De la Empresa " +
-           rt::trim(GLO.COMPANIA.text()));
-  log.mark = RRU.size();
-  format.print();
+  log.header({"Para EL FORMATO " + rt::upper(name) + " " + shared::log_date(rt::today()),
+              shared::user_line(GLO.USUARIO.text(), GLO.COMPANIA.text())});
+  format.fn(GLO.STRING.get());
   log.end();
 }

@@ -4,6 +4,7 @@
 #include "frame/frame.h"
 #include "platform/framework/relation_manager.h"
 #include "platform/framework/request.h"
+#include "platform/proc/components.h"
 #include "platform/proc/registry.h"
 #include "platform/rt/text.h"
 #include "platform/ui/bind_field.h"
@@ -109,6 +110,8 @@ class Ps034 : public frame::WindowFrame {
 void register_format_printing() {
   proc::register_procedure("ps034", [](const std::string&) { ps034(); });
   proc::register_procedure("OFORMATO", [](const std::string&) { OFORMATO(); });
+  proc::register_component(kPrintFormatKind, kSettlementFormat,
+                           [](const std::string&) { print_settlement_format(); });
 }
 
 }  // namespace computation

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <regex>
 
 #include "browse_fixture.h"
@@ -29,6 +30,8 @@ class FormatPrinting : public BrowseTest {
   void SetUp() override {
     BrowseTest::SetUp();
     if (IsSkipped()) return;
+    static std::once_flag once;
+    std::call_once(once, [] { computation::register_format_printing(); });
     dir_ = std::filesystem::temp_directory_path() / ("klld-formato-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
@@ -165,8 +168,8 @@ TEST_F(FormatPrinting, AFormatNameThatIsUnknownOrNotPlainIsRefusedAndNothingIsPr
     const char* name;
     const char* message;
   } cases[] = {{"NOHAY", "Formato de Impresion no encontrado NOHAY"},
-               {"../FM", "no es valido"},
-               {"", "no es valido"}};
+               {"../FM", "no es válido"},
+               {"", "no es válido"}};
   for (const auto& c : cases) {
     new_script();
     script().answer(c.message, ui::Ok);
@@ -258,10 +261,11 @@ TEST_F(FormatPrinting, NothingToPrintIsToldInTheRunLog) {
   std::ifstream in(script().files_opened()[0]);
   V lines;
   for (std::string l; std::getline(in, l);) lines.push_back(l);
-  ASSERT_EQ(lines.size(), 3u);
+  ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0].rfind("Para EL FORMATO FLQ01 ", 0), 0u);
   EXPECT_EQ(lines[1], "        El Usuario ANA De la Empresa CIA1");
-  EXPECT_EQ(lines[2], "No hay liquidaciones para imprimir con la seleccion indicada");
+  EXPECT_EQ(lines[2], "        Registro del proceso " + script().files_opened()[0]);
+  EXPECT_EQ(lines[3], "No hay liquidaciones para imprimir con la seleccion indicada");
 }
 
 }  // namespace
