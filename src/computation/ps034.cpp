@@ -9,8 +9,8 @@
 #include "platform/rt/text.h"
 #include "platform/ui/bind_field.h"
 #include "platform/ui/window.h"
-#include "register/brwlqe.h"
 #include "shared/module_globals.h"
+#include "shared/scope_employee.h"
 #include "suite/siblings/kllq.h"
 #include "suite/tables.h"
 
@@ -92,13 +92,10 @@ class Ps034 : public frame::WindowFrame {
 
  private:
   void ShowEmployee() {
-    empleado_ = "Todos";
-    nombre_ = "los indicados en liquidacion";
-    if (GLO.TIPO_LIQ.text() == kParticular) {
-      register_::fetch_employee_of(LQE);
-      empleado_ = rt::cut(LQE.EMPLEADO.text(), 20);
-      nombre_ = rt::cut(rt::clip(EMP.APELLIDO.text()) + " " + rt::clip(EMP.NOMBRE.text()), 35);
-    }
+    // "Particular" exactly, as the list writes it.
+    const shared::ScopeEmployee e = shared::scope_employee(GLO.TIPO_LIQ.text() == kParticular);
+    empleado_ = e.code;
+    nombre_ = e.name;
     Window().display();
   }
 
