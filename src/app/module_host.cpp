@@ -13,6 +13,7 @@
 #include "frame/web_mode.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
+#include "posting/posting.h"
 #include "register/register.h"
 #include "reversal/reversal.h"
 #include "shared/tables.h"
@@ -50,6 +51,7 @@ void register_everything() {
   register_::register_procedures();
   computation::register_procedures();
   reversal::register_procedures();
+  posting::register_procedures();
 }
 
 }  // namespace

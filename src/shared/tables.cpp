@@ -11,8 +11,8 @@ KLLD_TABLE_DEFINE(LQEMOV)
 // The version of the module's schema (the suite's tables and these): raise it with every
 // change to a table that reaches users. 1 was the layout before versions were kept; 4
 // gives accumulation rows and accounting lines their settlement; 5 adds the lock rows of
-// the long runs (BLQP).
-static const bool schema_version_declared = ::db::declare_schema_version(5);
+// the long runs (BLQP); 6 the severance concepts of PCE.
+static const bool schema_version_declared = ::db::declare_schema_version(6);
 
 namespace shared {
 

@@ -13,6 +13,7 @@
 #include "shared/tables.h"
 #include "suite/globals.h"
 #include "suite/tables.h"
+#include "support/fixture/settlements.h"
 
 namespace browsetest {
 namespace {
@@ -103,13 +104,7 @@ void BrowseTest::grant(const char* procedure, int adi, int mod, int bor, int ver
 }
 
 void BrowseTest::variable(const std::string& key, const std::string& value, const char* type) {
-  VSV.clear();
-  VSV.IDVARIABLE = key;
-  const bool there = VSV.get(VSV.VSVLLAVE);
-  VSV.TP_VARIABLE = type;
-  VSV.DATO = value;
-  VSV.DATO_DF = value;
-  ASSERT_TRUE(there ? VSV.put() : VSV.add()) << VSV.driver_error();
+  ASSERT_TRUE(fixture::set_user_variable(key, value, type)) << VSV.driver_error();
 }
 
 void BrowseTest::employee(const char* code, const char* apellido, const char* nombre,

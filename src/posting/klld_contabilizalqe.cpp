@@ -1,0 +1,209 @@
+// KLLD:CONTABILIZALQE: the posting run: settings, parameter checks, voucher type, voucher
+// file, the walk of the scope and, per settlement, its posting in its own transaction.
+#include <algorithm>
+
+#include "platform/rt/text.h"
+#include "posting/run_steps.h"
+#include "shared/header_scope.h"
+#include "shared/lqe.h"
+#include "shared/module_globals.h"
+#include "suite/siblings/kllq.h"
+#include "suite/siblings/numbering.h"
+#include "suite/tables.h"
+
+namespace posting {
+
+bool Run::sql(db::TableAccess& t, const std::string& statement) {
+  traced(statement);
+  if (t.sql(statement)) return true;
+  if (t.error_code() == db::kOk || t.error_code() == db::kNoRecord) return true;
+  line(" error " + t.error() + " " + t.driver_error() + " " + statement);
+  return false;
+}
+
+bool Run::failed_call(const db::TableAccess& t, std::string_view what) {
+  line(" error " + t.error() + " " + t.driver_error() + " " + std::string(what));
+  return false;
+}
+
+namespace {
+
+// Parameter checks; false when the run must end.
+bool parameter_checks(Run& r) {
+  db::Table<PSSRecord> pss;
+  if (!r.sql(pss, "SELECT * FROM PSS") || !pss.next()) {
+    r.refuse("Diligencie parametros de Seguridad Social",
+             " DILIGENCIE PARAMETROS DE SEGURIDAD SOCIAL ", "REVISE");
+    procedure_return(r);
+    return false;
+  }
+  if (!r.sql(PMP, " SELECT * FROM PMP ")) return false;
+  const bool pmp = PMP.next();
+  if (!pmp) PMP.clear();
+  r.traced("-------------PMP " + std::string(pmp ? "1" : "0") + " DEL_PREST " +
+           PMP.DEL_PREST.text() + " GEN_AUX " + PMP.GEN_AUX.text());
+  if (!r.sql(PCE, "SELECT * FROM PCE")) return false;
+  if (!PCE.next()) PCE.clear();
+
+  const std::string vbc_sql = "SELECT * FROM VBC";
+  r.traced(" VER_VBC FILTRADO VBC " + vbc_sql);
+  if (!r.sql(VBC, vbc_sql)) return false;
+  bool found = false;
+  while (VBC.next()) {
+    if (!VBC.MONEDAP.empty()) {
+      found = true;
+      break;
+    }
+  }
+  r.traced(" ENCONTRADO# " + std::string(found ? "1" : "0") + " VBC:MONEDAP " + VBC.MONEDAP.text());
+  if (VBC.MONEDAP.empty()) VBC.MONEDAP = "COP";
+  if (!found) {
+    r.line("Diligencie parametros de BANCOS VBC:MONEDAP " + VBC.MONEDAP.text() +
+           " ENCONTRADO# 0 se ASUME COP");
+    r.box("DILIGENCIE PARAMETROS DE BANCOS ", "REVISE");
+  }
+
+  r.QCE.clear();
+  const std::pair<const db::TextField*, char> pairs[] = {
+      {&PCE.CPTO_CES1, 'C'}, {&PCE.CPTO_INT1, 'I'}, {&PCE.CPTO_CES2, 'C'}, {&PCE.CPTO_INT2, 'I'},
+      {&PCE.CPTO_CES3, 'C'}, {&PCE.CPTO_INT3, 'I'}, {&PCE.CPTO_CES4, 'C'}, {&PCE.CPTO_INT4, 'I'}};
+  for (const auto& [field, type] : pairs) {
+    const std::string code = field->text();
+    if (code.empty()) continue;
+    auto at =
+        std::lower_bound(r.QCE.begin(), r.QCE.end(), code,
+                         [](const QceEntry& e, const std::string& c) { return e.CONCEPTO < c; });
+    if (at != r.QCE.end() && at->CONCEPTO == code) continue;
+    r.QCE.insert(at, QceEntry{code, type});
+  }
+  if (r.QCE.empty()) r.line("Ccesa - Conceptos de Cesantias no definidos Revise PCE");
+  return true;
+}
+
+// The headers of a Global run into LQLQE, with the company and self-service restrictions
+// of the settlement lists.
+bool select_global(Run& r) {
+  GLO.LQLQE.free();
+  std::string statement = r.deferred ? "Select * FROM LQE  WHERE  LQE.ESTADO = " + FNSQLFMT("X")
+                                     : " SELECT * FROM LQE WHERE  LQE.ESTADO = " + FNSQLFMT(" ");
+  if (shared::company_restricted())
+    statement += " AND " + shared::company_condition("LQE.EMPLEADO");
+  if (const std::string self = shared::self_service_condition("LQE"); !self.empty())
+    statement += " AND " + self;
+  statement += " ORDER BY LQE.CNS";
+  r.traced(" POR GLOBAL FILTRADO " + statement);
+  db::Table<LQERecord> walk;
+  if (!r.sql(walk, statement)) return false;
+  while (walk.next()) {
+    r.traced(" ---------POR GLOBAL INICIA EMPLEADO " + walk.EMPLEADO.text() + " GLO:APLAZA " +
+             GLO.APLAZA.text() + " LQE:ESTADO " + walk.ESTADO.text() + "--------------");
+    if (!r.deferred && !walk.ESTADO.empty()) continue;
+    GLO.LQLQE.buf = LqlqeEntry{rt::cut(rt::clip(walk.EMPLEADO.text()), 20), walk.F_RETIRO.value(),
+                               walk.CNS.value()};
+    GLO.LQLQE.add();
+  }
+  return walk.error_code() == db::kOk || walk.error_code() == db::kNoRecord ||
+         r.failed_call(walk, statement);
+}
+
+// Posts each entry of LQLQE in its order, until one fails.
+bool walk_list(Run& r) {
+  r.traced(" POR CLASIFICADO RECORDS(lQLQE) " + std::to_string(GLO.LQLQE.records()));
+  if (GLO.LQLQE.records() == 0) {
+    if (r.web())
+      r.line("No HAY EMPLEADOS PARA ESA Clasificacion Atencion");
+    else
+      r.box("No HAY EMPLEADOS PARA ESA Clasificacion", "Atencion");
+    return true;
+  }
+  const std::vector<LqlqeEntry> entries = GLO.LQLQE.entries();
+  for (const LqlqeEntry& e : entries) {
+    LQE.clear();
+    LQE.CNS = e.CNS;
+    if (!LQE.get(LQE.LQELLAVE0)) continue;
+    r.traced(" ---------POR CLASIFICADO INICIA EMPLEADO " + LQE.EMPLEADO.text() + " GLO:APLAZA " +
+             GLO.APLAZA.text() + " LQE:ESTADO " + LQE.ESTADO.text() + "--------------");
+    if (!post_settlement(r)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void procedure_return(Run& r) {
+  r.traced(" Inicio ProcedureRETURN loc:borraAcuRollback " +
+           std::string(r.settings.borraAcuRollback ? "S" : "N") + " DevCnsdeFin# " +
+           std::string(r.payment_failed ? "1" : "0"));
+  r.line(" FINALIZA con fallo PROCESO PROCEDURE RETURN ");
+  r.traced(" SE SALE POR ERROR EMPLEADO " + LQE.EMPLEADO.text() + " LQE:F_RETIRO " +
+           log_date(LQE.F_RETIRO));
+  r.stop = true;
+  GLO.TREG = 0;
+  r.det().flush();
+}
+
+bool run_posting(Output& out, VoucherText& det, Steps& steps) {
+  Run r(out, det, steps);
+  r.scope = rt::upper(rt::trim(GLO.TIPO_LIQ.text()));
+  if (r.scope != "PARTICULAR" && r.scope != "CLASIFICADO") r.scope = "GLOBAL";
+  r.deferred = GLO.APLAZA.text() == "1";
+  if (VSY.CPTO_PARM.empty() && r.sql(VSY, "SELECT * FROM VSY") && !VSY.next()) VSY.clear();
+
+  read_settings(r);
+  r.traced("--------------- INICIA PROCESO KLLD:cONTABILIZALQE ---------");
+  r.traced("parametros inciales Lqe:AplicaRet " + r.settings.AplicaRet + " VSY:CPTO_PARM " +
+           VSY.CPTO_PARM.text() + " loc:borraAcuRollback " +
+           (r.settings.borraAcuRollback ? "S" : "N") + " loc:borraMcnRollback " +
+           (r.settings.borraMcnRollback ? "S" : "N"));
+  read_rotation_settings(r);
+  r.line(" Cmpbte:Def " + rt::trim(r.voucher_type));
+  if (!parameter_checks(r) || r.stop) return false;
+  read_grouping_settings(r);
+
+  CBT.clear();
+  CBT.COMPANIA = rt::trim(GLO.CIAUSR.text());
+  CBT.COMPROBANTE = rt::trim(r.voucher_type);
+  if (!CBT.get(CBT.CBTLLAVE)) {
+    r.line("COMPROBANTE " + r.voucher_type +
+           " NO ENCONTRADO EN REGISTRO DE COMPROBANTES CONTABLES " +
+           " La variable de Usuario Cmpbte:Def " + r.voucher_type);
+    return false;
+  }
+
+  std::string why;
+  if (!det.recreate(r.settings.RUTA, why)) {
+    r.line(why);
+    return false;
+  }
+  r.QCPTO.clear();
+  r.doc = Document{};
+
+  if (r.scope != "PARTICULAR") {
+    GLO.MODULO = "AUTLQE";
+    r.run_number = OGENCNS("AUTLQE");
+    if (r.run_number <= 0) {
+      r.line(" No se pudo tomar el consecutivo AUTLQE");
+      return false;
+    }
+  }
+  r.QEXEC.clear();
+  r.traced(" glo:tipo_liq " + r.scope);
+  if (!steps.start(r)) return false;
+
+  bool ok = true;
+  if (r.scope == "PARTICULAR") {
+    ok = post_settlement(r);
+  } else if (r.scope == "CLASIFICADO") {
+    ok = walk_list(r);
+  } else {
+    ok = select_global(r) && walk_list(r);
+  }
+  if (!ok || r.stop) return false;
+  r.traced(" FINALIZA PROCESO " + rt::trim(r.voucher_document));
+  r.traced(" COMMIT RETURN_ ");
+  GLO.TREG = 0;
+  det.flush();
+  return true;
+}
+
+}  // namespace posting

@@ -1,0 +1,232 @@
+#pragma once
+// The posting of authorised settlements to accounting and treasury: KLLD:CONTABILIZALQE.
+//
+// The run reads its settings, checks the parameter tables and the voucher type, walks its
+// scope and posts each settlement in one database transaction of its own: the checks, the
+// accumulation of the lines, the accounting lines, the voucher (or the stored procedure),
+// the financial movement, the retirement records and the closing, then the voucher number
+// and the retirement validation of that settlement. A settlement that fails is rolled back
+// whole; the run log keeps why, and the run stops there. Settlements posted before it stay
+// posted with their voucher numbers.
+//
+// The steps that other folders provide are called through Steps; each does nothing until
+// its implementation is bound:
+//
+//   class MyVoucher : public posting::Steps { bool voucher(posting::Run& r) override {...} };
+//   posting::set_steps_factory([] { return std::make_unique<MyVoucher>(); });
+//   KLLD_CONTABILIZALQE();
+//
+// A step works on the calling thread's buffers (LQE: the settlement; LQD and CPT: the line
+// at hand; EMP: its employee; CPR, CPC: its periods) and on the Run. It returns false when
+// the settlement must not be posted, after writing its reason with Run::line (and, on the
+// desktop, Run::box); the posting then rolls the settlement back and ends the run.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/db/table.h"
+#include "platform/rt/date.h"
+
+namespace posting {
+
+// The run's settings, read once at its start (user variables; texts as read).
+struct Settings {
+  double NativaMCH = 0;  // Kllg:NativaMCH
+  bool debug = false;    // DACA:DEBUG not zero
+  std::string MnjAlias, MonedaPais, Actces, TpNativa, FNCFONDO, ContaEspecielqd, UsarMultCbtelqd,
+      CbteCCULQE, FechaPRD, BuscarPro, RUTA, CHQPorFecha, Motor, CONTABILIZA, CANC_MSP_AXE,
+      SOLOCONT, ChqIndiceDts, VerifNvsMes, Cmpbte, FormatFecha, Asociacion, ConceptoASE, MnjAPV,
+      MnjAFC, BENEF_PPG, BENEF_PAI, LiquidaCont, StoreMCP, LIBRO, CONTNIIF, CREARCHQT, CntNormal,
+      CntMLQNit, ContNeg;
+  std::string AplicaRet;           // Lqe:AplicaRet of the parameter concept (5 characters)
+  bool borraAcuRollback = false;   // lqe:borraAcuRollback 'S'
+  bool borraMcnRollback = false;   // lqe:borraMcnRollback 'S'
+  std::string RotaDias, Agrupcco;  // Wntsi:RotaDias, Cacum:Agrupcco
+  std::string CtrolRetX, AgrSalenAplz;
+};
+
+// One payroll type, class and period posted in the run (for the stored-procedure posting).
+struct QexecEntry {
+  std::string TIPO_NOM, CLASE_NOM, ANO, MES, PERIODO, DOCTO_REF, DETALLEMCP, DIVISION;
+};
+
+// A severance ('C') or interest ('I') concept of the severance parameters.
+struct QceEntry {
+  std::string CONCEPTO;
+  char TIPO = 'C';
+};
+
+// The document fields of the settlement at hand.
+struct Document {
+  std::string STRING;             // the document text
+  std::string DOCTO_REF;          // the text trimmed: MCN.DOCTO_REF of its accounting lines
+  std::string TABLA;              // "LQE"
+  std::string CNSTABLA;           // periods, voucher type, "-" and the text
+  std::string AFILIADO;           // the payable affiliate key
+  std::string DETALLEMCP;         // "LQE" & CNSTABLA (80)
+  std::string ANO, MES, PERIODO;  // the accumulation period
+  std::string CPCANO, CPCMES;     // the accounting year and month
+  std::string PeridoCtble;        // the accounting-period key of the voucher number
+  std::string DIVISION;           // the settlement employee's division
+  char division_found = '0';
+  int32_t number = 0;  // the document number taken for it
+};
+
+// A voucher that the voucher steps made for the settlement.
+struct VoucherMade {
+  std::string type;    // voucher type
+  std::string number;  // document number
+  std::string key;     // the voucher's key (MCP)
+};
+
+// Where the run's lines and boxes go.
+class Output {
+ public:
+  virtual ~Output() = default;
+  virtual bool web() const = 0;
+  virtual void line(std::string_view text) = 0;
+  // A desktop box (never called in web mode).
+  virtual void box(std::string_view text, std::string_view caption) = 0;
+};
+
+// The voucher text file of the run.
+class VoucherText {
+ public:
+  virtual ~VoucherText() = default;
+  // Makes the run's file anew, empty; false (with the reason in error) when it cannot.
+  virtual bool recreate(std::string_view ruta, std::string& error) = 0;
+  virtual bool add(std::string_view line) = 0;
+  virtual bool flush() = 0;  // its lines on disk
+};
+
+class Steps;
+
+// The working values of one posting run, shared by every step.
+class Run {
+ public:
+  Run(Output& out, VoucherText& det, Steps& steps) : out_(out), det_(det), steps_(steps) {}
+  Run(const Run&) = delete;
+  Run& operator=(const Run&) = delete;
+
+  Output& out() { return out_; }
+  VoucherText& det() { return det_; }
+  Steps& steps() { return steps_; }
+  bool web() const { return out_.web(); }
+
+  void line(std::string_view t) { out_.line(t); }
+  void traced(std::string_view t) {
+    if (settings.debug) out_.line(t);
+  }
+  // The box on the desktop only.
+  void box(std::string_view text, std::string_view caption) {
+    if (!web()) out_.box(text, caption);
+  }
+  // A refusal: its log line in both modes, its box on the desktop.
+  void refuse(std::string_view log_line, std::string_view box_text, std::string_view caption) {
+    line(log_line);
+    box(box_text, caption);
+  }
+  // Sends a statement on t; an error writes its line (" error ", text, driver, statement).
+  bool sql(db::TableAccess& t, const std::string& statement);
+  // The line of a failed table call (the statement, or the table and what was tried).
+  bool failed_call(const db::TableAccess& t, std::string_view what);
+
+  Settings settings;
+  std::string scope;         // "PARTICULAR", "CLASIFICADO" or "GLOBAL"
+  bool deferred = false;     // GLO:APLAZA '1'
+  std::string voucher_type;  // Cmpbte:Def, per settlement the division's
+  std::string book;          // CCNIF:LIBRO, per settlement the division's
+  int32_t run_number = 0;    // the run's document number (Global, Clasificado)
+  bool grouping_filter = false;
+
+  // The settlement at hand.
+  Document doc;
+  int32_t QLLQE = 0;  // its number
+  double factor = 1;  // the conversion factor of the employee's currency
+  rt::Date payroll_start = 0, payroll_end = 0;
+  rt::Date retirement_ymd = 0;    // LQE:F_RETIRO as read
+  int32_t retirement_digits = 0;  // YYYYMMDD
+  double net = 0;                 // the net of the lines taken by the line loop
+  int lines = 0;                  // the lines taken
+  double line_value = 0;          // the line at hand: the absolute value its steps post
+  std::string ModuAXE;            // the line's Daca:ModuAXE
+  // Filled by the voucher steps for the settlement: its vouchers, and the last one's
+  // document number and key, which go into the settlement.
+  std::vector<VoucherMade> vouchers;
+  std::string voucher_document, voucher_key;
+  // The payment step failed (the failure return names it).
+  bool payment_failed = false;
+
+  // Run-wide lists.
+  std::vector<QceEntry> QCE;
+  std::vector<QexecEntry> QEXEC;   // in key order
+  std::vector<std::string> QCPTO;  // concepts without an accounting definition
+
+  bool stop = false;  // loc:ProcedureReturn
+  int posted = 0;
+
+ private:
+  Output& out_;
+  VoucherText& det_;
+  Steps& steps_;
+};
+
+// The steps that other folders provide. Each default does nothing and succeeds.
+class Steps {
+ public:
+  virtual ~Steps() = default;
+  // The run's start, after the settings and parameter checks (caches of the run).
+  virtual bool start(Run&) { return true; }
+  // A settlement begins (its checks passed, its document number taken).
+  virtual void begin_settlement(Run&) {}
+  // The check of the month's retirement novelties (Lqe:VerifNvsMes 'S').
+  virtual bool verify_month_novelties(Run&) { return true; }
+  // Before the lines: the employee's accumulation rows of the period (process 'DACA1') and
+  // accounting lines of the period and document are removed.
+  virtual bool clear_previous(Run&) { return true; }
+  // Per line (LQD, CPT hold it; Run::line_value its absolute value), in this order:
+  virtual bool accumulate_line(Run&) { return true; }     // the line's accumulation
+  virtual bool transfer_novelties(Run&) { return true; }  // payroll novelties of agreements
+  virtual bool loan_or_savings(Run&) { return true; }     // loan or savings line with a number
+  virtual bool allowance(Run&) { return true; }           // Daca:ModuAXE 'A' with a number
+  virtual bool historics(Run&) { return true; }        // cost-centre historics, then cancellations
+  virtual bool line_accounting(Run&) { return true; }  // the line's accounting lines (MCN)
+  // After the lines: the severance consolidation.
+  virtual bool severance(Run&) { return true; }
+  // The voucher preparation and the voucher (native or stored procedure): leaves what it
+  // made in Run::vouchers, voucher_document and voucher_key.
+  virtual bool voucher(Run&) { return true; }
+  // The payables invoice or the bank movement.
+  virtual bool financial(Run&) { return true; }
+  // The retirement records, work clothing, payment order, INDAFECTSS and the
+  // social-security novelty, in that order; net: the settlement's net.
+  virtual bool retirement(Run&, double /*net*/) { return true; }
+  // The closing's retirement of the employee record (state '2' is in the buffer).
+  virtual bool retire_employee(Run&) { return true; }
+};
+
+// The steps a run uses: what the factory makes (the defaults until one is set).
+void set_steps_factory(std::function<std::unique_ptr<Steps>()> make);
+std::unique_ptr<Steps> make_steps();
+
+// KLLD:CONTABILIZALQE: the scope in GLO:TIPO_LIQ, GLO:APLAZA, GLO:APLAZAGEN; the settlement
+// in the LQE buffer (Particular) or the list LQLQE (Clasificado). Returns whether every
+// settlement of the scope was posted (false when a check or a settlement failed).
+bool KLLD_CONTABILIZALQE();
+// The same on given outputs and steps (tests, the authorisation's own log).
+bool run_posting(Output& out, VoucherText& det, Steps& steps);
+
+// Names under which a posted settlement's keys are stored in LQEMOV (PROCESO kProcess,
+// CLASE 'K', TABLA the name, LLAVE the value): the reversal finds what to undo by them.
+inline constexpr const char* kProcess = "KLLD:CONTABILIZALQE";
+inline constexpr const char* kKeyDocument = "DOCTO_REF";
+inline constexpr const char* kKeyDetail = "DETALLEMCP";
+inline constexpr const char* kKeyAffiliate = "IDAFILIADO";
+inline constexpr const char* kKeyVoucher = "MCP";  // LLAVE: type, "|", number, "|", key
+
+void register_procedures();
+
+}  // namespace posting

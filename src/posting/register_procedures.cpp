@@ -1,0 +1,12 @@
+// The registry entries of this folder's procedures.
+#include "platform/proc/registry.h"
+#include "posting/posting.h"
+
+namespace posting {
+
+void register_procedures() {
+  proc::register_procedure("KLLD:CONTABILIZALQE",
+                           [](const std::string&) { KLLD_CONTABILIZALQE(); });
+}
+
+}  // namespace posting

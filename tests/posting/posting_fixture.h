@@ -1,0 +1,108 @@
+#pragma once
+// A company of a few pending settlements, the posting run's outputs kept in memory, and
+// steps that record their order and can fail (or end the process) at a chosen one.
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/rt/date.h"
+#include "posting/posting.h"
+#include "support/db_fixture.h"
+#include "support/fixture/settlements.h"
+
+namespace postingtest {
+
+class RecordingOutput : public posting::Output {
+ public:
+  bool web() const override { return web_mode; }
+  void line(std::string_view t) override { lines.emplace_back(t); }
+  void box(std::string_view t, std::string_view caption) override {
+    boxes.push_back(std::string(t) + "|" + std::string(caption));
+  }
+  bool has_line(std::string_view part) const {
+    for (const auto& l : lines)
+      if (l.find(part) != std::string::npos) return true;
+    return false;
+  }
+  std::string all() const {
+    std::string s;
+    for (const auto& l : lines) s += l + "\n";
+    return s;
+  }
+  bool web_mode = true;
+  std::vector<std::string> lines, boxes;
+};
+
+class MemoryVoucherText : public posting::VoucherText {
+ public:
+  bool recreate(std::string_view, std::string&) override {
+    ++recreated;
+    lines.clear();
+    return true;
+  }
+  bool add(std::string_view l) override {
+    lines.emplace_back(l);
+    return true;
+  }
+  bool flush() override { return true; }
+  int recreated = 0;
+  std::vector<std::string> lines;
+};
+
+// Each step appends "name:employee" to calls; the step named in fail_at fails (after
+// writing an accounting line, so that a rollback shows), the one in kill_at ends the
+// process. The voucher step leaves a voucher number "V" & the settlement number.
+class RecordingSteps : public posting::Steps {
+ public:
+  bool start(posting::Run& r) override;
+  void begin_settlement(posting::Run& r) override { step(r, "begin"); }
+  bool verify_month_novelties(posting::Run& r) override { return step(r, "novelties_month"); }
+  bool clear_previous(posting::Run& r) override { return step(r, "clear_previous"); }
+  bool accumulate_line(posting::Run& r) override { return step(r, "accumulate"); }
+  bool transfer_novelties(posting::Run& r) override { return step(r, "transfer"); }
+  bool loan_or_savings(posting::Run& r) override { return step(r, "loan"); }
+  bool allowance(posting::Run& r) override { return step(r, "allowance"); }
+  bool historics(posting::Run& r) override { return step(r, "historics"); }
+  bool line_accounting(posting::Run& r) override;
+  bool severance(posting::Run& r) override { return step(r, "severance"); }
+  bool voucher(posting::Run& r) override;
+  bool financial(posting::Run& r) override { return step(r, "financial"); }
+  bool retirement(posting::Run& r, double net) override;
+  bool retire_employee(posting::Run& r) override;
+
+  std::vector<std::string> calls;
+  std::string fail_at, kill_at, fail_employee;
+  std::vector<std::string> missing_definitions;  // concepts the accounting step lists
+  std::vector<posting::QceEntry> qce;
+  double last_net = 0;
+  bool make_voucher = true;
+
+ private:
+  bool step(posting::Run& r, const std::string& name);
+};
+
+class PostingTest : public dbtest::DbTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Sets a user variable.
+  static void variable(const std::string& key, const std::string& value,
+                       const char* type = "Alfanumerica");
+  // Runs a statement of the test's set-up.
+  static void exec(const std::string& sql);
+  // Runs the posting over the scope.
+  bool post(const std::string& scope, const std::string& aplaza = "0");
+  // Particular: the settlement number cns in the LQE buffer.
+  bool post_one(int cns);
+  std::string state(int cns);
+  int count(const std::string& sql);
+
+  fixture::Company company;
+  RecordingOutput out;
+  MemoryVoucherText det;
+  RecordingSteps steps;
+};
+
+}  // namespace postingtest

@@ -1,0 +1,329 @@
+// The posting run: its checks, scope walks, the order of its steps, one transaction per
+// settlement, a second posting refused, and the voucher number of each posted settlement.
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "platform/proc/registry.h"
+#include "platform/rt/text.h"
+#include "posting/posting_fixture.h"
+#include "shared/lqe.h"
+#include "shared/module_globals.h"
+#include "suite/tables.h"
+
+namespace postingtest {
+namespace {
+
+using S = PostingTest;
+
+std::string cns(int n) {
+  return std::to_string(n);
+}
+
+TEST_F(S, GlobalRunPostsEverySettlementInTheFixedOrderOfSteps) {
+  ASSERT_TRUE(post("Global")) << out.all();
+  const int first = company.first_settlement;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(state(first + i), "2");
+  // One settlement's steps: three earnings, then the loan line, then the settlement's.
+  std::vector<std::string> mine;
+  for (const auto& c : steps.calls)
+    if (c.ends_with(":E000001")) mine.push_back(c.substr(0, c.find(':')));
+  std::vector<std::string> want = {"begin", "clear_previous"};
+  for (int line = 1; line <= 4; ++line) {
+    for (const char* s : {"accumulate", "transfer"}) want.push_back(s);
+    if (line == 4) want.push_back("loan");
+    for (const char* s : {"historics", "accounting"}) want.push_back(s);
+  }
+  for (const char* s : {"severance", "voucher", "financial", "retirement", "retire_employee"})
+    want.push_back(s);
+  EXPECT_EQ(mine, want);
+  EXPECT_EQ(steps.calls.front(), "start:");
+  // Each header has its own voucher number and the keys it was posted under.
+  EXPECT_EQ(count("SELECT COUNT(*) FROM LQE WHERE DOCUMENTO = 'V' || CNS AND CPTCONVENIO = "
+                  "'K' || CNS"),
+            3);
+  const std::string doc = "01G0120260301" + fmt::format("{:05}", 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM LQEMOV WHERE CLASE = 'K' AND TABLA = 'DOCTO_REF' AND "
+                  "LLAVE = '" +
+                  doc + "'"),
+            3);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM LQEMOV WHERE TABLA = 'MCP' AND LLAVE = 'LQ|V" + cns(first) +
+                  "|K" + cns(first) + "' AND CNSLQE = " + cns(first)),
+            1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM LQEMOV WHERE TABLA = 'DETALLEMCP' AND LLAVE = 'LQE"
+                  "202603202603"
+                  "01LQ-" +
+                  doc + "'"),
+            3);
+}
+
+TEST_F(S, AFailedSettlementIsRolledBackWholeAndEndsTheRun) {
+  steps.fail_at = "retirement";
+  steps.fail_employee = fixture::employee(2);
+  EXPECT_FALSE(post("Global"));
+  const int first = company.first_settlement;
+  EXPECT_EQ(state(first), "2");
+  EXPECT_EQ(state(first + 1), "");
+  EXPECT_EQ(state(first + 2), "");
+  // The first keeps its voucher number; nothing of the second stays.
+  EXPECT_EQ(count("SELECT COUNT(*) FROM LQE WHERE DOCUMENTO <> ' '"), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM MCN WHERE EMPLEADO = 'E000002'"), 0);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM MCN WHERE EMPLEADO = 'E000001'"), 4);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM LQEMOV WHERE CNSLQE = " + cns(first + 1)), 0);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM EMP WHERE ESTADO = 'R'"), 1);
+  EXPECT_TRUE(out.has_line(" FINALIZA con fallo PROCESO PROCEDURE RETURN ")) << out.all();
+  EXPECT_TRUE(std::none_of(steps.calls.begin(), steps.calls.end(),
+                           [](const std::string& c) { return c.ends_with(":E000003"); }));
+}
+
+TEST_F(S, AnEmployeeRetiredBeforeThePostingStaysRetiredWhenItFails) {
+  ASSERT_EQ(count("SELECT COUNT(*) FROM EMP"), 3);
+  EMP.clear();
+  EMP.EMPLEADO = fixture::employee(1);
+  ASSERT_TRUE(EMP.get(EMP.EMPLLAVE));
+  EMP.ESTADO = "R";
+  EMP.F_RETIRO = rt::date(3, 15, 2026);
+  ASSERT_TRUE(EMP.put());
+  steps.fail_at = "financial";
+  EXPECT_FALSE(post_one(company.first_settlement));
+  EXPECT_TRUE(out.has_line("Empleado E000001 con estado retirado "));
+  EXPECT_EQ(count("SELECT COUNT(*) FROM EMP WHERE EMPLEADO = 'E000001' AND ESTADO = 'R' AND "
+                  "F_RETIRO IS NOT NULL"),
+            1);
+}
+
+TEST_F(S, ASettlementPostedAlreadyIsRefused) {
+  ASSERT_TRUE(post_one(company.first_settlement)) << out.all();
+  steps.calls.clear();
+  out.lines.clear();
+  EXPECT_FALSE(post_one(company.first_settlement));
+  EXPECT_TRUE(
+      out.has_line(" PARA LA LIQUIDACION DEL EMPLEADO E000001 YA ESTA CONTABILIZADA "
+                   "REVISE "))
+      << out.all();
+  EXPECT_EQ(count("SELECT COUNT(*) FROM MCN"), 4);
+  EXPECT_EQ(std::count_if(steps.calls.begin(), steps.calls.end(),
+                          [](const std::string& c) { return c.starts_with("begin"); }),
+            0);
+}
+
+// Each refusal of a settlement: what is changed first, and the run-log line (web mode).
+struct Refusal {
+  const char* name;
+  const char* sql;  // run before the posting ({} the settlement number)
+  const char* line;
+};
+
+class Refusals : public PostingTest, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(Refusals, RefuseTheSettlementWithItsLineAndChangeNothing) {
+  const Refusal& c = GetParam();
+  if (std::string(c.name) == "deferral") {
+    GLO.APLAZAGEN = "1";
+  } else if (std::string(c.name) == "negative_net") {
+    variable("Lqe:ContNeg", "S");
+  } else if (std::string(c.name) == "no_lines_rule_i") {
+    variable("Lqe:ContNeg", "I");
+  } else if (std::string(c.name) == "previous_month") {
+    rt::fix_today(rt::date(4, 2, 2026));
+  } else if (std::string(c.name) == "date_outside") {
+    LQE.clear();
+    LQE.CNS = company.first_settlement;
+    ASSERT_TRUE(LQE.get(LQE.LQELLAVE0));
+    LQE.FECHACTABLE = rt::date(4, 24, 2026);
+    ASSERT_TRUE(LQE.put());
+  } else if (std::string(c.name) == "no_definition") {
+    steps.missing_definitions = {"0002"};
+  }
+  if (*c.sql) {
+    exec(fmt::format(fmt::runtime(c.sql), company.first_settlement));
+  }
+  const std::string before = state(company.first_settlement);
+  EXPECT_FALSE(post_one(company.first_settlement));
+  EXPECT_TRUE(out.has_line(c.line)) << out.all();
+  EXPECT_EQ(state(company.first_settlement), before);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM MCN"), 0);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM LQEMOV"), 0);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM EMP WHERE ESTADO = 'R'"), 0);
+  EXPECT_TRUE(out.has_line(" FINALIZA con fallo PROCESO PROCEDURE RETURN "));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    S, Refusals,
+    ::testing::Values(
+        Refusal{"deferral", "", " PARA LA LIQUIDACION DEL EMPLEADO E000001 NO SE PUEDE APLAZAR "},
+        Refusal{"interfaced", "UPDATE LQE SET DESTINOFINANCIERO = 'MBC' WHERE CNS = {}",
+                " PARA LA LIQUIDACION DEL EMPLEADO E000001 YA ESTA INTERFASADA REVISE MBC"},
+        Refusal{"no_employee", "DELETE FROM EMP WHERE EMPLEADO = 'E000001'",
+                "Empleado E000001 no encontrado"},
+        Refusal{"previous_month", "",
+                "Periodo de Acumulacion del empleado E000001  es menor al mes actual - Revise "
+                "actual 202604 acumulacion 202603"},
+        Refusal{"no_payroll_period", "DELETE FROM CPR WHERE MES = '03'",
+                "Periodo de Acumulacion No encontrado"},
+        Refusal{"no_accounting_period", "DELETE FROM CPC WHERE MES = '03'",
+                "Periodo contable No encontrado ANO 2026 MES 03"},
+        Refusal{"closed_period", "UPDATE CPC SET ESTADO = 1 WHERE MES = '03'",
+                "Periodo contable 202603 cerrado - Revise"},
+        Refusal{"date_outside", "",
+                "Peridodo de Acumulacion no corresponde a Fecha contable de la liquidacion. "
+                "Periodo Acumulacion 20260301 fecha contable 24.04.2026"},
+        Refusal{"no_payment_form", "DELETE FROM FPF",
+                "Forma de pago para empleado E000001 No definido, Revise"},
+        Refusal{"payroll_payment", "UPDATE FPF SET TIPO_PAGO = 'N'",
+                "Forma de pago Nomina empleado E000001"},
+        Refusal{"negative_net", "UPDATE LQD SET VALOR = 99000000 WHERE CONCEPTO = '0900'",
+                " Liquidacion del Empleado E000001 Con valor negativo, no se autroiza "},
+        Refusal{"no_lines_rule_i", "DELETE FROM LQD",
+                " Liquidacion del Empleado E000001 Con valor negativo o sin liquidación, no se "
+                "autroiza 0 CONT$ 0"},
+        Refusal{"no_definition", "", " ERROR CONCEPTO 0002 SIN DEFINICION CONTABLE REVISE"},
+        Refusal{"closed_already", "UPDATE LQE SET ESTADO = '1' WHERE CNS = {}",
+                " PARA LA LIQUIDACION DEL EMPLEADO E000001 NO ESTA PENDIENTE, ESTADO 1 REVISE "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(S, NetRuleLetsAZeroNetThroughAndIgnoresALowerCaseS) {
+  // Earnings 1, 2, 3 days of 1,501,000 / 30, less a loan of their sum: net 0.
+  ASSERT_EQ(count("SELECT COUNT(*) FROM LQD WHERE EMPLEADO = 'E000001'"), 4);
+  exec(
+      "UPDATE LQD SET VALOR = (SELECT SUM(VALOR) FROM LQD L WHERE L.EMPLEADO = "
+      "'E000001' AND L.CONCEPTO <> '0900') WHERE EMPLEADO = 'E000001' AND "
+      "CONCEPTO = '0900'");
+  variable("Lqe:ContNeg", "S");
+  EXPECT_TRUE(post_one(company.first_settlement)) << out.all();
+  EXPECT_DOUBLE_EQ(steps.last_net, 0);
+  exec(
+      "UPDATE LQD SET VALOR = VALOR + 1 WHERE EMPLEADO = 'E000002' AND "
+      "CONCEPTO = '0900' ");
+  exec(
+      "UPDATE LQD SET VALOR = 99000000 WHERE EMPLEADO = 'E000002' AND "
+      "CONCEPTO = '0900' ");
+  variable("Lqe:ContNeg", "s");
+  EXPECT_TRUE(post_one(company.first_settlement + 1)) << out.all();
+}
+
+TEST_F(S, LinesPaidInKindOrOfAnotherDateOrConcept) {
+  exec("UPDATE LQD SET ESTADO = '2' WHERE EMPLEADO = 'E000001' AND CONCEPTO = '0003'");
+  exec(
+      "UPDATE LQD SET F_RETIRO = F_RETIRO - 1 WHERE EMPLEADO = 'E000001' AND "
+      "CONCEPTO = '0002'");
+  ASSERT_TRUE(post_one(company.first_settlement)) << out.all();
+  // 1 day of 1,501,000 / 30 less 50,000; day 3 paid in kind is posted, day 2 is not.
+  EXPECT_DOUBLE_EQ(steps.last_net, 50033 - 50000);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM MCN"), 3);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM LQD WHERE CONCEPTO = '0900' AND EMPLEADO = 'E000001' "
+                  "AND SALDO = 50000"),
+            1);
+}
+
+TEST_F(S, AccountingDateOnDay31BecomesDay30) {
+  const int n = company.first_settlement;
+  LQE.clear();
+  LQE.CNS = n;
+  ASSERT_TRUE(LQE.get(LQE.LQELLAVE0));
+  LQE.FECHACTABLE = rt::date(3, 31, 2026);
+  ASSERT_TRUE(LQE.put());
+  ASSERT_TRUE(post_one(n)) << out.all();
+  LQE.clear();
+  LQE.CNS = n;
+  ASSERT_TRUE(LQE.get(LQE.LQELLAVE0));
+  EXPECT_EQ(LQE.FECHACTABLE.value(), rt::date(3, 30, 2026));
+}
+
+TEST_F(S, ParticularDocumentTextsAndNumbers) {
+  ASSERT_TRUE(post_one(company.first_settlement)) << out.all();
+  ASSERT_TRUE(post_one(company.first_settlement + 1)) << out.all();
+  EXPECT_EQ(count("SELECT COUNT(*) FROM LQEMOV WHERE TABLA = 'DOCTO_REF' AND LLAVE IN "
+                  "('PE000001-20260315-1', 'PE000002-20260315-2')"),
+            2);
+  exec("UPDATE LQE SET INDRELIQ = '2' WHERE EMPLEADO = 'E000003'");
+  ASSERT_TRUE(post_one(company.first_settlement + 2)) << out.all();
+  EXPECT_EQ(count("SELECT COUNT(*) FROM LQEMOV WHERE TABLA = 'DOCTO_REF' AND LLAVE = "
+                  "'RME000003-1260315'"),
+            1);
+}
+
+TEST_F(S, RunChecks) {
+  exec("UPDATE VBC SET MONEDAP = ' '");
+  exec(
+      "UPDATE PCE SET CPTO_CES1 = '0300', CPTO_INT1 = '0301', CPTO_CES2 = '0300', "
+      "CPTO_INT4 = '0100'");
+  ASSERT_TRUE(post("Global")) << out.all();
+  EXPECT_TRUE(
+      out.has_line("Diligencie parametros de BANCOS VBC:MONEDAP COP ENCONTRADO# 0 se "
+                   "ASUME COP"));
+  ASSERT_EQ(steps.qce.size(), 3u);
+  EXPECT_EQ(steps.qce[0].CONCEPTO, "0100");
+  EXPECT_EQ(steps.qce[0].TIPO, 'I');
+  EXPECT_EQ(steps.qce[1].CONCEPTO, "0300");
+  EXPECT_EQ(steps.qce[1].TIPO, 'C');
+  EXPECT_FALSE(out.has_line("Ccesa - Conceptos"));
+}
+
+TEST_F(S, RunRefusals) {
+  exec("DELETE FROM PSS");
+  out.web_mode = false;
+  EXPECT_FALSE(post("Global"));
+  EXPECT_TRUE(out.has_line("Diligencie parametros de Seguridad Social"));
+  EXPECT_EQ(out.boxes,
+            std::vector<std::string>{" DILIGENCIE PARAMETROS DE SEGURIDAD SOCIAL |REVISE"});
+  EXPECT_EQ(det.recreated, 0);
+  EXPECT_TRUE(out.has_line("Ccesa") == false);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM LQE WHERE ESTADO = '2'"), 0);
+
+  out.lines.clear();
+  exec("INSERT INTO PSS (ID) VALUES (1)");
+  variable("Cmpbte:Def", "XX");
+  EXPECT_FALSE(post("Global"));
+  EXPECT_TRUE(
+      out.has_line("COMPROBANTE XX NO ENCONTRADO EN REGISTRO DE COMPROBANTES CONTABLES  "
+                   "La variable de Usuario Cmpbte:Def XX"))
+      << out.all();
+  EXPECT_EQ(det.recreated, 0);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM LQE WHERE ESTADO = '2'"), 0);
+}
+
+TEST_F(S, ClassifiedListInItsOrderAndEmptyList) {
+  GLO.LQLQE.free();
+  out.web_mode = true;
+  EXPECT_TRUE(post("clasificado "));
+  EXPECT_TRUE(out.has_line("No HAY EMPLEADOS PARA ESA Clasificacion Atencion"));
+  EXPECT_EQ(det.recreated, 1);
+  for (const int n : {company.first_settlement + 2, 999999, company.first_settlement}) {
+    GLO.LQLQE.buf = LqlqeEntry{"", 0, n};
+    GLO.LQLQE.add();
+  }
+  steps.calls.clear();
+  ASSERT_TRUE(post("Clasificado")) << out.all();
+  std::vector<std::string> begun;
+  for (const auto& c : steps.calls)
+    if (c.starts_with("begin:")) begun.push_back(c.substr(6));
+  EXPECT_EQ(begun, (std::vector<std::string>{"E000003", "E000001"}));
+  EXPECT_EQ(state(company.first_settlement + 1), "");
+  // The document text of a classified run.
+  EXPECT_EQ(count("SELECT COUNT(*) FROM LQEMOV WHERE TABLA = 'DOCTO_REF' AND LLAVE LIKE "
+                  "'01C0120260301%'"),
+            2);
+}
+
+TEST_F(S, GlobalOverDeferredHeadersAndTheRestrictions) {
+  exec("UPDATE LQE SET ESTADO = 'X' WHERE EMPLEADO = 'E000002'");
+  ASSERT_TRUE(post("Global", "1")) << out.all();
+  EXPECT_EQ(state(company.first_settlement + 1), "2");
+  EXPECT_EQ(state(company.first_settlement), "");
+
+  // With employees by company, only the user's company's settlements.
+  exec("UPDATE EMP SET CDGCIA = 'OTRA' WHERE EMPLEADO = 'E000001'");
+  variable("EmpXCia", "1", "Numerica");
+  ASSERT_TRUE(post("")) << out.all();
+  EXPECT_EQ(state(company.first_settlement), "");
+  EXPECT_EQ(state(company.first_settlement + 2), "2");
+}
+
+TEST_F(S, TheRunIsRegisteredByName) {
+  posting::register_procedures();
+  ASSERT_NE(proc::find_procedure("KLLD:CONTABILIZALQE@F"), nullptr);
+}
+
+}  // namespace
+}  // namespace postingtest
