@@ -10,9 +10,11 @@
 // posted with their voucher numbers.
 //
 // The steps that other folders provide are called through Steps; each does nothing until
-// its implementation is bound:
+// its implementation is bound (ClosingBinding binds the closing steps of the computation):
 //
-//   class MyVoucher : public posting::Steps { bool voucher(posting::Run& r) override {...} };
+//   class MyVoucher : public posting::ClosingBinding {
+//     bool voucher(posting::Run& r) override {...}
+//   };
 //   posting::set_steps_factory([] { return std::make_unique<MyVoucher>(); });
 //   KLLD_CONTABILIZALQE();
 //
@@ -208,7 +210,8 @@ class Steps {
   virtual bool retire_employee(Run&) { return true; }
 };
 
-// The steps a run uses: what the factory makes (the defaults until one is set).
+// The steps a run uses: what the factory makes (until one is set, the closing steps of
+// closing_binding.h, the rest doing nothing).
 void set_steps_factory(std::function<std::unique_ptr<Steps>()> make);
 std::unique_ptr<Steps> make_steps();
 

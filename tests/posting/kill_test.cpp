@@ -24,12 +24,7 @@ TEST(PostingKillChild, PostsUntilKilled) {
   const char* at = std::getenv("KLLD_POSTING_KILL_AT");
   if (!url || !at) GTEST_SKIP() << "started by PostingKill only";
   db::connect(url);
-  GLO.CIAUSR = fixture::kCompany;
-  GLO.COMPANIA = fixture::kCompany;
-  GLO.APLAZAGEN = "0";
-  GLO.TIPO_LIQ = "Global";
-  GLO.APLAZA = "0";
-  rt::fix_today(rt::date(3, 20, 2026));
+  fixture::set_run_globals({}, "Global");
   RecordingOutput out;
   MemoryVoucherText det;
   RecordingSteps steps;

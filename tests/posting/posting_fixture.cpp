@@ -63,11 +63,8 @@ void PostingTest::SetUp() {
   if (IsSkipped()) return;
   company = fixture::build({.employees = 3, .lines = 4});
   variable("Cmpbte:Def", fixture::kVoucherType);
-  GLO.CIAUSR = fixture::kCompany;
-  GLO.COMPANIA = fixture::kCompany;
-  GLO.APLAZAGEN = "0";
+  fixture::set_run_globals({}, "Global");
   GLO.TRCINDICECIA = "";
-  rt::fix_today(rt::date(3, 20, 2026));
   LQE.clear();
   VSY.clear();
 }

@@ -68,7 +68,10 @@ class RecordingSteps : public posting::Steps {
   bool line_accounting(posting::Run& r) override;
   bool severance(posting::Run& r) override { return step(r, "severance"); }
   bool voucher(posting::Run& r) override;
-  bool financial(posting::Run& r) override { return step(r, "financial"); }
+  bool financial(posting::Run& r) override {
+    seen.push_back(r.doc.DIVISION + " " + r.voucher_type + " " + r.book);
+    return step(r, "financial");
+  }
   bool retirement(posting::Run& r, double net) override;
   bool retire_employee(posting::Run& r) override;
 
@@ -76,6 +79,7 @@ class RecordingSteps : public posting::Steps {
   std::string fail_at, kill_at, fail_employee;
   std::vector<std::string> missing_definitions;  // concepts the accounting step lists
   std::vector<posting::QceEntry> qce;
+  std::vector<std::string> seen;  // division, voucher type and book at the financial step
   double last_net = 0;
   bool make_voucher = true;
 

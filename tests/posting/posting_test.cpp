@@ -325,5 +325,37 @@ TEST_F(S, TheRunIsRegisteredByName) {
   ASSERT_NE(proc::find_procedure("KLLD:CONTABILIZALQE@F"), nullptr);
 }
 
+TEST_F(S, TheVoucherNumberGoesToTheHeaderByItsNumberNotToItsResettlement) {
+  // A closed re-settlement of the first employee on the same retirement date, numbered after.
+  exec(
+      "INSERT INTO LQE (EMPLEADO, F_RETIRO, F_LIQ, ESTADO, INDRELIQ, PER_PRO_ACUM, FORMAPAGO, "
+      "TIPO_NOM, CLASE_NOM, FECHACTABLE) SELECT EMPLEADO, F_RETIRO, F_LIQ, '2', '1', "
+      "PER_PRO_ACUM, FORMAPAGO, TIPO_NOM, CLASE_NOM, FECHACTABLE FROM LQE WHERE EMPLEADO = "
+      "'E000001'");
+  ASSERT_TRUE(post("Global")) << out.all();
+  EXPECT_EQ(count("SELECT COUNT(*) FROM LQE WHERE EMPLEADO = 'E000001' AND INDRELIQ = '1' AND "
+                  "DOCUMENTO = ' '"),
+            1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM LQE WHERE CNS = " + cns(company.first_settlement) +
+                  " AND DOCUMENTO = 'V" + cns(company.first_settlement) + "'"),
+            1);
+}
+
+TEST_F(S, VouchersByDivisionTakeTheSettlementEmployeesDivision) {
+  GLO.TRCINDICECIA = "Division";
+  exec("UPDATE EMP SET DIVISION = 'D1' WHERE EMPLEADO = 'E000001'");
+  exec("UPDATE EMP SET DIVISION = 'D2' WHERE EMPLEADO = 'E000002'");
+  exec("UPDATE LQE SET DIVISION = 'OTRA'");
+  variable("Cmpbte:DefD1", "LQ1");
+  variable("CCNIF:LIBROD1", "L1");
+  steps.fail_at = "financial";
+  steps.fail_employee = fixture::employee(2);
+  EXPECT_FALSE(post("Global"));
+  ASSERT_EQ(steps.seen.size(), 2u);
+  EXPECT_EQ(steps.seen[0], "D1 LQ1 L1");
+  // No voucher type for the second division: blank from that settlement on.
+  EXPECT_EQ(steps.seen[1], "D2  LN");
+}
+
 }  // namespace
 }  // namespace postingtest

@@ -1,0 +1,78 @@
+// The closing steps of the computation folder with the posting's profile, on the run's log.
+#include "posting/closing_binding.h"
+
+#include "computation/closing_steps.h"
+#include "shared/module_globals.h"
+
+namespace posting {
+namespace {
+
+computation::AccPeriod period(const Run& r) {
+  return {r.doc.ANO, r.doc.MES, r.doc.PERIODO};
+}
+
+}  // namespace
+
+ClosingBinding::ClosingBinding() = default;
+ClosingBinding::~ClosingBinding() = default;
+
+bool ClosingBinding::start(Run& r) {
+  const Settings& s = r.settings;
+  computation::Settings cs;
+  cs.AplicaRet = s.AplicaRet;
+  cs.LiquidaCont = s.LiquidaCont;
+  cs.BENEF_PAI = s.BENEF_PAI;
+  cs.BENEF_PPG = s.BENEF_PPG;
+  cs.MnjAFC = s.MnjAFC;
+  cs.MnjAPV = s.MnjAPV;
+  cs.Asociacion = s.Asociacion;
+  cs.ConceptoASE = s.ConceptoASE;
+  cs.CONTNIIF = s.CONTNIIF;
+  cs.CREARCHQT = s.CREARCHQT;
+  cs.ContNeg = s.ContNeg;
+  cs.MnjAlias = s.MnjAlias;
+  cs.deferring = GLO.APLAZAGEN.text() == "1";
+  computation::StepHooks hooks;
+  hooks.line = [&r](std::string_view t) { r.line(t); };
+  // A failed step returns false: the posting rolls the settlement back.
+  hooks.fail = [] {};
+  hooks.sql_check = [&r](std::string_view statement, const db::Status& st) {
+    r.traced(statement);
+    if (st.code != db::kOk && st.code != db::kNoRecord)
+      r.line(" error " + st.text + " " + st.driver + " " + std::string(statement));
+  };
+  if (!r.web())
+    hooks.box = [&r](std::string_view text, std::string_view caption) { r.box(text, caption); };
+  closing_ = std::make_unique<computation::ClosingSteps>(computation::kPosting, cs, hooks);
+  closing_->set_trace(s.debug);
+  return true;
+}
+
+void ClosingBinding::begin_settlement(Run&) {
+  closing_->begin_settlement();
+}
+
+bool ClosingBinding::verify_month_novelties(Run&) {
+  return closing_->verif_nvs_mes();
+}
+
+bool ClosingBinding::clear_previous(Run& r) {
+  const computation::AccPeriod p = period(r);
+  return closing_->desacumular(p) && closing_->borra_mcn_emp(p, r.doc.CPCANO, r.doc.CPCMES);
+}
+
+bool ClosingBinding::accumulate_line(Run& r) {
+  return closing_->acumula(period(r), r.factor);
+}
+
+bool ClosingBinding::retirement(Run& r, double net) {
+  const bool ok = closing_->posting_retirement(net);
+  r.payment_failed = closing_->payment_failed();
+  return ok;
+}
+
+bool ClosingBinding::retire_employee(Run&) {
+  return closing_->updateemp();
+}
+
+}  // namespace posting
