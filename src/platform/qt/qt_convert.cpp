@@ -1,6 +1,6 @@
 #include "platform/qt/qt_convert.h"
 
-#include "platform/rt/picture_spec.h"
+#include "platform/rt/picture_shape.h"
 
 namespace ui::qtview {
 
@@ -25,13 +25,13 @@ int picture_chars(std::string_view picture) {
   auto parsed = rt::pic::parse(picture);
   if (!parsed) return 0;
   switch (parsed->kind) {
-    case rt::pic::Spec::kNumber:
+    case rt::pic::Shape::kNumber:
       return parsed->number.size;
-    case rt::pic::Spec::kText:
+    case rt::pic::Shape::kText:
       return parsed->text.size;
-    case rt::pic::Spec::kClock:
+    case rt::pic::Shape::kClock:
       return static_cast<int>(parsed->clock.layout.size());
-    case rt::pic::Spec::kPattern:
+    case rt::pic::Shape::kPattern:
       return static_cast<int>(parsed->pattern.body.size());
   }
   return 0;
@@ -39,12 +39,12 @@ int picture_chars(std::string_view picture) {
 
 bool aligned_picture(std::string_view picture) {
   auto parsed = rt::pic::parse(picture);
-  return parsed && parsed->kind != rt::pic::Spec::kText;
+  return parsed && parsed->kind != rt::pic::Shape::kText;
 }
 
 bool number_picture(std::string_view picture) {
   auto parsed = rt::pic::parse(picture);
-  return parsed && parsed->kind == rt::pic::Spec::kNumber;
+  return parsed && parsed->kind == rt::pic::Shape::kNumber;
 }
 
 QString screen_text(std::string_view screen, std::string_view picture) {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/rt/picture_spec.h"
+#include "platform/rt/picture_shape.h"
 #include "platform/rt/text.h"
 #include "platform/rt/utf8.h"
 
@@ -69,15 +69,15 @@ std::string format(double value, std::string_view picture) {
   const auto parsed = pic::parse(picture);
   if (!parsed) return to_text(value);
   switch (parsed->kind) {
-    case pic::Spec::kNumber:
+    case pic::Shape::kNumber:
       return pic::format_number(value, parsed->number);
-    case pic::Spec::kClock:
+    case pic::Shape::kClock:
       return pic::format_clock(
           std::isfinite(value) && std::fabs(value) < 2e9 ? static_cast<int>(value) : 0,
           parsed->clock);
-    case pic::Spec::kText:
+    case pic::Shape::kText:
       return format_text(to_text(value), parsed->text.size);
-    case pic::Spec::kPattern:
+    case pic::Shape::kPattern:
       return format_pattern(value, parsed->pattern);
   }
   return to_text(value);
@@ -86,7 +86,7 @@ std::string format(double value, std::string_view picture) {
 std::string format(std::string_view value, std::string_view picture) {
   const auto parsed = pic::parse(picture);
   if (!parsed) return std::string(value);
-  if (parsed->kind == pic::Spec::kText) return format_text(value, parsed->text.size);
+  if (parsed->kind == pic::Shape::kText) return format_text(value, parsed->text.size);
   return format(to_number(value), picture);
 }
 
@@ -94,13 +94,13 @@ double deformat(std::string_view text, std::string_view picture) {
   const auto parsed = pic::parse(picture);
   if (!parsed) return to_number(text);
   switch (parsed->kind) {
-    case pic::Spec::kNumber:
+    case pic::Shape::kNumber:
       return pic::read_number(text, parsed->number);
-    case pic::Spec::kClock:
+    case pic::Shape::kClock:
       return pic::read_clock(text, parsed->clock);
-    case pic::Spec::kText:
+    case pic::Shape::kText:
       return to_number(text);
-    case pic::Spec::kPattern:
+    case pic::Shape::kPattern:
       return read_pattern(text, parsed->pattern);
   }
   return 0;

@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "platform/rt/picture_spec.h"
+#include "platform/rt/picture_shape.h"
 
 namespace rt::pic {
 namespace {

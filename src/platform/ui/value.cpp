@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "platform/rt/picture.h"
-#include "platform/rt/picture_spec.h"
+#include "platform/rt/picture_shape.h"
 #include "platform/rt/text.h"
 
 namespace ui {
@@ -89,19 +89,20 @@ std::optional<std::string> typed_problem(std::string_view typed, std::string_vie
                                          bool numeric) {
   const std::string t = rt::trim(typed);
   if (t.empty()) return std::nullopt;
-  const auto spec = text_picture(picture) ? std::nullopt : rt::pic::parse(picture);
-  if (spec && spec->kind == rt::pic::Spec::kClock) {
+  const auto shape = text_picture(picture) ? std::nullopt : rt::pic::parse(picture);
+  if (shape && shape->kind == rt::pic::Shape::kClock) {
     if (rt::deformat(t, picture) != 0) return std::nullopt;
-    return fmt::format("\"{}\" no es {} válida", t, spec->clock.is_date ? "una fecha" : "una hora");
+    return fmt::format("\"{}\" no es {} válida", t,
+                       shape->clock.is_date ? "una fecha" : "una hora");
   }
-  if (spec && spec->kind == rt::pic::Spec::kNumber) {
+  if (shape && shape->kind == rt::pic::Shape::kNumber) {
     const double v = rt::deformat(t, picture);
     if (!std::isfinite(v)) return fmt::format("\"{}\" no es un número válido", t);
     if (rt::format(v, picture).find('#') != std::string::npos)
       return fmt::format("\"{}\" no cabe en el formato {}", t, rt::trim(picture));
     return std::nullopt;
   }
-  if (numeric && !spec && !std::isfinite(rt::to_number(t)))
+  if (numeric && !shape && !std::isfinite(rt::to_number(t)))
     return fmt::format("\"{}\" no es un número válido", t);
   return std::nullopt;
 }

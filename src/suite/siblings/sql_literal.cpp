@@ -1,7 +1,7 @@
 #include "suite/siblings/sql_literal.h"
 
 #include "platform/db/literal.h"
-#include "platform/rt/picture_spec.h"
+#include "platform/rt/picture_shape.h"
 #include "platform/rt/text.h"
 #include "suite/siblings/user_variables.h"
 
@@ -45,8 +45,8 @@ std::string date_picture() {
 }
 
 std::string date_literal(rt::Date d, std::string_view picture) {
-  const auto spec = rt::pic::parse(picture);
-  if (!spec || spec->kind != rt::pic::Spec::kClock || !spec->clock.is_date)
+  const auto shape = rt::pic::parse(picture);
+  if (!shape || shape->kind != rt::pic::Shape::kClock || !shape->clock.is_date)
     return refuse("El formato de fecha \"" + rt::trim(picture) +
                   "\" no es un formato de fecha válido");
   refused = false;

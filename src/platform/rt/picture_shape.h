@@ -36,7 +36,7 @@ struct Pattern {
   bool blank = false;
 };
 
-struct Spec {
+struct Shape {
   enum Kind { kNumber, kClock, kText, kPattern } kind;
   Number number;
   Clock clock;
@@ -45,7 +45,7 @@ struct Spec {
 };
 
 // Reads "@n-15.2", "n-15.2", "@D6.", "@s20", "@pPagina <<<#p" ...; nullopt for a bad picture.
-std::optional<Spec> parse(std::string_view picture);
+std::optional<Shape> parse(std::string_view picture);
 
 std::string format_number(double value, const Number& n);
 double read_number(std::string_view text, const Number& n);

@@ -1,4 +1,4 @@
-#include "platform/rt/picture_spec.h"
+#include "platform/rt/picture_shape.h"
 
 #include <cctype>
 #include <span>
@@ -132,18 +132,18 @@ std::optional<Pattern> parse_pattern(std::string_view body) {
 
 }  // namespace
 
-std::optional<Spec> parse(std::string_view picture) {
+std::optional<Shape> parse(std::string_view picture) {
   const size_t first = picture.find_first_not_of(' ');
   if (first == std::string_view::npos) return std::nullopt;
   picture = picture.substr(first, picture.find_last_not_of(' ') + 1 - first);
   if (picture.front() == '@') picture.remove_prefix(1);
   if (picture.empty()) return std::nullopt;
   Reader r(picture.substr(1));
-  Spec parsed{};
+  Shape parsed{};
   switch (std::tolower(static_cast<unsigned char>(picture.front()))) {
     case 'n':
       if (auto n = parse_number(r)) {
-        parsed.kind = Spec::kNumber;
+        parsed.kind = Shape::kNumber;
         parsed.number = *n;
         return parsed;
       }
@@ -151,7 +151,7 @@ std::optional<Spec> parse(std::string_view picture) {
     case 'd':
     case 't':
       if (auto c = parse_clock(r, std::tolower(picture.front()) == 'd')) {
-        parsed.kind = Spec::kClock;
+        parsed.kind = Shape::kClock;
         parsed.clock = *c;
         return parsed;
       }
@@ -160,11 +160,11 @@ std::optional<Spec> parse(std::string_view picture) {
       if (!r.digit()) return std::nullopt;
       parsed.text.size = r.number();
       if (!r.done()) return std::nullopt;
-      parsed.kind = Spec::kText;
+      parsed.kind = Shape::kText;
       return parsed;
     case 'p':
       if (auto p = parse_pattern(picture.substr(1))) {
-        parsed.kind = Spec::kPattern;
+        parsed.kind = Shape::kPattern;
         parsed.pattern = *p;
         return parsed;
       }
