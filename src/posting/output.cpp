@@ -5,7 +5,7 @@
 #include "platform/rt/picture.h"
 #include "platform/rt/text.h"
 #include "platform/ui/message.h"
-#include "posting/closing_binding.h"
+#include "posting/posting_steps.h"
 #include "posting/run_steps.h"
 #include "suite/globals.h"
 #include "suite/tables/run_log.h"
@@ -91,7 +91,7 @@ void set_steps_factory(std::function<std::unique_ptr<Steps>()> make) {
 
 std::unique_ptr<Steps> make_steps() {
   if (factory()) return factory()();
-  return std::make_unique<ClosingBinding>();
+  return std::make_unique<PostingSteps>();
 }
 
 bool KLLD_CONTABILIZALQE() {

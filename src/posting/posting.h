@@ -201,6 +201,9 @@ class Steps {
   // The voucher preparation and the voucher (native or stored procedure): leaves what it
   // made in Run::vouchers, voucher_document and voucher_key.
   virtual bool voucher(Run&) { return true; }
+  // The stored-procedure posting of the settlement's vouchers, which the voucher step calls
+  // when they go that way.
+  virtual bool stored_procedure(Run&) { return true; }
   // The payables invoice or the bank movement.
   virtual bool financial(Run&) { return true; }
   // The retirement records, work clothing, payment order, INDAFECTSS and the
@@ -210,8 +213,8 @@ class Steps {
   virtual bool retire_employee(Run&) { return true; }
 };
 
-// The steps a run uses: what the factory makes (until one is set, the closing steps of
-// closing_binding.h, the rest doing nothing).
+// The steps a run uses: what the factory makes (until one is set, PostingSteps of
+// posting_steps.h).
 void set_steps_factory(std::function<std::unique_ptr<Steps>()> make);
 std::unique_ptr<Steps> make_steps();
 
