@@ -147,6 +147,7 @@ void ListWidget::set_format(const ListFormat& format) {
     int px = w > 0 ? du_.x(w) : header_->fontMetrics().horizontalAdvance(heads->text(i)) + 12;
     header_->resizeSection(i, px);
   }
+  widen_to_fit();
   for (int r = 0; r < rows(); ++r) {
     QTreeWidgetItem* item = items_[r];
     for (int i = 0; i < columnCount(); ++i) {
@@ -211,7 +212,26 @@ void ListWidget::set_rows(const std::vector<Row>& rows) {
   if (tree_)
     for (size_t i = 0; i < rows.size(); ++i)
       if (items_[i]->childCount() > 0) items_[i]->setExpanded(rows[i].level > 0);
+  widen_to_fit();
   verticalScrollBar()->setValue(keep_scroll);
+}
+
+// A column narrower than its heading or its widest value shows them cut: it grows to fit
+// them (never beyond a bound, so that one long text does not push the rest out of sight),
+// and never shrinks below its declared width.
+void ListWidget::widen_to_fit(const QTreeWidgetItem* only) {
+  const QFontMetrics heads(header_->font()), cells(font());
+  const int pad = 12, bound = du_.x(160);
+  for (int i = 0; i < static_cast<int>(format_.columns.size()); ++i) {
+    int need = heads.horizontalAdvance(headerItem()->text(i));
+    if (only)
+      need = std::max(need, cells.horizontalAdvance(only->text(i)));
+    else
+      for (const QTreeWidgetItem* item : items_)
+        need = std::max(need, cells.horizontalAdvance(item->text(i)));
+    need = std::min(need + pad + (i == 0 && tree_ ? indentation() : 0), bound);
+    if (header_->sectionSize(i) < need) header_->resizeSection(i, need);
+  }
 }
 
 bool ListWidget::set_row(int n, const Row& row) {
@@ -220,6 +240,7 @@ bool ListWidget::set_row(int n, const Row& row) {
   if (level != levels_[n - 1]) return false;
   QTreeWidgetItem* item = items_[n - 1];
   fill(item, row, false);
+  widen_to_fit(item);
   if (tree_ && item->childCount() > 0 && item->isExpanded() != (row.level > 0))
     item->setExpanded(row.level > 0);
   return true;

@@ -47,6 +47,8 @@ class ListWidget : public QTreeWidget {
 
  private:
   void fill(QTreeWidgetItem* item, const Row& row, bool fresh);
+  // Every row, or only the one given.
+  void widen_to_fit(const QTreeWidgetItem* only = nullptr);
 
   bool tree_;
   DialogUnits du_;
