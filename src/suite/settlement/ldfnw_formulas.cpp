@@ -76,11 +76,13 @@ std::optional<Line> compute(Formula f, const Basis& b) {
       return paid(b.salary, b.salary * days / 360, days);
     }
     case Formula::Holidays: {
-      // pending days = days of service - 24 x holiday days enjoyed;
-      // holidays = salary x pending days / 720 (15 days of salary per 360 days)
+      // pending days = days of service - 24 x holiday days enjoyed; the line counts the
+      // holiday days owed (15 per 360 days of service, so pending / 24) and pays a day of
+      // salary for each
       const double pending =
           std::max(0.0, b.service_days - kServiceDaysPerHolidayDay * b.holidays_taken);
-      return paid(b.salary, b.salary * pending / 720, pending);
+      const double owed = pending / kServiceDaysPerHolidayDay;
+      return paid(b.salary, b.salary / 30 * owed, owed);
     }
     case Formula::Indemnity: {
       // days = 30 for the first year of service + 20 per further year (in proportion);
