@@ -358,6 +358,7 @@ bool actualizalqe(Run& r) {
 bool post_settlement(Run& r) {
   const int32_t cns = LQE.CNS;
   r.vouchers.clear();
+  r.MCPTXT.clear();
   r.voucher_document.clear();
   r.voucher_key.clear();
   r.payment_failed = false;

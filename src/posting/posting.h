@@ -31,6 +31,7 @@
 
 #include "platform/db/table.h"
 #include "platform/rt/date.h"
+#include "posting/mcptxt.h"
 
 namespace posting {
 
@@ -166,6 +167,9 @@ class Run {
   std::vector<QceEntry> QCE;
   std::vector<QexecEntry> QEXEC;   // in key order
   std::vector<std::string> QCPTO;  // concepts without an accounting definition
+  // The settlement's voucher texts: emptied when a settlement begins, filled by its
+  // accounting lines, read by the voucher steps.
+  Mcptxt MCPTXT;
 
   bool stop = false;  // loc:ProcedureReturn
   int posted = 0;
