@@ -164,7 +164,7 @@ bool ClosingSteps::acumula(const AccPeriod& period, double factor) {
   traced(" ***GRABA ACU CONCEPTO " + ACU.CONCEPTO.text() + " PERIODO " + ACU.ANO.text() +
          ACU.MES.text() + ACU.PERIODO.text() + " VALOR " + num(value) + " HORAS " + num(ACU.HORAS) +
          " empleado " + ACU.EMPLEADO.text());
-  return added(ACU, std::to_string(ACU.CNSACU.value()));
+  return added(ACU);
 }
 
 bool ClosingSteps::desacumular(const AccPeriod& period) {

@@ -63,7 +63,7 @@ bool ClosingSteps::updateemp() {
     }
   }
   if (readable) {
-    std::string before = field_image(EMP, kEmployeeFields);
+    std::string before = shared::row_image(EMP, kEmployeeFields);
     EMP.F_RETIRO = LQE.F_RETIRO;
     EMP.ESTADO = "R";
     EMP.USUARIO = suite::glo().USUARIO.text();
@@ -81,7 +81,7 @@ bool ClosingSteps::updateemp() {
            EMP.ESTADO.text() +
            (profile_.caller == Caller::Authorisation ? " emp:f_retiro " : " F_RETIRO ") +
            d6(EMP.F_RETIRO));
-    if (!changed(EMP, EMP.EMPLEADO.text(), std::move(before))) return false;
+    if (!changed(EMP, before)) return false;
   }
   if (profile_.caller == Caller::Posting) traced(" antes de RETIRA_EMPV CONTABILIZA ");
   if (!agreement_step()) return false;
@@ -101,26 +101,26 @@ bool ClosingSteps::agreement_step() {
     EMPV.EMPLEADO = LQE.EMPLEADO;
     EMPV.CONVENIO = LQE.CONVENIO;
     if (!EMPV.get(EMPV.EMPVLAVE)) return true;
-    std::string before = field_image(EMPV, kRetiredFields);
+    std::string before = shared::row_image(EMPV, kRetiredFields);
     EMPV.F_RETIRO = LQE.F_RETIRO;
     EMPV.ESTADO = "R";
     if (!EMPV.put())
       return fail(" ERROR ACTUALIZANDO EMPV " + EMPV.EMPLEADO.text() + " " + EMPV.error() + " " +
                   EMPV.driver_error());
     note(" ACTUALIZO ESTADO EMPV F_RETIRO " + d6(EMPV.F_RETIRO));
-    return changed(EMPV, EMPV.EMPLEADO.text() + "|" + EMPV.CONVENIO.text(), std::move(before));
+    return changed(EMPV, before);
   }
   EMPZ.clear();
   EMPZ.CNSEMPZ = LQE.CNSEMPZ;
   if (!EMPZ.get(EMPZ.EMPZLLAVE0)) return true;
-  std::string before = field_image(EMPZ, kRetiredFields);
+  std::string before = shared::row_image(EMPZ, kRetiredFields);
   EMPZ.F_RETIRO = LQE.F_RETIRO;
   EMPZ.ESTADO = "R";
   if (!EMPZ.put())
     return fail(" ERROR ACTUALIZANDO EMPZ " + std::to_string(EMPZ.CNSEMPZ.value()) + " " +
                 EMPZ.error() + " " + EMPZ.driver_error());
   note(" ACTUALIZO ESTADO EMPZ F_RETIRO " + d6(EMPZ.F_RETIRO));
-  return changed(EMPZ, std::to_string(EMPZ.CNSEMPZ.value()), std::move(before));
+  return changed(EMPZ, before);
 }
 
 bool ClosingSteps::cancela_dte() {
@@ -135,11 +135,10 @@ bool ClosingSteps::cancela_dte() {
   if (!sql(DTE, "SELECT * FROM DTE WHERE " + who + " AND DTE.ESTADO <> " + FNSQLFMT(" ")))
     return false;
   std::vector<std::pair<std::string, std::string>> rows;
-  while (DTE.next())
-    rows.emplace_back(std::to_string(DTE.CNSDTE.value()), field_image(DTE, {"ESTADO"}));
+  while (DTE.next()) rows.emplace_back(shared::row_key(DTE), shared::row_image(DTE, {"ESTADO"}));
   if (rows.empty()) return true;
   for (auto& [key, before] : rows)
-    if (!changed(DTE, key, before)) return false;
+    if (!journal_.record('M', DTE.table(), key, before)) return fail(journal_.error());
   return sql(DTE, " UPDATE DTE SET DTE.ESTADO = " + FNSQLFMT(" ") + " WHERE " + who);
 }
 
@@ -205,7 +204,7 @@ bool ClosingSteps::crea_emr() {
                     ? "ERROR ADD(EMR) " + EMR.error() + " " + EMR.driver_error()
                     : " ERROR CREANDO EMR EMPLEADO  " + EMP.EMPLEADO.text() + " " + EMR.error() +
                           " " + EMR.driver_error());
-  if (!added(EMR, EMR.EMPLEADO.text() + "|" + std::to_string(EMR.F_RETIRO.value()))) return false;
+  if (!added(EMR)) return false;
   return retira_empv() && crea_meft();
 }
 
@@ -226,14 +225,13 @@ bool ClosingSteps::retira_empv() {
     EMPV = row;
     if (!EMPV.get(EMPV.EMPVLAVE))
       return fail(" ERROR CONSULTANDO EMPV " + row.EMPLEADO + " " + row.CONVENIO);
-    std::string before = field_image(EMPV, kRetiredFields);
+    std::string before = shared::row_image(EMPV, kRetiredFields);
     EMPV.ESTADO = "R";
     EMPV.F_RETIRO = LQE.F_RETIRO;
     if (!EMPV.put())
       return fail(" ERROR ACTUALIZANDO EMPV " + EMPV.EMPLEADO.text() + " " + EMPV.error() + " " +
                   EMPV.driver_error());
-    if (!changed(EMPV, EMPV.EMPLEADO.text() + "|" + EMPV.CONVENIO.text(), std::move(before)))
-      return false;
+    if (!changed(EMPV, before)) return false;
   }
   return true;
 }
@@ -266,7 +264,8 @@ bool ClosingSteps::crear_chqt(double net) {
     }
   }
   if (ok && chqt_kind_ != 0 && !rt::trim(LQE.CNSFINANCIERO.text()).empty() &&
-      !movement("A", "CHQT", rt::trim(LQE.CNSFINANCIERO.text()), {})) {
+      !journal_.record('A', CHQT.table(), rt::trim(LQE.CNSFINANCIERO.text()), {})) {
+    fail(journal_.error());
     chqt_failed_ = true;
     return false;
   }

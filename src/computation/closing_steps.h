@@ -35,7 +35,7 @@
 // Record of changes: every row these steps add, change or delete is written to LQEMOV for
 // the settlement (LQE:CNS) and the profile's process, so that a reversal restores exactly
 // that: 'A' with the added row's key, 'M' with the changed fields as they were, 'B' with the
-// whole deleted row. Images are "FIELD=value" joined by tabs (see field_image()).
+// whole deleted row (shared::RowJournal).
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -45,6 +45,7 @@
 
 #include "platform/db/table.h"
 #include "platform/rt/date.h"
+#include "shared/row_journal.h"
 
 namespace computation {
 
@@ -241,11 +242,6 @@ class ClosingSteps {
   // settlement it looks it up first; none refuses the settlement.
   bool seg_soc();
 
-  // Image of the named fields of a record ("NAME=value" joined by tabs; every field when
-  // names is empty), and the way back into a buffer.
-  static std::string field_image(const db::Record& r, const std::vector<const char*>& names = {});
-  static void restore_image(db::Record& r, std::string_view image);
-
  private:
   void log(std::string_view t);
   void traced(std::string_view t) {
@@ -253,15 +249,11 @@ class ClosingSteps {
   }
   bool fail(std::string_view line);
   bool sql(db::TableAccess& t, const std::string& statement);
-  bool movement(const char* clase, const db::Record& r, const std::string& key,
-                std::string before) {
-    return movement(clase, r.table(), key, std::move(before));
-  }
-  bool movement(const char* clase, std::string_view table, const std::string& key,
-                std::string before);
-  bool added(const db::Record& r, const std::string& key) { return movement("A", r, key, {}); }
-  bool changed(const db::Record& r, const std::string& key, std::string before) {
-    return movement("M", r, key, std::move(before));
+  // The record of what the steps change, for the settlement in LQE; a failure to record
+  // fails the settlement.
+  bool added(const db::Record& r) { return journal_.added(r) || fail(journal_.error()); }
+  bool changed(const db::Record& r, std::string_view before) {
+    return journal_.changed(r, before) || fail(journal_.error());
   }
   // Deletes the rows of the statement's WHERE text, each recorded as 'B' first.
   bool delete_recorded(db::TableAccess& t, const std::string& where);
@@ -278,6 +270,7 @@ class ClosingSteps {
   const Profile& profile_;
   Settings settings_;
   StepHooks hooks_;
+  shared::RowJournal journal_;
   bool trace_ = false;
   bool failed_ = false;
   int chqt_kind_ = 0;

@@ -148,7 +148,7 @@ bool ClosingSteps::crea_meft() {
   if (!MEFT.add())
     return fail(" ERROR ADD MEFT EMPLEADO " + EMP.EMPLEADO.text() + " " + MEFT.error() + " " +
                 MEFT.driver_error());
-  return added(MEFT, std::to_string(MEFT.CNSMEFT.value()));
+  return added(MEFT);
 }
 
 }  // namespace computation

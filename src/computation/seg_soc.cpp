@@ -151,13 +151,12 @@ bool ClosingSteps::seg_soc() {
       return fail(" ERROR CONSULTANDO ESE " + row.EMPLEADO + " " + row.SERVICIO);
     if (profile_.ss_ordered_alias && up(ESE.ESTADO.text()) == "R")
       log("Matricula del Empleado Retirada ");
-    std::string before = field_image(ESE, {"ESTADO"});
+    std::string before = shared::row_image(ESE, {"ESTADO"});
     ESE.ESTADO = "R";
     if (!ESE.put())
       return fail(" ERROR ACTUALIZANDO ESE " + ESE.EMPLEADO.text() + " " + ESE.SERVICIO.text() +
                   " " + ESE.error() + " " + ESE.driver_error());
-    if (!changed(ESE, ESE.EMPLEADO.text() + "|" + ESE.SERVICIO.text(), std::move(before)))
-      return false;
+    if (!changed(ESE, before)) return false;
     ++count;
     bool active = false;
     if (profile_.ss_ordered_alias && !verifica_alias(active)) return false;
@@ -245,7 +244,7 @@ bool ClosingSteps::crea_nvs(const CatPeriod& cat, rt::Date start) {
                                                    : " CREANDO NVS EMPRESA ") +
          ESE.EMP_SS.text() + " SUCURSAL " + ESE.SUCURSAL.text() + " SERVICIO " +
          ESE.SERVICIO.text());
-  if (!added(NVS, std::to_string(NVS.CNSNVS.value()))) return false;
+  if (!added(NVS)) return false;
   if (profile_.additional_periods) return periodo_adic(cat);
   return true;
 }
@@ -287,7 +286,7 @@ bool ClosingSteps::periodo_adic(const CatPeriod& cat) {
     if (!NVS.add())
       return fail("ERROR ADD(NVS) EMPLEADO " + ESE.EMPLEADO.text() + " " + rt::clip(NVS.error()) +
                   " NVS " + std::to_string(NVS.error_code()));
-    return added(NVS, std::to_string(NVS.CNSNVS.value()));
+    return added(NVS);
   };
   if (!add_row()) return false;
   ESS.clear();

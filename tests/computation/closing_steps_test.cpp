@@ -16,6 +16,7 @@
 #include "suite/tables.h"
 #include "support/db_fixture.h"
 #include "support/fixture/settlements.h"
+#include "support/table_rows.h"
 
 namespace {
 
@@ -232,7 +233,7 @@ TEST_F(ClosingStepsTest, DeletionsGoBySettlement) {
   ASSERT_TRUE(LQEMOV.sql("SELECT * FROM LQEMOV WHERE TABLA = 'ACU'"));
   ASSERT_TRUE(LQEMOV.next());
   ACURecord back;
-  ClosingSteps::restore_image(back, LQEMOV.ANTES.text());
+  shared::restore_image(back, LQEMOV.ANTES.text());
   EXPECT_DOUBLE_EQ(back.VALOR, 1);
   EXPECT_EQ(back.PROCESO.text(), "DACA1");
   EXPECT_EQ(failures, 0);
@@ -715,6 +716,66 @@ TEST_F(ClosingStepsTest, MonthCheckOfAnExistingNovelty) {
   }
   EXPECT_TRUE(
       logged("Ya existe novedad de retiro en este mes, por favor revise Para el Empleado "));
+}
+
+// What the closing recorded is what the generic undo finds: every key the steps write is the
+// row's identity, so undoing the journal gives the employee's rows back as they were.
+TEST_F(ClosingStepsTest, TheJournalUndoesEachProfilesClosing) {
+  if (IsSkipped()) return;
+  const char* const tables[] = {"EMP", "EMR",  "MEFT", "ESE", "NVS",
+                                "DTE", "EMPV", "ACU",  "MCN", "CHQT"};
+  auto rows = [&] {
+    std::vector<std::vector<std::string>> out;
+    for (const char* t : tables) out.push_back(dbtest::table_rows(t));
+    return out;
+  };
+  for (const Profile* p : {&kAuthorisation, &kPosting}) {
+    SCOPED_TRACE(p->process);
+    load();
+    const std::string e = emp();
+    run("DELETE FROM DTE");
+    run("DELETE FROM EMPV");
+    run("DELETE FROM ACU");
+    run("INSERT INTO DTE (EMPLEADO, ELEMENTO, ESTADO) VALUES (" + e + ", 'BOTAS', 'E')");
+    run("INSERT INTO EMPV (EMPLEADO, CONVENIO, ESTADO) VALUES (" + e + ", 'A', ' ')");
+    run("INSERT INTO ACU (EMPLEADO, CONCEPTO, ANO, MES, PERIODO, PROCESO, CNSLQE, VALOR) VALUES "
+        "(" +
+        e + ", '0001', '2026', '03', '01', '" + p->acu_process + "', " +
+        std::to_string(LQE.CNS.value()) + ", 3)");
+    run("INSERT INTO MCN (EMPLEADO, ANO_N, MES_N, PERIODO_N, ANO, MES, DOCTO_REF, CNSLQE) VALUES "
+        "(" +
+        e + ", '2026', '03', '01', '2026', '03', 'EARLIER', " + std::to_string(LQE.CNS.value()) +
+        ")");
+    const auto before = rows();
+
+    computation::Settings st;
+    st.AplicaRet = "S";
+    st.Canc_DTE = "S";
+    st.RetCNVApl = "S";
+    st.deferring = true;
+    st.CREARCHQT = "S";
+    auto s = steps(*p, st);
+    ASSERT_TRUE(s.desacumular({"2026", "03", "01"}));
+    line_of(LQE.CNS, fixture::kLoanConcept);
+    ASSERT_TRUE(s.acumula({"2026", "03", "01"}, 1));
+    if (p == &kPosting) {
+      ASSERT_TRUE(s.borra_mcn_emp({"2026", "03", "01"}, "2026", "03"));
+      ASSERT_TRUE(s.posting_retirement(0));
+      ASSERT_TRUE(s.retira_empv());
+      ASSERT_TRUE(s.updateemp());
+    } else {
+      ASSERT_TRUE(s.buscar_periodo_cat());
+      ASSERT_TRUE(s.aplicaret());
+    }
+    ASSERT_EQ(failures, 0);
+    ASSERT_NE(rows(), before);
+
+    const shared::Undone u = shared::undo_journal(LQE.CNS, p->process);
+    ASSERT_TRUE(u) << u.error;
+    const auto after = rows();
+    for (size_t i = 0; i < std::size(tables); ++i) EXPECT_EQ(after[i], before[i]) << tables[i];
+    EXPECT_EQ(movements("1 = 1"), 0);
+  }
 }
 
 }  // namespace

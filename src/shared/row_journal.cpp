@@ -1,0 +1,352 @@
+#include "shared/row_journal.h"
+
+#include <map>
+#include <memory>
+
+#include "platform/db/catalogue.h"
+#include "platform/db/literal.h"
+#include "platform/rt/date.h"
+#include "shared/lqe.h"
+#include "shared/tables.h"
+#include "suite/siblings/sql_literal.h"
+
+namespace shared {
+
+namespace {
+
+// Escapes '\' and the characters of `special` (each written as its letter in `as`).
+std::string escaped(std::string_view v, std::string_view special, std::string_view as) {
+  std::string out;
+  out.reserve(v.size());
+  for (char c : v) {
+    const size_t i = special.find(c);
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (i != std::string_view::npos) {
+      out += '\\';
+      out += as[i];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+char unescaped_char(char c) {
+  switch (c) {
+    case 't':
+      return '\t';
+    case 'n':
+      return '\n';
+    case 'r':
+      return '\r';
+    default:
+      return c;
+  }
+}
+
+// The parts of a text split at `sep` outside escapes, each unescaped.
+std::vector<std::string> split_escaped(std::string_view v, char sep = '\0') {
+  std::vector<std::string> out(1);
+  for (size_t i = 0; i < v.size(); ++i) {
+    if (v[i] == '\\' && i + 1 < v.size()) {
+      out.back() += unescaped_char(v[++i]);
+    } else if (v[i] == sep) {
+      out.emplace_back();
+    } else {
+      out.back() += v[i];
+    }
+  }
+  return out;
+}
+
+constexpr std::string_view kImageSpecial = "\t\n\r";
+constexpr std::string_view kImageAs = "tnr";
+
+}  // namespace
+
+std::string row_key(const db::Record& r) {
+  std::string key;
+  bool first = true;
+  for (const db::Field* f : r.identity()) {
+    if (!first) key += '|';
+    first = false;
+    key += escaped(f->text(), "|", "|");
+  }
+  return key;
+}
+
+std::string row_image(const db::Record& r, const std::vector<const char*>& names) {
+  std::string out;
+  auto put = [&](const db::Field& f) {
+    if (!out.empty()) out += '\t';
+    out += f.name();
+    out += '=';
+    out += escaped(f.text(), kImageSpecial, kImageAs);
+  };
+  if (names.empty()) {
+    for (const db::Field* f : r.fields()) put(*f);
+  } else {
+    for (const char* n : names) put(*r.field(n));
+  }
+  return out;
+}
+
+void restore_image(db::Record& r, std::string_view image) {
+  // Escapes never hold a tab, so the image splits at its tabs before each item unescapes.
+  size_t pos = 0;
+  while (pos <= image.size()) {
+    size_t end = image.find('\t', pos);
+    if (end == std::string_view::npos) end = image.size();
+    const std::string_view item = image.substr(pos, end - pos);
+    const size_t eq = item.find('=');
+    if (eq != std::string_view::npos) {
+      if (db::Field* f = r.field(item.substr(0, eq)))
+        f->set_text(split_escaped(item.substr(eq + 1)).front());
+    }
+    pos = end + 1;
+  }
+}
+
+RowJournal::RowJournal(std::string process) : process_(std::move(process)) {}
+
+RowJournal::RowJournal(std::string process, int32_t cns)
+    : process_(std::move(process)), cns_(cns), fixed_cns_(true) {}
+
+bool RowJournal::fail(std::string why) {
+  error_ = std::move(why);
+  return false;
+}
+
+bool RowJournal::added(const db::Record& r) {
+  return identified(r) && record('A', r.table(), row_key(r), {});
+}
+
+bool RowJournal::changed(const db::Record& r, std::string_view before) {
+  return identified(r) && record('M', r.table(), row_key(r), before);
+}
+
+bool RowJournal::deleted(const db::Record& r) {
+  return identified(r) && record('B', r.table(), row_key(r), row_image(r));
+}
+
+bool RowJournal::identified(const db::Record& r) {
+  if (!r.identity().empty()) return true;
+  return fail(" ERROR ADD LQEMOV " + std::string(r.table()) + " SIN LLAVE UNICA");
+}
+
+bool RowJournal::record(char clase, std::string_view table, std::string_view key,
+                        std::string_view before) {
+  thread_local db::Table<LQEMOVRecord> mov;
+  // A row cut to fit would come back wrong: refuse it instead.
+  if (key.size() > mov.LLAVE.capacity() || before.size() > mov.ANTES.capacity())
+    return fail(" ERROR ADD LQEMOV " + std::string(table) + " " + std::string(key) +
+                " LA FILA NO CABE EN LQEMOV");
+  mov.clear();
+  mov.CNSLQE = fixed_cns_ ? cns_ : LQE.CNS.value();
+  mov.PROCESO = process_;
+  mov.CLASE = std::string(1, clase);
+  mov.TABLA = table;
+  mov.LLAVE = key;
+  mov.ANTES = before;
+  mov.FCH_MDF_DATE = rt::today();
+  mov.FCH_MDF_TIME = rt::clock();
+  if (!mov.add())
+    return fail(" ERROR ADD LQEMOV " + std::string(table) + " " + std::string(key) + " ERROR " +
+                mov.error() + " " + mov.driver_error());
+  return true;
+}
+
+bool RowJournal::delete_where(db::TableAccess& t, const std::string& where, const Runner& run) {
+  const auto send = [&](const std::string& statement) {
+    if (run) {
+      if (run(t, statement)) return true;
+      return fail({});
+    }
+    if (t.sql(statement)) return true;
+    return fail(" ERROR " + t.error() + " " + t.driver_error() + " " + statement);
+  };
+  const std::string table = t.buffer().table();
+  if (!send("SELECT * FROM " + table + " WHERE " + where)) return false;
+  std::vector<std::pair<std::string, std::string>> rows;
+  while (t.next()) rows.emplace_back(row_key(t.buffer()), row_image(t.buffer()));
+  if (rows.empty()) return true;
+  if (!identified(t.buffer())) return false;
+  for (auto& [key, image] : rows)
+    if (!record('B', table, key, image)) return false;
+  return send(" DELETE FROM " + table + " WHERE " + where);
+}
+
+// --- Undo ---
+
+namespace {
+
+struct Entry {
+  int32_t cnsmov = 0;
+  char clase = 0;
+  std::string tabla, llave, antes;
+};
+
+class Undoer {
+ public:
+  explicit Undoer(const UndoOptions& options) : options_(options) {}
+
+  // Empty when the record was undone, else why not.
+  std::string undo(const Entry& e) {
+    Target* t = target(e.tabla);
+    if (!t) return "La tabla " + e.tabla + " no existe";
+    db::Record& r = *t->record;
+    r.clear();
+    std::string cond;
+    if (std::string why = identify(r, e.llave, cond); !why.empty()) return why;
+    const std::string what = e.tabla + " " + e.llave;
+    switch (e.clase) {
+      case 'A': {
+        if (!send(*t, "DELETE FROM " + std::string(r.table()) + " WHERE " + cond))
+          return failed(*t);
+        if (t->access.status().rows != 1) return "La fila agregada " + what + " ya no existe";
+        return {};
+      }
+      case 'M': {
+        if (!send(*t, "SELECT * FROM " + std::string(r.table()) + " WHERE " + cond))
+          return failed(*t);
+        if (!t->access.next()) return "La fila cambiada " + what + " ya no existe";
+        restore_image(r, e.antes);
+        if (!t->access.put()) return failed(*t);
+        return {};
+      }
+      case 'B':
+        return insert_again(*t, e);
+      default:
+        return "Clase de movimiento desconocida " + std::string(1, e.clase);
+    }
+  }
+
+ private:
+  struct Target {
+    std::unique_ptr<db::Record> record;
+    db::TableAccess access;
+    explicit Target(std::unique_ptr<db::Record> r) : record(std::move(r)), access(*record) {}
+  };
+
+  Target* target(const std::string& table) {
+    auto it = targets_.find(table);
+    if (it != targets_.end()) return it->second.get();
+    std::unique_ptr<db::Record> r = db::make_record(table);
+    if (!r) return nullptr;
+    return targets_.emplace(table, std::make_unique<Target>(std::move(r))).first->second.get();
+  }
+
+  bool send(Target& t, const std::string& statement) {
+    const bool ok = t.access.sql(statement);
+    if (options_.sql_check) options_.sql_check(statement, t.access.status());
+    return ok;
+  }
+
+  static std::string failed(Target& t) {
+    return "ERROR " + t.access.error() + " " + t.access.driver_error() + " " +
+           t.access.status().statement;
+  }
+
+  // Sets the identity fields of r from the key and writes the condition that finds the row.
+  static std::string identify(db::Record& r, const std::string& key, std::string& cond) {
+    const std::vector<db::Field*> id = r.identity();
+    const std::vector<std::string> parts = split_escaped(key, '|');
+    if (id.empty() || parts.size() != id.size())
+      return "La llave " + key + " no es la de una fila de " + r.table();
+    for (size_t i = 0; i < id.size(); ++i) {
+      db::Field& f = *id[i];
+      f.set_text(parts[i]);
+      if (!cond.empty()) cond += " AND ";
+      cond += f.name();
+      switch (f.kind()) {
+        case db::Kind::CString:
+        case db::Kind::String:
+          cond += " = " + FNSQLFMT(f.text());
+          break;
+        case db::Kind::Date:
+          cond += f.number() == 0 ? " IS NULL" : " = " + db::date_literal(rt::Date(f.number()));
+          break;
+        case db::Kind::Long:
+        case db::Kind::Short:
+        case db::Kind::Byte:
+          cond += " = " + f.text();
+          break;
+        default:
+          return "La llave de " + std::string(r.table()) + " no se puede buscar";
+      }
+    }
+    return {};
+  }
+
+  // The deleted row with its own identity: an autonumber is given back after the insert.
+  std::string insert_again(Target& t, const Entry& e) {
+    db::Record& r = *t.record;
+    r.clear();
+    restore_image(r, e.antes);
+    db::Field* autonum = nullptr;
+    for (db::Field* f : r.fields())
+      if (f->autonum()) autonum = f;
+    const std::string own = autonum ? autonum->text() : std::string();
+    if (!t.access.add()) {
+      if (t.access.error_code() == db::kDuplicate)
+        return "La fila borrada " + e.tabla + " " + e.llave + " ya existe";
+      return failed(t);
+    }
+    if (autonum && autonum->text() != own) {
+      const std::string table = r.table();
+      const std::string given = autonum->text();
+      if (!send(t, "UPDATE " + table + " SET " + autonum->name() + " = " + own + " WHERE " +
+                       autonum->name() + " = " + given))
+        return failed(t);
+    }
+    return {};
+  }
+
+  const UndoOptions& options_;
+  std::map<std::string, std::unique_ptr<Target>> targets_;
+};
+
+}  // namespace
+
+Undone undo_journal(int32_t cns, std::string_view process, const UndoOptions& options) {
+  Undone out;
+  std::string where = "CNSLQE = " + std::to_string(cns) + " AND PROCESO = " + FNSQLFMT(process) +
+                      " AND CLASE IN ('A','M','B')";
+  if (!options.tables.empty()) {
+    where += " AND TABLA IN (";
+    for (size_t i = 0; i < options.tables.size(); ++i)
+      where += (i ? "," : "") + FNSQLFMT(options.tables[i]);
+    where += ")";
+  }
+  db::Table<LQEMOVRecord> mov;
+  const std::string select = "SELECT * FROM LQEMOV WHERE " + where + " ORDER BY CNSMOV DESC";
+  const bool read = mov.sql(select);
+  if (options.sql_check) options.sql_check(select, mov.status());
+  if (!read) {
+    out.error = "ERROR " + mov.error() + " " + mov.driver_error() + " " + select;
+    return out;
+  }
+  std::vector<Entry> entries;
+  while (mov.next())
+    entries.push_back({mov.CNSMOV, mov.CLASE.text().empty() ? ' ' : mov.CLASE.text()[0],
+                       mov.TABLA.text(), mov.LLAVE.text(), mov.ANTES.text()});
+  if (entries.empty()) return out;
+
+  Undoer undoer(options);
+  for (const Entry& e : entries) {
+    if (std::string why = undoer.undo(e); !why.empty()) {
+      out.error = why;
+      return out;
+    }
+    ++out.rows;
+  }
+  const std::string remove = "DELETE FROM LQEMOV WHERE " + where +
+                             " AND CNSMOV <= " + std::to_string(entries.front().cnsmov);
+  const bool removed = mov.sql(remove);
+  if (options.sql_check) options.sql_check(remove, mov.status());
+  if (!removed) out.error = "ERROR " + mov.error() + " " + mov.driver_error() + " " + remove;
+  return out;
+}
+
+}  // namespace shared

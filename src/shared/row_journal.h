@@ -1,0 +1,93 @@
+#pragma once
+// The journal of the rows a process writes outside a settlement on its behalf (LQEMOV), and
+// the way back: what a process of a settlement added, changed or deleted is undone exactly.
+//
+// Each row of the journal is, for a settlement (LQE:CNS) and a process:
+//   'A'  a row added: LLAVE its key (row_key());
+//   'M'  a row changed: LLAVE its key, ANTES the changed fields as they were (row_image());
+//   'B'  a row deleted: LLAVE its key, ANTES the whole row.
+// The journal never holds part of a row: a key or image too long for LQEMOV is refused.
+//
+// Usage (in the settlement's transaction):
+//   shared::RowJournal journal("DACA1");           // for the settlement in LQE
+//   std::string before = shared::row_image(EMP, {"ESTADO", "F_RETIRO"});
+//   ...change EMP, EMP.put()...
+//   if (!journal.changed(EMP, std::move(before))) log(journal.error());
+//   ...
+//   shared::Undone u = shared::undo_journal(LQE.CNS, "DACA1");
+//   if (!u) log(u.error);
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/db/table.h"
+
+namespace shared {
+
+// The row's identity (db::Record::identity()) as the journal keeps it: each field's text
+// joined by '|', a '|' or '\' inside a value escaped with '\'.
+std::string row_key(const db::Record& r);
+// "FIELD=value" of the named fields (every field when names is empty) joined by tabs; tabs,
+// line breaks and '\' inside values escaped with '\'.
+std::string row_image(const db::Record& r, const std::vector<const char*>& names = {});
+// Puts the fields of an image back into a buffer (fields it does not name stay as they are).
+void restore_image(db::Record& r, std::string_view image);
+
+class RowJournal {
+ public:
+  // Records for the settlement in the calling thread's LQE buffer at each call.
+  explicit RowJournal(std::string process);
+  // Records for the given settlement.
+  RowJournal(std::string process, int32_t cns);
+
+  const std::string& process() const { return process_; }
+  // Why the last call returned false ("" when the caller's runner refused a statement).
+  const std::string& error() const { return error_; }
+
+  // The row in r was added (after add(), so that the row number is known).
+  bool added(const db::Record& r);
+  // The row in r was changed; before: its row_image() taken before the change.
+  bool changed(const db::Record& r, std::string_view before);
+  // The row in r is about to be deleted: it is kept whole.
+  bool deleted(const db::Record& r);
+  // A row by table and key as the caller wrote them ('A', 'M' or 'B').
+  bool record(char clase, std::string_view table, std::string_view key, std::string_view before);
+
+  // Deletes the rows of t's table that the WHERE text selects, each recorded as 'B' first.
+  // run sends a statement on t (the caller's check after it); by default t.sql().
+  using Runner = std::function<bool(db::TableAccess& t, const std::string& statement)>;
+  bool delete_where(db::TableAccess& t, const std::string& where, const Runner& run = {});
+
+ private:
+  bool fail(std::string why);
+  bool identified(const db::Record& r);  // a row the undo can find again
+
+  std::string process_;
+  int32_t cns_ = 0;
+  bool fixed_cns_ = false;
+  std::string error_;
+};
+
+// What undo_journal() did: the rows it put back (error blank), or why it stopped.
+struct Undone {
+  int rows = 0;
+  std::string error;
+  explicit operator bool() const { return error.empty(); }
+};
+
+struct UndoOptions {
+  std::vector<std::string> tables;  // only the records of these tables; empty: all of them
+  // Called after each statement sent, ok or not.
+  std::function<void(std::string_view statement, const db::Status&)> sql_check;
+};
+
+// Undoes the records 'A', 'M' and 'B' of a settlement's process, newest first: added rows are
+// deleted, changed fields put back, deleted rows inserted again with their own identity; the
+// records it undid are removed from LQEMOV. Each record must meet exactly its row (an added
+// or changed row that is gone, a deleted row that is back, stop it with the reason). The
+// caller's transaction rolls back what it did when it fails. Other records ('K') stay.
+Undone undo_journal(int32_t cns, std::string_view process, const UndoOptions& options = {});
+
+}  // namespace shared

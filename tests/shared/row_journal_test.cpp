@@ -1,0 +1,220 @@
+// The journal of the rows a process writes for a settlement, and its undo: tables come back
+// row for row, whatever the values hold.
+#include "shared/row_journal.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/db/scalar.h"
+#include "platform/db/transaction.h"
+#include "platform/rt/date.h"
+#include "shared/tables.h"
+#include "suite/tables.h"
+#include "support/db_fixture.h"
+#include "support/table_rows.h"
+
+namespace {
+
+constexpr int32_t kCns = 7;
+constexpr const char* kProcess = "DACA1";
+// A value with everything an image or a key has to carry.
+const std::string kAwkward = "O'Neil\t|a\\b\nc\r\nd=e";
+
+class RowJournalTest : public dbtest::DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    if (IsSkipped()) return;
+    EMP.clear();
+    EMP.EMPLEADO = "E'1|x";
+    EMP.APELLIDO = kAwkward;
+    EMP.ESTADO = " ";
+    EMP.F_RETIRO = 0;
+    EMP.SALARIO = 1234567.891;
+    EMP.FCH_MDF_DATE = rt::date(3, 1, 2026);
+    EMP.FCH_MDF_TIME = 1000;
+    ASSERT_TRUE(EMP.add()) << EMP.driver_error();
+    for (const char* s : {"01", "02"}) {
+      ESE.clear();
+      ESE.EMPLEADO = "E'1|x";
+      ESE.SERVICIO = s;
+      ESE.ESTADO = " ";
+      ESE.SALARIO = 0.1 + 0.2;
+      ESE.F_VIGENCIA = rt::date(1, 1, 2020);
+      ASSERT_TRUE(ESE.add()) << ESE.driver_error();
+    }
+    for (int i = 0; i < 3; ++i) {
+      ACU.clear();
+      ACU.EMPLEADO = "E'1|x";
+      ACU.CONCEPTO = "0001";
+      ACU.PERIODO = std::to_string(i);
+      ACU.VALOR = i + 0.5;
+      ACU.CCOSTO = i == 1 ? "a\tb" : "";
+      ASSERT_TRUE(ACU.add()) << ACU.driver_error();
+    }
+  }
+
+  struct Snapshot {
+    std::vector<std::string> emp, ese, acu, nvs;
+    bool operator==(const Snapshot&) const = default;
+  };
+  static Snapshot snapshot() {
+    return {dbtest::table_rows("EMP"), dbtest::table_rows("ESE"), dbtest::table_rows("ACU"),
+            dbtest::table_rows("NVS")};
+  }
+  static long long journal(const std::string& where) {
+    return static_cast<long long>(db::scalar_number("SELECT COUNT(*) FROM LQEMOV WHERE " + where));
+  }
+
+  // What a closing does: adds a novelty, changes the employee and an affiliation, and
+  // deletes accumulation rows and an affiliation.
+  static void close(shared::RowJournal& j) {
+    NVS.clear();
+    NVS.EMPLEADO = "E'1|x";
+    NVS.COD_NOVEDAD = "RET";
+    NVS.USUARIO = kAwkward;
+    ASSERT_TRUE(NVS.add()) << NVS.driver_error();
+    ASSERT_TRUE(j.added(NVS)) << j.error();
+
+    EMP.clear();
+    EMP.EMPLEADO = "E'1|x";
+    ASSERT_TRUE(EMP.get(*EMP.key("EMPLLAVE")));
+    std::string before = shared::row_image(EMP, {"ESTADO", "F_RETIRO", "APELLIDO", "SALARIO"});
+    EMP.ESTADO = "R";
+    EMP.F_RETIRO = rt::date(3, 31, 2026);
+    EMP.APELLIDO = "plain";
+    EMP.SALARIO = 0;
+    ASSERT_TRUE(EMP.put()) << EMP.driver_error();
+    ASSERT_TRUE(j.changed(EMP, before)) << j.error();
+
+    ESE.clear();
+    ESE.EMPLEADO = "E'1|x";
+    ESE.SERVICIO = "01";
+    ASSERT_TRUE(ESE.get(*ESE.key("ESELLAVE")));
+    before = shared::row_image(ESE, {"ESTADO"});
+    ESE.ESTADO = "R";
+    ASSERT_TRUE(ESE.put());
+    ASSERT_TRUE(j.changed(ESE, before)) << j.error();
+
+    // The added novelty changed too, and an earlier row deleted: undone newest first.
+    before = shared::row_image(NVS, {"COD_NOVEDAD"});
+    NVS.COD_NOVEDAD = "X";
+    ASSERT_TRUE(NVS.put());
+    ASSERT_TRUE(j.changed(NVS, before)) << j.error();
+
+    ASSERT_TRUE(j.delete_where(ACU, "ACU.PERIODO IN ('0','1')")) << j.error();
+    ASSERT_TRUE(j.delete_where(ESE, "ESE.SERVICIO = '02'")) << j.error();
+  }
+};
+
+TEST_F(RowJournalTest, UndoGivesTheTablesBackRowForRow) {
+  if (IsSkipped()) return;
+  // Records of another settlement and another process, and the posting's keys, stay.
+  shared::RowJournal other("OTRO", kCns);
+  ASSERT_TRUE(other.record('A', "NVS", "999", {}));
+  shared::RowJournal keys(kProcess, kCns);
+  ASSERT_TRUE(keys.record('K', "DOCTO_REF", "X1", {}));
+
+  const Snapshot before = snapshot();
+  {
+    db::Transaction tx;
+    shared::RowJournal j(kProcess, kCns);
+    close(j);
+    ASSERT_FALSE(HasFatalFailure());
+    tx.commit();
+  }
+  EXPECT_NE(snapshot(), before);
+  EXPECT_EQ(journal("CLASE = 'B'"), 3);
+
+  shared::Undone u = shared::undo_journal(kCns, kProcess);
+  ASSERT_TRUE(u) << u.error;
+  EXPECT_EQ(u.rows, 7);
+  const Snapshot after = snapshot();
+  EXPECT_EQ(after.emp, before.emp);
+  EXPECT_EQ(after.ese, before.ese);
+  EXPECT_EQ(after.acu, before.acu);  // the deleted rows have their own numbers again
+  EXPECT_EQ(after.nvs, before.nvs);
+  EXPECT_EQ(journal("PROCESO = 'DACA1' AND CLASE <> 'K'"), 0);
+  EXPECT_EQ(journal("CLASE = 'K'"), 1);
+  EXPECT_EQ(journal("PROCESO = 'OTRO'"), 1);
+
+  // Nothing left to undo is no failure.
+  u = shared::undo_journal(kCns, kProcess);
+  EXPECT_TRUE(u) << u.error;
+  EXPECT_EQ(u.rows, 0);
+}
+
+TEST_F(RowJournalTest, UndoOfSomeTablesLeavesTheRest) {
+  if (IsSkipped()) return;
+  const Snapshot before = snapshot();
+  shared::RowJournal j(kProcess, kCns);
+  close(j);
+  ASSERT_FALSE(HasFatalFailure());
+  const Snapshot closed = snapshot();
+
+  shared::UndoOptions only;
+  only.tables = {"ESE", "NVS"};
+  int statements = 0;
+  only.sql_check = [&](std::string_view, const db::Status& s) {
+    ++statements;
+    EXPECT_EQ(s.code, db::kOk);
+  };
+  const shared::Undone u = shared::undo_journal(kCns, kProcess, only);
+  ASSERT_TRUE(u) << u.error;
+  EXPECT_GT(statements, 0);
+  const Snapshot after = snapshot();
+  EXPECT_EQ(after.ese, before.ese);
+  EXPECT_EQ(after.nvs, before.nvs);
+  EXPECT_EQ(after.emp, closed.emp);
+  EXPECT_EQ(after.acu, closed.acu);
+  EXPECT_EQ(journal("TABLA IN ('EMP','ACU')"), 3);
+}
+
+// A record that no longer meets its row stops the undo with the reason; the caller's
+// transaction takes back what it had done.
+TEST_F(RowJournalTest, RowsMovedSinceTheClosingStopTheUndo) {
+  if (IsSkipped()) return;
+  struct Case {
+    const char* name;
+    const char* meddle;  // what happened to the rows after the closing
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"added and changed row gone", "DELETE FROM NVS", "La fila cambiada NVS"},
+      {"changed row gone", "DELETE FROM EMP", "La fila cambiada EMP"},
+      {"deleted row back", "INSERT INTO ESE (EMPLEADO, SERVICIO) VALUES ('E''1|x', '02')",
+       "La fila borrada ESE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dbtest::empty_tables();
+    SetUp();
+    shared::RowJournal j(kProcess, kCns);
+    close(j);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(db::execute(c.meddle).code, db::kOk);
+    const Snapshot meddled = snapshot();
+    {
+      db::Transaction tx;
+      const shared::Undone u = shared::undo_journal(kCns, kProcess);
+      EXPECT_FALSE(u);
+      EXPECT_NE(u.error.find(c.reason), std::string::npos) << u.error;
+    }
+    EXPECT_EQ(snapshot(), meddled);
+    EXPECT_EQ(journal("CLASE <> 'K'"), 7);
+  }
+  shared::RowJournal j("OTRO", kCns);
+  ASSERT_TRUE(j.record('A', "NVS", "12345", {}));
+  const shared::Undone u = shared::undo_journal(kCns, "OTRO");
+  EXPECT_EQ(u.error, "La fila agregada NVS 12345 ya no existe");
+}
+
+TEST_F(RowJournalTest, WhatCannotBeKeptWholeIsRefused) {
+  if (IsSkipped()) return;
+  shared::RowJournal j(kProcess, kCns);
+  EXPECT_FALSE(j.record('M', "EMP", "E1", std::string(9000, 'x')));
+  EXPECT_NE(j.error().find("NO CABE"), std::string::npos) << j.error();
+  EXPECT_FALSE(j.record('A', "EMP", std::string(300, 'k'), {}));
+  EXPECT_EQ(journal("1 = 1"), 0);
+}
+
+}  // namespace
