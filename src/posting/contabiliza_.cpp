@@ -383,6 +383,8 @@ bool post_settlement(Run& r) {
     if (!ok) tx.rollback();
   }
   if (!ok) {
+    r.end_failed("Liquidacion " + std::to_string(cns) + " del empleado " + emp() +
+                 " no contabilizada: " + rt::clip(r.last_line()));
     procedure_return(r);
     // The buffer shows the settlement as it is stored again.
     LQE.clear();

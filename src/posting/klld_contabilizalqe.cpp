@@ -34,6 +34,7 @@ bool parameter_checks(Run& r) {
   if (!r.sql(pss, "SELECT * FROM PSS") || !pss.next()) {
     r.refuse("Diligencie parametros de Seguridad Social",
              " DILIGENCIE PARAMETROS DE SEGURIDAD SOCIAL ", "REVISE");
+    r.end_refused("Diligencie parametros de Seguridad Social");
     procedure_return(r);
     return false;
   }
@@ -114,7 +115,9 @@ bool walk_list(Run& r) {
       r.line("No HAY EMPLEADOS PARA ESA Clasificacion Atencion");
     else
       r.box("No HAY EMPLEADOS PARA ESA Clasificacion", "Atencion");
-    return true;
+    // Nothing to post is no posting: the caller must not take it for one.
+    r.end_refused("No HAY EMPLEADOS PARA ESA Clasificacion");
+    return false;
   }
   const std::vector<LqlqeEntry> entries = GLO.LQLQE.entries();
   for (const LqlqeEntry& e : entries) {
@@ -142,8 +145,11 @@ void procedure_return(Run& r) {
   r.det().flush();
 }
 
-bool run_posting(Output& out, VoucherText& det, Steps& steps) {
-  Run r(out, det, steps);
+namespace {
+
+bool walk_run(Run& r) {
+  VoucherText& det = r.det();
+  Steps& steps = r.steps();
   r.scope = rt::upper(rt::trim(GLO.TIPO_LIQ.text()));
   if (r.scope != "PARTICULAR" && r.scope != "CLASIFICADO") r.scope = "GLOBAL";
   r.deferred = GLO.APLAZA.text() == "1";
@@ -167,12 +173,14 @@ bool run_posting(Output& out, VoucherText& det, Steps& steps) {
     r.line("COMPROBANTE " + r.voucher_type +
            " NO ENCONTRADO EN REGISTRO DE COMPROBANTES CONTABLES " +
            " La variable de Usuario Cmpbte:Def " + r.voucher_type);
+    r.end_refused(r.last_line());
     return false;
   }
 
   std::string why;
   if (!det.recreate(r.settings.RUTA, why)) {
     r.line(why);
+    r.end_refused(why);
     return false;
   }
   r.QCPTO.clear();
@@ -204,6 +212,18 @@ bool run_posting(Output& out, VoucherText& det, Steps& steps) {
   GLO.TREG = 0;
   det.flush();
   return true;
+}
+
+}  // namespace
+
+bool run_posting(Output& out, VoucherText& det, Steps& steps) {
+  Run r(out, det, steps);
+  const bool ok = walk_run(r);
+  // A check that ended the run on a failed statement has written its line.
+  if (!ok && !r.ended_badly())
+    r.end_failed(r.last_line().empty() ? " FINALIZA con fallo PROCESO PROCEDURE RETURN "
+                                       : r.last_line());
+  return ok;
 }
 
 }  // namespace posting

@@ -1,4 +1,5 @@
-// The run's default outputs: the caller's run log (RRU) and boxes, and the voucher text file.
+// The run on the process platform: its context (its own, or one inside the calling module
+// run, on that run's log), the turn of the company's runs, and the voucher text file.
 #include <filesystem>
 #include <fstream>
 
@@ -7,8 +8,7 @@
 #include "platform/ui/message.h"
 #include "posting/posting_steps.h"
 #include "posting/run_steps.h"
-#include "suite/globals.h"
-#include "suite/tables/run_log.h"
+#include "shared/run.h"
 
 namespace posting {
 
@@ -25,21 +25,19 @@ std::string number_text(double v) {
 namespace posting {
 namespace {
 
-class RunLogOutput : public Output {
+class ContextOutput : public Output {
  public:
-  bool web() const override { return ZEF.web_mode(); }
-  void line(std::string_view text) override {
-    RRU.RECORD = rt::cut(text, 1500);
-    if (RRU.add()) return;
-    if (RRU.open() || (RRU.create() && RRU.open())) {
-      RRU.RECORD = rt::cut(text, 1500);
-      RRU.add();
-      RRU.close();
-    }
-  }
+  explicit ContextOutput(run::Context& ctx) : ctx_(ctx) {}
+  bool web() const override { return ctx_.web(); }
+  void line(std::string_view text) override { ctx_.line(text); }
   void box(std::string_view text, std::string_view caption) override {
-    ui::message(text, caption, ui::Icon::Exclamation);
+    ctx_.notify({std::string(text), std::string(caption), ui::Icon::Exclamation}, text);
   }
+  void refused(std::string_view reason) override { ctx_.refuse(std::string(reason)); }
+  void failed(std::string_view reason) override { ctx_.fail(std::string(reason)); }
+
+ private:
+  run::Context& ctx_;
 };
 
 // The voucher text file under the working folder: a relative name only ('\' and '/' both
@@ -94,11 +92,27 @@ std::unique_ptr<Steps> make_steps() {
   return std::make_unique<PostingSteps>();
 }
 
-bool KLLD_CONTABILIZALQE() {
-  RunLogOutput out;
+namespace {
+void run_on(run::Context& ctx) {
+  ContextOutput out(ctx);
   FileVoucherText det;
   std::unique_ptr<Steps> steps = make_steps();
-  return run_posting(out, det, *steps);
+  run_posting(out, det, *steps);
+}
+
+}  // namespace
+
+run::Result KLLD_CONTABILIZALQE() {
+  if (shared::Run* caller = shared::current_run()) {
+    // The caller's log and values; the result is the posting's own.
+    run::Context ctx(kProcess, caller->ctx().mode(), caller->log());
+    if (const auto turn = shared::take_turn(ctx, GLO.COMPANIA.text())) run_on(ctx);
+    return ctx.result();
+  }
+  shared::Run own(kProcess);
+  if (own.take_turn(GLO.COMPANIA.text())) run_on(own.ctx());
+  own.log().end();
+  return own.ctx().result();
 }
 
 }  // namespace posting

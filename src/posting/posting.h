@@ -31,6 +31,7 @@
 
 #include "platform/db/table.h"
 #include "platform/rt/date.h"
+#include "platform/run/run_context.h"
 #include "posting/mcptxt.h"
 
 namespace posting {
@@ -93,6 +94,9 @@ class Output {
   virtual void line(std::string_view text) = 0;
   // A desktop box (never called in web mode).
   virtual void box(std::string_view text, std::string_view caption) = 0;
+  // How the run ends for its caller: refused before it posted anything, or failed.
+  virtual void refused(std::string_view /*reason*/) {}
+  virtual void failed(std::string_view /*reason*/) {}
 };
 
 // The voucher text file of the run.
@@ -119,19 +123,36 @@ class Run {
   Steps& steps() { return steps_; }
   bool web() const { return out_.web(); }
 
-  void line(std::string_view t) { out_.line(t); }
+  void line(std::string_view t) {
+    last_line_ = t;
+    out_.line(t);
+  }
   void traced(std::string_view t) {
     if (settings.debug) out_.line(t);
   }
   // The box on the desktop only.
   void box(std::string_view text, std::string_view caption) {
-    if (!web()) out_.box(text, caption);
+    if (web()) return;
+    last_line_ = text;
+    out_.box(text, caption);
   }
   // A refusal: its log line in both modes, its box on the desktop.
   void refuse(std::string_view log_line, std::string_view box_text, std::string_view caption) {
     line(log_line);
     box(box_text, caption);
   }
+  // The run's result for its caller: refused (nothing posted) or failed, with the reason.
+  void end_refused(std::string_view reason) {
+    ended_badly_ = true;
+    out_.refused(reason);
+  }
+  void end_failed(std::string_view reason) {
+    ended_badly_ = true;
+    out_.failed(reason);
+  }
+  bool ended_badly() const { return ended_badly_; }
+  // The last line written (not traced) or box shown: what a failure said about itself.
+  const std::string& last_line() const { return last_line_; }
   // Sends a statement on t; an error writes its line (" error ", text, driver, statement).
   bool sql(db::TableAccess& t, const std::string& statement);
   // The line of a failed table call (the statement, or the table and what was tried).
@@ -178,6 +199,8 @@ class Run {
   Output& out_;
   VoucherText& det_;
   Steps& steps_;
+  std::string last_line_;
+  bool ended_badly_ = false;
 };
 
 // The steps that other folders provide. Each default does nothing and succeeds.
@@ -223,9 +246,12 @@ void set_steps_factory(std::function<std::unique_ptr<Steps>()> make);
 std::unique_ptr<Steps> make_steps();
 
 // KLLD:CONTABILIZALQE: the scope in GLO:TIPO_LIQ, GLO:APLAZA, GLO:APLAZAGEN; the settlement
-// in the LQE buffer (Particular) or the list LQLQE (Clasificado). Returns whether every
-// settlement of the scope was posted (false when a check or a settlement failed).
-bool KLLD_CONTABILIZALQE();
+// in the LQE buffer (Particular) or the list LQLQE (Clasificado). Inside a module run (the
+// authorisation) it writes to that run's log; otherwise it is a run of its own. Returns the
+// run's result: completed when every settlement of the scope was posted, refused when a
+// check ended it before any was, failed when a settlement failed. A caller by name gets the
+// same with run::call("KLLD:CONTABILIZALQE") (platform/run/call.h).
+run::Result KLLD_CONTABILIZALQE();
 // The same on given outputs and steps (tests, the authorisation's own log).
 bool run_posting(Output& out, VoucherText& det, Steps& steps);
 

@@ -1,4 +1,5 @@
-// The registry entries of this folder's procedures.
+// The registry entries of this folder's procedures. A caller by name that needs the run's
+// result takes it from run::call (platform/run/call.h).
 #include "platform/proc/registry.h"
 #include "posting/posting.h"
 

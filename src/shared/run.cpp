@@ -22,13 +22,19 @@ Run::Run(std::string process, run::Mode mode)
 }
 
 bool Run::take_turn(std::string_view company) {
-  turn_.emplace("KLLD:" + rt::trim(company), ctx_.process(), GLO.USUARIO.text());
-  if (*turn_) return true;
-  const std::string why = "No se puede iniciar " + ctx_.process() + ": " + turn_->refusal();
   turn_.reset();
-  ctx_.notify({why, "Atencion", ui::Icon::Exclamation}, why);
-  ctx_.refuse(why);
-  return false;
+  turn_ = shared::take_turn(ctx_, company);
+  return turn_ != nullptr;
+}
+
+std::unique_ptr<run::Lock> take_turn(run::Context& ctx, std::string_view company) {
+  auto turn =
+      std::make_unique<run::Lock>("KLLD:" + rt::trim(company), ctx.process(), GLO.USUARIO.text());
+  if (*turn) return turn;
+  const std::string why = "No se puede iniciar " + ctx.process() + ": " + turn->refusal();
+  ctx.notify({why, "Atencion", ui::Icon::Exclamation}, why);
+  ctx.refuse(why);
+  return nullptr;
 }
 
 Run::~Run() {

@@ -13,7 +13,7 @@
 // A document number is an argument of the step that uses it, never read from STRING: STRING
 // carries only what the computation hands to the sibling computation.
 #include <cstdint>
-#include <optional>
+#include <memory>
 #include <string>
 
 #include "platform/queue/queue.h"
@@ -81,9 +81,14 @@ class Run {
  private:
   RunLog log_;
   run::Context ctx_;
-  std::optional<run::Lock> turn_;
+  std::unique_ptr<run::Lock> turn_;
   Run* outer_;
 };
+
+// The turn of Run::take_turn for a run that opens a run::Context inside another module run
+// (the posting called by the authorisation): taken again freely when the thread holds it.
+// Refused: null, told and the context refused as Run::take_turn does.
+std::unique_ptr<run::Lock> take_turn(run::Context& ctx, std::string_view company);
 
 // The mode of a run started now: Web when ZEF:PROCESO_WEB names the web process.
 run::Mode run_mode();

@@ -21,6 +21,8 @@ class RecordingOutput : public posting::Output {
   void box(std::string_view t, std::string_view caption) override {
     boxes.push_back(std::string(t) + "|" + std::string(caption));
   }
+  void refused(std::string_view reason) override { refusals.emplace_back(reason); }
+  void failed(std::string_view reason) override { failures.emplace_back(reason); }
   bool has_line(std::string_view part) const {
     for (const auto& l : lines)
       if (l.find(part) != std::string::npos) return true;
@@ -32,7 +34,7 @@ class RecordingOutput : public posting::Output {
     return s;
   }
   bool web_mode = true;
-  std::vector<std::string> lines, boxes;
+  std::vector<std::string> lines, boxes, refusals, failures;
 };
 
 class MemoryVoucherText : public posting::VoucherText {

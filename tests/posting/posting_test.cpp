@@ -1,15 +1,22 @@
 // The posting run: its checks, scope walks, the order of its steps, one transaction per
 // settlement, a second posting refused, and the voucher number of each posted settlement.
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include <fmt/format.h>
 
 #include "platform/proc/registry.h"
 #include "platform/rt/text.h"
+#include "platform/run/call.h"
 #include "posting/posting_fixture.h"
 #include "shared/lqe.h"
 #include "shared/module_globals.h"
+#include "shared/run.h"
 #include "suite/tables.h"
+#include "suite/tables/run_log.h"
 
 namespace postingtest {
 namespace {
@@ -72,6 +79,10 @@ TEST_F(S, AFailedSettlementIsRolledBackWholeAndEndsTheRun) {
   EXPECT_EQ(count("SELECT COUNT(*) FROM LQEMOV WHERE CNSLQE = " + cns(first + 1)), 0);
   EXPECT_EQ(count("SELECT COUNT(*) FROM EMP WHERE ESTADO = 'R'"), 1);
   EXPECT_TRUE(out.has_line(" FINALIZA con fallo PROCESO PROCEDURE RETURN ")) << out.all();
+  EXPECT_TRUE(out.refusals.empty());
+  ASSERT_EQ(out.failures.size(), 1u);
+  EXPECT_EQ(out.failures[0].rfind("Liquidacion " + cns(first + 1) + " del empleado E000002", 0), 0u)
+      << out.failures[0];
   EXPECT_TRUE(std::none_of(steps.calls.begin(), steps.calls.end(),
                            [](const std::string& c) { return c.ends_with(":E000003"); }));
 }
@@ -268,6 +279,8 @@ TEST_F(S, RunRefusals) {
   EXPECT_EQ(out.boxes,
             std::vector<std::string>{" DILIGENCIE PARAMETROS DE SEGURIDAD SOCIAL |REVISE"});
   EXPECT_EQ(det.recreated, 0);
+  EXPECT_EQ(out.refusals, std::vector<std::string>{"Diligencie parametros de Seguridad Social"});
+  EXPECT_TRUE(out.failures.empty());
   EXPECT_TRUE(out.has_line("Ccesa") == false);
   EXPECT_EQ(count("SELECT COUNT(*) FROM LQE WHERE ESTADO = '2'"), 0);
 
@@ -286,8 +299,9 @@ TEST_F(S, RunRefusals) {
 TEST_F(S, ClassifiedListInItsOrderAndEmptyList) {
   GLO.LQLQE.free();
   out.web_mode = true;
-  EXPECT_TRUE(post("clasificado "));
+  EXPECT_FALSE(post("clasificado "));
   EXPECT_TRUE(out.has_line("No HAY EMPLEADOS PARA ESA Clasificacion Atencion"));
+  EXPECT_EQ(out.refusals, std::vector<std::string>{"No HAY EMPLEADOS PARA ESA Clasificacion"});
   EXPECT_EQ(det.recreated, 1);
   for (const int n : {company.first_settlement + 2, 999999, company.first_settlement}) {
     GLO.LQLQE.buf = LqlqeEntry{"", 0, n};
@@ -320,9 +334,55 @@ TEST_F(S, GlobalOverDeferredHeadersAndTheRestrictions) {
   EXPECT_EQ(state(company.first_settlement + 2), "2");
 }
 
-TEST_F(S, TheRunIsRegisteredByName) {
+// Called by its registered name, on its own or inside the authorisation's run, the caller
+// gets the run's result: refused, failed with the settlement and why, or completed.
+TEST_F(S, ACallerByNameGetsTheRunsResult) {
   posting::register_procedures();
   ASSERT_NE(proc::find_procedure("KLLD:CONTABILIZALQE@F"), nullptr);
+  const std::filesystem::path log = std::filesystem::temp_directory_path() /
+                                    ("klld-posting-" + std::to_string(::getpid()) + ".txt");
+  std::filesystem::remove(log);
+  RRU.name(log.string());
+  ZEF.PROCESO_WEB = "KWEB.EXE";
+  steps.fail_at = "voucher";
+  steps.fail_employee = fixture::employee(2);
+  posting::set_steps_factory([s = steps] { return std::make_unique<RecordingSteps>(s); });
+  const int first = company.first_settlement;
+
+  variable("Cmpbte:Def", "XX");
+  const run::Result refused = run::call("KLLD:CONTABILIZALQE");
+  EXPECT_EQ(refused.outcome, run::Outcome::Refused);
+  ASSERT_EQ(refused.reasons.size(), 1u);
+  EXPECT_EQ(refused.reasons[0].rfind("COMPROBANTE XX NO ENCONTRADO", 0), 0u) << refused.reasons[0];
+
+  variable("Cmpbte:Def", fixture::kVoucherType);
+  const run::Result failed = run::call("KLLD:CONTABILIZALQE@F");
+  EXPECT_EQ(failed.process, "KLLD:CONTABILIZALQE");
+  EXPECT_EQ(failed.outcome, run::Outcome::Failed);
+  ASSERT_EQ(failed.reasons.size(), 1u);
+  EXPECT_EQ(failed.reasons[0].rfind(
+                "Liquidacion " + cns(first + 1) + " del empleado E000002 no contabilizada", 0),
+            0u)
+      << failed.reasons[0];
+  EXPECT_EQ(state(first), "2");
+  EXPECT_EQ(state(first + 1), "");
+
+  posting::set_steps_factory([] { return std::make_unique<RecordingSteps>(); });
+  {
+    shared::Run authorisation("KLQD015", run::Mode::Web);
+    ASSERT_TRUE(authorisation.take_turn(GLO.COMPANIA.text()));
+    EXPECT_TRUE(run::call("KLLD:CONTABILIZALQE").ok());
+    EXPECT_TRUE(authorisation.ctx().result().ok());
+  }
+  posting::set_steps_factory(nullptr);
+  ZEF.PROCESO_WEB = "";
+  EXPECT_EQ(state(first + 2), "2");
+  std::ifstream in(log);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Both runs wrote to the log, the second inside the authorisation's.
+  EXPECT_NE(text.find(" FINALIZA con fallo PROCESO PROCEDURE RETURN"), std::string::npos) << text;
+  EXPECT_NE(text.rfind(" Cmpbte:Def LQ"), text.find(" Cmpbte:Def LQ")) << text;
+  std::filesystem::remove(log);
 }
 
 TEST_F(S, TheVoucherNumberGoesToTheHeaderByItsNumberNotToItsResettlement) {
