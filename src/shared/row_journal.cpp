@@ -191,34 +191,36 @@ class Undoer {
  public:
   explicit Undoer(const UndoOptions& options) : options_(options) {}
 
-  // Empty when the record was undone, else why not.
-  std::string undo(const Entry& e) {
+  // Undoes one record: false with `error` on a failure; true with `moved` set when its row
+  // moved since.
+  bool undo(const Entry& e, std::string& moved, std::string& error) {
     Target* t = target(e.tabla);
-    if (!t) return "La tabla " + e.tabla + " no existe";
+    if (!t) return fail(error, "La tabla " + e.tabla + " no existe");
     db::Record& r = *t->record;
     r.clear();
     std::string cond;
-    if (std::string why = identify(r, e.llave, cond); !why.empty()) return why;
+    if (std::string why = identify(r, e.llave, cond); !why.empty()) return fail(error, why);
     const std::string what = e.tabla + " " + e.llave;
+    const std::string table = r.table();
     switch (e.clase) {
-      case 'A': {
-        if (!send(*t, "DELETE FROM " + std::string(r.table()) + " WHERE " + cond))
-          return failed(*t);
-        if (t->access.status().rows != 1) return "La fila agregada " + what + " ya no existe";
-        return {};
-      }
-      case 'M': {
-        if (!send(*t, "SELECT * FROM " + std::string(r.table()) + " WHERE " + cond))
-          return failed(*t);
-        if (!t->access.next()) return "La fila cambiada " + what + " ya no existe";
+      case 'A':
+        if (options_.before_undo) options_.before_undo('A', r);
+        if (!send(*t, "DELETE FROM " + table + " WHERE " + cond)) return failed(*t, error);
+        if (t->access.status().rows != 1) moved = "La fila agregada " + what + " ya no existe";
+        return true;
+      case 'M':
+        if (!send(*t, "SELECT * FROM " + table + " WHERE " + cond)) return failed(*t, error);
+        if (!t->access.next()) {
+          moved = "La fila cambiada " + what + " ya no existe";
+          return true;
+        }
+        if (options_.before_undo) options_.before_undo('M', r);
         restore_image(r, e.antes);
-        if (!t->access.put()) return failed(*t);
-        return {};
-      }
+        return t->access.put() || failed(*t, error);
       case 'B':
-        return insert_again(*t, e);
+        return insert_again(*t, e, moved, error);
       default:
-        return "Clase de movimiento desconocida " + std::string(1, e.clase);
+        return fail(error, "Clase de movimiento desconocida " + std::string(1, e.clase));
     }
   }
 
@@ -243,9 +245,13 @@ class Undoer {
     return ok;
   }
 
-  static std::string failed(Target& t) {
-    return "ERROR " + t.access.error() + " " + t.access.driver_error() + " " +
-           t.access.status().statement;
+  static bool fail(std::string& error, std::string why) {
+    error = std::move(why);
+    return false;
+  }
+  static bool failed(Target& t, std::string& error) {
+    return fail(error, "ERROR " + t.access.error() + " " + t.access.driver_error() + " " +
+                           t.access.status().statement);
   }
 
   // Sets the identity fields of r from the key and writes the condition that finds the row.
@@ -280,27 +286,33 @@ class Undoer {
   }
 
   // The deleted row with its own identity: an autonumber is given back after the insert.
-  std::string insert_again(Target& t, const Entry& e) {
+  bool insert_again(Target& t, const Entry& e, std::string& moved, std::string& error) {
     db::Record& r = *t.record;
     r.clear();
     restore_image(r, e.antes);
     db::Field* autonum = nullptr;
     for (db::Field* f : r.fields())
       if (f->autonum()) autonum = f;
-    const std::string own = autonum ? autonum->text() : std::string();
-    if (!t.access.add()) {
-      if (t.access.error_code() == db::kDuplicate)
-        return "La fila borrada " + e.tabla + " " + e.llave + " ya existe";
-      return failed(t);
+    std::string cond;
+    if (std::string why = identify(r, e.llave, cond); !why.empty()) return fail(error, why);
+    const std::string table = r.table();
+    if (!send(t, "SELECT COUNT(*) FROM " + table + " WHERE " + cond)) return failed(t, error);
+    if (t.access.next() && t.access.buffer().fields().front()->number() > 0) {
+      moved = "La fila borrada " + e.tabla + " " + e.llave + " ya existe";
+      return true;
     }
+    r.clear();
+    restore_image(r, e.antes);
+    if (options_.before_undo) options_.before_undo('B', r);
+    const std::string own = autonum ? autonum->text() : std::string();
+    if (!t.access.add()) return failed(t, error);
     if (autonum && autonum->text() != own) {
-      const std::string table = r.table();
       const std::string given = autonum->text();
       if (!send(t, "UPDATE " + table + " SET " + autonum->name() + " = " + own + " WHERE " +
                        autonum->name() + " = " + given))
-        return failed(t);
+        return failed(t, error);
     }
-    return {};
+    return true;
   }
 
   const UndoOptions& options_;
@@ -309,16 +321,18 @@ class Undoer {
 
 }  // namespace
 
-Undone undo_journal(int32_t cns, std::string_view process, const UndoOptions& options) {
+Undone undo_journal(int32_t cns, const std::vector<std::string>& processes,
+                    const UndoOptions& options) {
   Undone out;
-  std::string where = "CNSLQE = " + std::to_string(cns) + " AND PROCESO = " + FNSQLFMT(process) +
+  if (processes.empty()) return out;
+  auto in = [](const std::vector<std::string>& values) {
+    std::string list;
+    for (const std::string& v : values) list += (list.empty() ? "" : ",") + FNSQLFMT(v);
+    return "(" + list + ")";
+  };
+  std::string where = "CNSLQE = " + std::to_string(cns) + " AND PROCESO IN " + in(processes) +
                       " AND CLASE IN ('A','M','B')";
-  if (!options.tables.empty()) {
-    where += " AND TABLA IN (";
-    for (size_t i = 0; i < options.tables.size(); ++i)
-      where += (i ? "," : "") + FNSQLFMT(options.tables[i]);
-    where += ")";
-  }
+  if (!options.tables.empty()) where += " AND TABLA IN " + in(options.tables);
   db::Table<LQEMOVRecord> mov;
   const std::string select = "SELECT * FROM LQEMOV WHERE " + where + " ORDER BY CNSMOV DESC";
   const bool read = mov.sql(select);
@@ -335,11 +349,12 @@ Undone undo_journal(int32_t cns, std::string_view process, const UndoOptions& op
 
   Undoer undoer(options);
   for (const Entry& e : entries) {
-    if (std::string why = undoer.undo(e); !why.empty()) {
-      out.error = why;
-      return out;
-    }
-    ++out.rows;
+    std::string moved;
+    if (!undoer.undo(e, moved, out.error)) return out;
+    if (moved.empty())
+      ++out.rows;
+    else
+      out.moved.push_back(std::move(moved));
   }
   const std::string remove = "DELETE FROM LQEMOV WHERE " + where +
                              " AND CNSMOV <= " + std::to_string(entries.front().cnsmov);

@@ -70,9 +70,11 @@ class RowJournal {
   std::string error_;
 };
 
-// What undo_journal() did: the rows it put back (error blank), or why it stopped.
+// What undo_journal() did: the records it undid, those whose row had moved since (left as
+// they are, each with its reason in `moved`), or why it stopped (error).
 struct Undone {
   int rows = 0;
+  std::vector<std::string> moved;
   std::string error;
   explicit operator bool() const { return error.empty(); }
 };
@@ -81,13 +83,21 @@ struct UndoOptions {
   std::vector<std::string> tables;  // only the records of these tables; empty: all of them
   // Called after each statement sent, ok or not.
   std::function<void(std::string_view statement, const db::Status&)> sql_check;
+  // Called before each record is undone, with its class and its row: for 'M' the row as it
+  // stands, for 'B' the row about to come back, for 'A' the identity fields of the row.
+  std::function<void(char clase, const db::Record& row)> before_undo;
 };
 
-// Undoes the records 'A', 'M' and 'B' of a settlement's process, newest first: added rows are
-// deleted, changed fields put back, deleted rows inserted again with their own identity; the
-// records it undid are removed from LQEMOV. Each record must meet exactly its row (an added
-// or changed row that is gone, a deleted row that is back, stop it with the reason). The
-// caller's transaction rolls back what it did when it fails. Other records ('K') stay.
-Undone undo_journal(int32_t cns, std::string_view process, const UndoOptions& options = {});
+// Undoes the records 'A', 'M' and 'B' of a settlement's processes, newest first: added rows
+// are deleted, changed fields put back, deleted rows inserted again with their own identity;
+// the records it met are removed from LQEMOV. A record whose row moved since (an added or
+// changed row that is gone, a deleted row that is back) is left as it stands and reported in
+// Undone::moved. On an error the caller's transaction takes back what it did. Other records
+// ('K') stay.
+Undone undo_journal(int32_t cns, const std::vector<std::string>& processes,
+                    const UndoOptions& options = {});
+inline Undone undo_journal(int32_t cns, std::string_view process, const UndoOptions& options = {}) {
+  return undo_journal(cns, std::vector<std::string>{std::string(process)}, options);
+}
 
 }  // namespace shared

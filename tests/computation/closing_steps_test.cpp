@@ -772,6 +772,7 @@ TEST_F(ClosingStepsTest, TheJournalUndoesEachProfilesClosing) {
 
     const shared::Undone u = shared::undo_journal(LQE.CNS, p->process);
     ASSERT_TRUE(u) << u.error;
+    EXPECT_TRUE(u.moved.empty()) << u.moved.front();  // every key found its row
     const auto after = rows();
     for (size_t i = 0; i < std::size(tables); ++i) EXPECT_EQ(after[i], before[i]) << tables[i];
     EXPECT_EQ(movements("1 = 1"), 0);

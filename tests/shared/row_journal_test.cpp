@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/db/scalar.h"
 #include "platform/db/transaction.h"
 #include "platform/rt/date.h"
@@ -169,43 +171,65 @@ TEST_F(RowJournalTest, UndoOfSomeTablesLeavesTheRest) {
   EXPECT_EQ(journal("TABLA IN ('EMP','ACU')"), 3);
 }
 
-// A record that no longer meets its row stops the undo with the reason; the caller's
-// transaction takes back what it had done.
-TEST_F(RowJournalTest, RowsMovedSinceTheClosingStopTheUndo) {
+// A record whose row moved since the closing is left as it stands and reported; the rest is
+// undone.
+TEST_F(RowJournalTest, RowsMovedSinceTheClosingAreReportedAndLeft) {
   if (IsSkipped()) return;
   struct Case {
     const char* name;
     const char* meddle;  // what happened to the rows after the closing
-    const char* reason;
+    const char* moved;
+    // The tables as the undo leaves them, from those before the closing and after the meddling.
+    std::function<void(Snapshot& expected, const Snapshot& meddled)> left;
   };
   const Case cases[] = {
-      {"added and changed row gone", "DELETE FROM NVS", "La fila cambiada NVS"},
-      {"changed row gone", "DELETE FROM EMP", "La fila cambiada EMP"},
+      {"added and changed row gone", "DELETE FROM NVS", "La fila cambiada NVS",
+       [](Snapshot&, const Snapshot&) {}},
+      {"changed row gone", "DELETE FROM EMP", "La fila cambiada EMP E'1\\|x ya no existe",
+       [](Snapshot& e, const Snapshot& m) { e.emp = m.emp; }},
       {"deleted row back", "INSERT INTO ESE (EMPLEADO, SERVICIO) VALUES ('E''1|x', '02')",
-       "La fila borrada ESE"},
+       "La fila borrada ESE E'1\\|x|02 ya existe",
+       [](Snapshot& e, const Snapshot& m) { e.ese.back() = m.ese.back(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     dbtest::empty_tables();
     SetUp();
+    Snapshot expected = snapshot();
     shared::RowJournal j(kProcess, kCns);
     close(j);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(db::execute(c.meddle).code, db::kOk);
-    const Snapshot meddled = snapshot();
-    {
-      db::Transaction tx;
-      const shared::Undone u = shared::undo_journal(kCns, kProcess);
-      EXPECT_FALSE(u);
-      EXPECT_NE(u.error.find(c.reason), std::string::npos) << u.error;
-    }
-    EXPECT_EQ(snapshot(), meddled);
-    EXPECT_EQ(journal("CLASE <> 'K'"), 7);
+    c.left(expected, snapshot());
+    const shared::Undone u = shared::undo_journal(kCns, kProcess);
+    ASSERT_TRUE(u) << u.error;
+    ASSERT_FALSE(u.moved.empty());
+    EXPECT_NE(u.moved.front().find(c.moved), std::string::npos) << u.moved.front();
+    EXPECT_EQ(snapshot(), expected);
+    EXPECT_EQ(journal("CLASE <> 'K'"), 0);
   }
   shared::RowJournal j("OTRO", kCns);
   ASSERT_TRUE(j.record('A', "NVS", "12345", {}));
   const shared::Undone u = shared::undo_journal(kCns, "OTRO");
-  EXPECT_EQ(u.error, "La fila agregada NVS 12345 ya no existe");
+  EXPECT_TRUE(u);
+  EXPECT_EQ(u.moved, std::vector<std::string>{"La fila agregada NVS 12345 ya no existe"});
+}
+
+TEST_F(RowJournalTest, AFailureStopsTheUndoWithItsReason) {
+  if (IsSkipped()) return;
+  shared::RowJournal j(kProcess, kCns);
+  ASSERT_TRUE(j.record('A', "NOSUCHTABLE", "1", {}));
+  ASSERT_TRUE(j.record('A', "ESE", "only-one-part", {}));
+  for (const char* why :
+       {"La llave only-one-part no es la de una fila de ESE", "La tabla NOSUCHTABLE no existe"}) {
+    const long long records = journal("1 = 1");
+    db::Transaction tx;
+    const shared::Undone u = shared::undo_journal(kCns, {std::string(kProcess), "OTRO"});
+    EXPECT_EQ(u.error, why);
+    EXPECT_EQ(journal("1 = 1"), records);  // nothing consumed
+    ASSERT_EQ(db::execute("DELETE FROM LQEMOV WHERE TABLA = 'ESE'").code, db::kOk);
+    tx.commit();
+  }
 }
 
 TEST_F(RowJournalTest, WhatCannotBeKeptWholeIsRefused) {
