@@ -1,6 +1,11 @@
-// A Global posting run over N pending settlements of 20 lines each, with the steps that are
-// bound today, on the engines of ../engines.h: settlements per second, and the statements
-// the run sends per settlement line (transaction statements included).
+// A Global posting run over N pending settlements of 20 lines each, with the steps as they
+// are bound (posting::make_steps), on the engines of ../engines.h: settlements per second,
+// and the statements the run sends per settlement line (transaction statements included).
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,8 +16,10 @@
 #include "platform/db/catalogue.h"
 #include "platform/db/connection.h"
 #include "platform/rt/date.h"
+#include "platform/run/run_context.h"
 #include "posting/posting.h"
 #include "shared/module_globals.h"
+#include "shared/voucher_file.h"
 #include "suite/globals.h"
 #include "support/fixture/settlements.h"
 
@@ -20,19 +27,10 @@ namespace {
 
 bench::Engines* g_engines = nullptr;
 
-class QuietOutput : public posting::Output {
+class QuietLog : public run::Log {
  public:
-  bool web() const override { return true; }
   void line(std::string_view) override { ++lines; }
-  void box(std::string_view, std::string_view) override {}
   long lines = 0;
-};
-
-class NoVoucherText : public posting::VoucherText {
- public:
-  bool recreate(std::string_view, std::string&) override { return true; }
-  bool add(std::string_view) override { return true; }
-  bool flush() override { return true; }
 };
 
 void empty_all() {
@@ -49,13 +47,17 @@ void post_global(benchmark::State& state, const bench::Engine* e, int n) {
     fixture::build({.employees = n, .lines = 20});
     if (!fixture::set_user_variable("Cmpbte:Def", fixture::kVoucherType)) std::exit(1);
     fixture::set_run_globals({}, "Global");
-    QuietOutput out;
-    NoVoucherText det;
-    posting::Steps steps;
+    QuietLog log;
+    run::Context ctx(posting::kProcess, run::Mode::Web, log);
+    const std::unique_ptr<posting::Steps> steps = posting::make_steps();
     state.ResumeTiming();
     const uint64_t before = db::statements_sent();
     const double ms = bench::millis([&] {
-      if (!posting::run_posting(out, det, steps)) std::exit(2);
+      if (!posting::run_posting(ctx, nullptr, *steps)) {
+        for (const std::string& why : ctx.result().reasons)
+          std::fprintf(stderr, "%s\n", why.c_str());
+        std::exit(2);
+      }
     });
     const uint64_t sent = db::statements_sent() - before;
     state.SetIterationTime(ms / 1000);
@@ -68,6 +70,11 @@ void post_global(benchmark::State& state, const bench::Engine* e, int n) {
 
 int main(int argc, char** argv) {
   bench::Engines engines("posting");
+  // The voucher text files go to a folder of the bench's own.
+  const std::filesystem::path out =
+      std::filesystem::temp_directory_path() / fmt::format("klld-bench-posting-{}", ::getpid());
+  std::filesystem::create_directories(out);
+  shared::set_output_folder(out.string());
   g_engines = &engines;
   for (const bench::Engine& e : engines.list())
     for (const int n : {1000, 10000})
@@ -79,5 +86,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  std::filesystem::remove_all(out);
   return 0;
 }

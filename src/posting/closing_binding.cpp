@@ -3,6 +3,7 @@
 
 #include "computation/closing_steps.h"
 #include "shared/module_globals.h"
+#include "shared/sql_check.h"
 
 namespace posting {
 namespace {
@@ -31,15 +32,14 @@ bool ClosingBinding::start(Run& r) {
   cs.CREARCHQT = s.CREARCHQT;
   cs.ContNeg = s.ContNeg;
   cs.MnjAlias = s.MnjAlias;
-  cs.deferring = GLO.APLAZAGEN.text() == "1";
+  cs.deferring = r.glo().APLAZAGEN == "1";
   computation::StepHooks hooks;
   hooks.line = [&r](std::string_view t) { r.line(t); };
   // A failed step returns false: the posting rolls the settlement back.
   hooks.fail = [] {};
   hooks.sql_check = [&r](std::string_view statement, const db::Status& st) {
-    r.traced(statement);
-    if (st.code != db::kOk && st.code != db::kNoRecord)
-      r.line(" error " + st.text + " " + st.driver + " " + std::string(statement));
+    r.ctx().set_statement(statement);
+    shared::sql_check(r.ctx(), st);
   };
   if (!r.web())
     hooks.box = [&r](std::string_view text, std::string_view caption) { r.box(text, caption); };

@@ -3,7 +3,6 @@
 // validation of the employee's retirement. Any refusal or failed step rolls it all back.
 #include <cmath>
 
-#include "platform/db/transaction.h"
 #include "platform/rt/text.h"
 #include "posting/document.h"
 #include "posting/run_steps.h"
@@ -183,11 +182,11 @@ bool contabiliza(Run& r) {
     return refuse(r, para(" NO ESTA PENDIENTE, ESTADO " + state + " REVISE "),
                   para(" NO ESTA PENDIENTE, ESTADO " + state), "REVISE");
   r.traced(" ------**CONTABILIZA_ GLO:TRCINDICECIA " + rt::trim(GLO.TRCINDICECIA.text()) +
-           " LQE:EMPLEADO " + LQE.EMPLEADO.text() + " GLO:APLAZAGEN " + GLO.APLAZAGEN.text() +
+           " LQE:EMPLEADO " + LQE.EMPLEADO.text() + " GLO:APLAZAGEN " + r.glo().APLAZAGEN.get() +
            " Lqe:ContNeg " + r.settings.ContNeg);
   if (!net_rule(r)) return false;
   if (!consecutivo(r)) return false;
-  if (GLO.APLAZAGEN.text() == "1")
+  if (r.glo().APLAZAGEN == "1")
     return refuse(r, para(" NO SE PUEDE APLAZAR "), para(" NO SE PUEDE APLAZAR "), "REVISE");
   r.traced(std::string(65, ' '));
   r.traced(" ************************ INICIA PROCESO CONTABILIZACION EMPLEADO " + emp() +
@@ -364,27 +363,24 @@ bool post_settlement(Run& r) {
   r.payment_failed = false;
   r.net = 0;
   r.lines = 0;
-  bool ok = false;
-  {
-    db::Transaction tx;
+  const size_t reasons = r.ctx().result().reasons.size();
+  // One item of the run: committed whole, or rolled back whole (a failed statement or a
+  // stop box inside it included).
+  const bool ok = r.ctx().item([&] {
     // The header as stored, read inside the transaction.
     LQE.clear();
     LQE.CNS = cns;
     if (!LQE.get(LQE.LQELLAVE0)) {
       r.line(" LIQUIDACION " + std::to_string(cns) + " NO ENCONTRADA");
-    } else {
-      ok = contabiliza(r) && actualizalqe(r);
-      if (ok && !tx.commit()) {
-        r.line(" error " + tx.status().text + " " + tx.status().driver +
-               " al confirmar la liquidacion del empleado " + emp());
-        ok = false;
-      }
+      return false;
     }
-    if (!ok) tx.rollback();
-  }
+    return contabiliza(r) && actualizalqe(r);
+  });
   if (!ok) {
+    const auto& said = r.ctx().result().reasons;
+    const std::string why = said.size() > reasons ? said.back() : r.last_line();
     r.end_failed("Liquidacion " + std::to_string(cns) + " del empleado " + emp() +
-                 " no contabilizada: " + rt::clip(r.last_line()));
+                 " no contabilizada: " + rt::clip(why));
     procedure_return(r);
     // The buffer shows the settlement as it is stored again.
     LQE.clear();

@@ -1,5 +1,6 @@
-// KLLD:CONTABILIZALQE: the posting run: settings, parameter checks, voucher type, voucher
-// file, the walk of the scope and, per settlement, its posting in its own transaction.
+// KLLD:CONTABILIZALQE: the posting run: its context and turn, settings, parameter checks,
+// voucher type, voucher file, the walk of the scope and, per settlement, its posting in its
+// own transaction.
 #include <algorithm>
 
 #include "platform/rt/text.h"
@@ -7,24 +8,12 @@
 #include "shared/header_scope.h"
 #include "shared/lqe.h"
 #include "shared/module_globals.h"
+#include "shared/run.h"
 #include "suite/siblings/kllq.h"
 #include "suite/siblings/numbering.h"
 #include "suite/tables.h"
 
 namespace posting {
-
-bool Run::sql(db::TableAccess& t, const std::string& statement) {
-  traced(statement);
-  if (t.sql(statement)) return true;
-  if (t.error_code() == db::kOk || t.error_code() == db::kNoRecord) return true;
-  line(" error " + t.error() + " " + t.driver_error() + " " + statement);
-  return false;
-}
-
-bool Run::failed_call(const db::TableAccess& t, std::string_view what) {
-  line(" error " + t.error() + " " + t.driver_error() + " " + std::string(what));
-  return false;
-}
 
 namespace {
 
@@ -84,7 +73,8 @@ bool parameter_checks(Run& r) {
 // The headers of a Global run into LQLQE, with the company and self-service restrictions
 // of the settlement lists.
 bool select_global(Run& r) {
-  GLO.LQLQE.free();
+  q::Queue<LqlqeEntry>& list = r.glo().LQLQE;
+  list.free();
   std::string statement = r.deferred ? "Select * FROM LQE  WHERE  LQE.ESTADO = " + FNSQLFMT("X")
                                      : " SELECT * FROM LQE WHERE  LQE.ESTADO = " + FNSQLFMT(" ");
   if (shared::company_restricted())
@@ -97,11 +87,11 @@ bool select_global(Run& r) {
   if (!r.sql(walk, statement)) return false;
   while (walk.next()) {
     r.traced(" ---------POR GLOBAL INICIA EMPLEADO " + walk.EMPLEADO.text() + " GLO:APLAZA " +
-             GLO.APLAZA.text() + " LQE:ESTADO " + walk.ESTADO.text() + "--------------");
+             r.glo().APLAZA.get() + " LQE:ESTADO " + walk.ESTADO.text() + "--------------");
     if (!r.deferred && !walk.ESTADO.empty()) continue;
-    GLO.LQLQE.buf = LqlqeEntry{rt::cut(rt::clip(walk.EMPLEADO.text()), 20), walk.F_RETIRO.value(),
-                               walk.CNS.value()};
-    GLO.LQLQE.add();
+    list.buf = LqlqeEntry{rt::cut(rt::clip(walk.EMPLEADO.text()), 20), walk.F_RETIRO.value(),
+                          walk.CNS.value()};
+    list.add();
   }
   return walk.error_code() == db::kOk || walk.error_code() == db::kNoRecord ||
          r.failed_call(walk, statement);
@@ -109,8 +99,9 @@ bool select_global(Run& r) {
 
 // Posts each entry of LQLQE in its order, until one fails.
 bool walk_list(Run& r) {
-  r.traced(" POR CLASIFICADO RECORDS(lQLQE) " + std::to_string(GLO.LQLQE.records()));
-  if (GLO.LQLQE.records() == 0) {
+  const q::Queue<LqlqeEntry>& list = r.glo().LQLQE;
+  r.traced(" POR CLASIFICADO RECORDS(lQLQE) " + std::to_string(list.records()));
+  if (list.records() == 0) {
     if (r.web())
       r.line("No HAY EMPLEADOS PARA ESA Clasificacion Atencion");
     else
@@ -119,13 +110,13 @@ bool walk_list(Run& r) {
     r.end_refused("No HAY EMPLEADOS PARA ESA Clasificacion");
     return false;
   }
-  const std::vector<LqlqeEntry> entries = GLO.LQLQE.entries();
+  const std::vector<LqlqeEntry> entries = list.entries();
   for (const LqlqeEntry& e : entries) {
     LQE.clear();
     LQE.CNS = e.CNS;
     if (!LQE.get(LQE.LQELLAVE0)) continue;
     r.traced(" ---------POR CLASIFICADO INICIA EMPLEADO " + LQE.EMPLEADO.text() + " GLO:APLAZA " +
-             GLO.APLAZA.text() + " LQE:ESTADO " + LQE.ESTADO.text() + "--------------");
+             r.glo().APLAZA.get() + " LQE:ESTADO " + LQE.ESTADO.text() + "--------------");
     if (!post_settlement(r)) return false;
   }
   return true;
@@ -148,14 +139,15 @@ void procedure_return(Run& r) {
 namespace {
 
 bool walk_run(Run& r) {
-  VoucherText& det = r.det();
+  shared::VoucherFile& det = r.det();
   Steps& steps = r.steps();
-  r.scope = rt::upper(rt::trim(GLO.TIPO_LIQ.text()));
+  r.scope = rt::upper(rt::trim(r.glo().TIPO_LIQ.get()));
   if (r.scope != "PARTICULAR" && r.scope != "CLASIFICADO") r.scope = "GLOBAL";
-  r.deferred = GLO.APLAZA.text() == "1";
+  r.deferred = r.glo().APLAZA == "1";
   if (VSY.CPTO_PARM.empty() && r.sql(VSY, "SELECT * FROM VSY") && !VSY.next()) VSY.clear();
 
   read_settings(r);
+  r.ctx().trace = r.settings.debug;
   r.traced("--------------- INICIA PROCESO KLLD:cONTABILIZALQE ---------");
   r.traced("parametros inciales Lqe:AplicaRet " + r.settings.AplicaRet + " VSY:CPTO_PARM " +
            VSY.CPTO_PARM.text() + " loc:borraAcuRollback " +
@@ -177,12 +169,11 @@ bool walk_run(Run& r) {
     return false;
   }
 
-  std::string why;
-  if (!det.recreate(r.settings.RUTA, why)) {
-    r.line(why);
-    r.end_refused(why);
+  if (!det.recreate(r.ctx(), r.settings.RUTA)) {
+    r.end_refused(det.error());
     return false;
   }
+  r.glo().OUPUT = det.file();
   r.QCPTO.clear();
   r.doc = Document{};
 
@@ -191,6 +182,7 @@ bool walk_run(Run& r) {
     r.run_number = OGENCNS("AUTLQE");
     if (r.run_number <= 0) {
       r.line(" No se pudo tomar el consecutivo AUTLQE");
+      r.end_failed(r.last_line());
       return false;
     }
   }
@@ -216,14 +208,31 @@ bool walk_run(Run& r) {
 
 }  // namespace
 
-bool run_posting(Output& out, VoucherText& det, Steps& steps) {
-  Run r(out, det, steps);
+bool run_posting(run::Context& ctx, shared::RunValues* values, Steps& steps) {
+  shared::VoucherFile det;
+  Run r(ctx, det, steps, values);
   const bool ok = walk_run(r);
-  // A check that ended the run on a failed statement has written its line.
+  // A check that ended the run on a failed statement or step has written its line.
   if (!ok && !r.ended_badly())
     r.end_failed(r.last_line().empty() ? " FINALIZA con fallo PROCESO PROCEDURE RETURN "
                                        : r.last_line());
   return ok;
+}
+
+run::Result KLLD_CONTABILIZALQE() {
+  std::unique_ptr<Steps> steps = make_steps();
+  if (shared::Run* caller = shared::current_run()) {
+    // The caller's log and values; the result is the posting's own.
+    run::Context ctx(kProcess, caller->ctx().mode(), caller->log());
+    if (const auto turn = shared::take_turn(ctx, GLO.COMPANIA.text()))
+      run_posting(ctx, &caller->glo, *steps);
+    return ctx.result();
+  }
+  // Called on its own, it is its own caller: its log is shown at the end on the desktop.
+  shared::Run own(kProcess);
+  if (own.take_turn(GLO.COMPANIA.text())) run_posting(own.ctx(), &own.glo, *steps);
+  own.log().end();
+  return own.ctx().result();
 }
 
 }  // namespace posting

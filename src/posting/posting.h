@@ -7,7 +7,9 @@
 // the financial movement, the retirement records and the closing, then the voucher number
 // and the retirement validation of that settlement. A settlement that fails is rolled back
 // whole; the run log keeps why, and the run stops there. Settlements posted before it stay
-// posted with their voucher numbers.
+// posted with their voucher numbers. The run is a run::Context of its own (inside the
+// calling module run, on that run's log) holding the company's turn; its result, refused
+// or failed with the reasons, goes back to the caller.
 //
 // The steps that other folders provide are called through Steps; each does nothing until
 // its implementation is bound (ClosingBinding binds the closing steps of the computation):
@@ -33,6 +35,8 @@
 #include "platform/rt/date.h"
 #include "platform/run/run_context.h"
 #include "posting/mcptxt.h"
+#include "shared/run.h"
+#include "shared/voucher_file.h"
 
 namespace posting {
 
@@ -86,81 +90,56 @@ struct VoucherMade {
   std::string key;     // the voucher's key (MCP)
 };
 
-// Where the run's lines and boxes go.
-class Output {
- public:
-  virtual ~Output() = default;
-  virtual bool web() const = 0;
-  virtual void line(std::string_view text) = 0;
-  // A desktop box (never called in web mode).
-  virtual void box(std::string_view text, std::string_view caption) = 0;
-  // How the run ends for its caller: refused before it posted anything, or failed.
-  virtual void refused(std::string_view /*reason*/) {}
-  virtual void failed(std::string_view /*reason*/) {}
-};
-
-// The voucher text file of the run.
-class VoucherText {
- public:
-  virtual ~VoucherText() = default;
-  // Makes the run's file anew, empty; false (with the reason in error) when it cannot.
-  virtual bool recreate(std::string_view ruta, std::string& error) = 0;
-  virtual bool add(std::string_view line) = 0;
-  virtual bool flush() = 0;  // its lines on disk
-};
-
 class Steps;
 
 // The working values of one posting run, shared by every step.
 class Run {
  public:
-  Run(Output& out, VoucherText& det, Steps& steps) : out_(out), det_(det), steps_(steps) {}
+  // ctx: the run's context (its log, mode and result); values: the hand-over values of the
+  // module run it belongs to (scope, deferral, the classified list); without them, values
+  // of its own taken from the process globals.
+  Run(run::Context& ctx, shared::VoucherFile& det, Steps& steps,
+      shared::RunValues* values = nullptr);
+  ~Run();
   Run(const Run&) = delete;
   Run& operator=(const Run&) = delete;
 
-  Output& out() { return out_; }
-  VoucherText& det() { return det_; }
+  run::Context& ctx() { return ctx_; }
+  shared::VoucherFile& det() { return det_; }
   Steps& steps() { return steps_; }
-  bool web() const { return out_.web(); }
+  shared::RunValues& glo() { return glo_; }
+  bool web() const { return ctx_.web(); }
 
   void line(std::string_view t) {
     last_line_ = t;
-    out_.line(t);
+    ctx_.line(t);
   }
   void traced(std::string_view t) {
-    if (settings.debug) out_.line(t);
+    if (settings.debug) ctx_.line(t);
   }
   // The box on the desktop only.
-  void box(std::string_view text, std::string_view caption) {
-    if (web()) return;
-    last_line_ = text;
-    out_.box(text, caption);
-  }
+  void box(std::string_view text, std::string_view caption);
   // A refusal: its log line in both modes, its box on the desktop.
   void refuse(std::string_view log_line, std::string_view box_text, std::string_view caption) {
     line(log_line);
     box(box_text, caption);
   }
   // The run's result for its caller: refused (nothing posted) or failed, with the reason.
-  void end_refused(std::string_view reason) {
-    ended_badly_ = true;
-    out_.refused(reason);
-  }
-  void end_failed(std::string_view reason) {
-    ended_badly_ = true;
-    out_.failed(reason);
-  }
-  bool ended_badly() const { return ended_badly_; }
+  void end_refused(std::string_view reason);
+  void end_failed(std::string_view reason);
+  bool ended_badly() const { return !ctx_.result().ok(); }
   // The last line written (not traced) or box shown: what a failure said about itself.
   const std::string& last_line() const { return last_line_; }
-  // Sends a statement on t; an error writes its line (" error ", text, driver, statement).
+  // Sends a statement on t with the SQL check of the run (shared/sql_check.h): an error is
+  // logged (" error ", text, driver, statement; the stop box on the desktop) and, inside a
+  // settlement, ends the settlement as failed. False when the statement failed.
   bool sql(db::TableAccess& t, const std::string& statement);
   // The line of a failed table call (the statement, or the table and what was tried).
   bool failed_call(const db::TableAccess& t, std::string_view what);
 
   Settings settings;
   std::string scope;         // "PARTICULAR", "CLASIFICADO" or "GLOBAL"
-  bool deferred = false;     // GLO:APLAZA '1'
+  bool deferred = false;     // APLAZA '1'
   std::string voucher_type;  // Cmpbte:Def, per settlement the division's
   std::string book;          // CCNIF:LIBRO, per settlement the division's
   int32_t run_number = 0;    // the run's document number (Global, Clasificado)
@@ -196,11 +175,12 @@ class Run {
   int posted = 0;
 
  private:
-  Output& out_;
-  VoucherText& det_;
+  run::Context& ctx_;
+  shared::VoucherFile& det_;
   Steps& steps_;
+  std::unique_ptr<shared::RunValues> own_glo_;
+  shared::RunValues& glo_;
   std::string last_line_;
-  bool ended_badly_ = false;
 };
 
 // The steps that other folders provide. Each default does nothing and succeeds.
@@ -245,15 +225,18 @@ class Steps {
 void set_steps_factory(std::function<std::unique_ptr<Steps>()> make);
 std::unique_ptr<Steps> make_steps();
 
-// KLLD:CONTABILIZALQE: the scope in GLO:TIPO_LIQ, GLO:APLAZA, GLO:APLAZAGEN; the settlement
-// in the LQE buffer (Particular) or the list LQLQE (Clasificado). Inside a module run (the
+// KLLD:CONTABILIZALQE: the scope in TIPO_LIQ, APLAZA, APLAZAGEN of the calling module run
+// (of the process globals when there is none); the settlement in the LQE buffer
+// (Particular) or the run's list LQLQE (Clasificado). Inside a module run (the
 // authorisation) it writes to that run's log; otherwise it is a run of its own. Returns the
 // run's result: completed when every settlement of the scope was posted, refused when a
 // check ended it before any was, failed when a settlement failed. A caller by name gets the
 // same with run::call("KLLD:CONTABILIZALQE") (platform/run/call.h).
 run::Result KLLD_CONTABILIZALQE();
-// The same on given outputs and steps (tests, the authorisation's own log).
-bool run_posting(Output& out, VoucherText& det, Steps& steps);
+// The run on a given context, values (null: taken from the process globals) and steps; the
+// voucher file is the run's own. Returns whether every settlement of the scope was posted;
+// the context's result says why not.
+bool run_posting(run::Context& ctx, shared::RunValues* values, Steps& steps);
 
 // Names under which a posted settlement's keys are stored in LQEMOV (PROCESO kProcess,
 // CLASE 'K', TABLA the name, LLAVE the value): the reversal finds what to undo by them.

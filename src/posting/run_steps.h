@@ -2,7 +2,9 @@
 // The steps of a posting run, shared between this folder's files.
 #include <string>
 
+#include "platform/rt/text.h"
 #include "posting/posting.h"
+#include "shared/run_log.h"
 
 namespace posting {
 
@@ -18,7 +20,9 @@ bool post_settlement(Run& r);
 void procedure_return(Run& r);
 
 // "d6." of a day, as the log lines write dates.
-std::string log_date(rt::Date d);
-std::string number_text(double v);
+using shared::log_date;
+inline std::string number_text(double v) {
+  return rt::to_text(v);
+}
 
 }  // namespace posting

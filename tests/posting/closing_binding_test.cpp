@@ -21,9 +21,7 @@ TEST_F(PostingTest, ClosingStepsAccumulateAndRetireOnlyWhatCommits) {
       "'Lqe:AplicaRet', 'S', ' ')");
   FailingFinancial closing;
   closing.employee = fixture::employee(2);
-  GLO.TIPO_LIQ = "Global";
-  GLO.APLAZA = "0";
-  EXPECT_FALSE(posting::run_posting(out, det, closing));
+  EXPECT_FALSE(post_with(closing, "Global"));
   EXPECT_EQ(state(company.first_settlement), "2");
   EXPECT_EQ(count("SELECT COUNT(*) FROM ACU WHERE EMPLEADO = 'E000001' AND PROCESO = 'DACA1'"), 4)
       << out.all();

@@ -22,15 +22,16 @@ namespace {
 TEST(PostingKillChild, PostsUntilKilled) {
   const char* url = std::getenv("KLLD_POSTING_KILL_URL");
   const char* at = std::getenv("KLLD_POSTING_KILL_AT");
-  if (!url || !at) GTEST_SKIP() << "started by PostingKill only";
+  const char* dir = std::getenv("KLLD_POSTING_KILL_DIR");
+  if (!url || !at || !dir) GTEST_SKIP() << "started by PostingKill only";
   db::connect(url);
   fixture::set_run_globals({}, "Global");
+  shared::set_output_folder(dir);
   RecordingOutput out;
-  MemoryVoucherText det;
   RecordingSteps steps;
   steps.kill_at = at;
   steps.fail_employee = fixture::employee(2);
-  posting::run_posting(out, det, steps);
+  posting::run_posting(out, nullptr, steps);
   std::_Exit(3);  // not killed: the parent sees the wrong end
 }
 
@@ -39,8 +40,8 @@ class PostingKill : public PostingTest, public ::testing::WithParamInterface<con
 TEST_P(PostingKill, LeavesEachSettlementPostedWholeOrNotAtAll) {
   const std::string url = dbtest::test_url();
   const std::string at = GetParam();
-  std::vector<std::string> env_text = {"KLLD_POSTING_KILL_URL=" + url,
-                                       "KLLD_POSTING_KILL_AT=" + at};
+  std::vector<std::string> env_text = {"KLLD_POSTING_KILL_URL=" + url, "KLLD_POSTING_KILL_AT=" + at,
+                                       "KLLD_POSTING_KILL_DIR=" + dir_.string()};
   std::vector<char*> env;
   for (char** e = environ; *e; ++e) env.push_back(*e);
   for (auto& e : env_text) env.push_back(e.data());

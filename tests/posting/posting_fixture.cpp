@@ -1,5 +1,13 @@
 #include "posting/posting_fixture.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "platform/ui/display.h"
+#include "platform/ui/run_log_display.h"
+
 #include "platform/db/scalar.h"
 #include "platform/rt/text.h"
 #include "shared/lqd.h"
@@ -9,6 +17,23 @@
 #include "suite/tables.h"
 
 namespace postingtest {
+
+run::Context& RecordingOutput::context() {
+  return ctx_ ? *ctx_ : fresh();
+}
+
+run::Context& RecordingOutput::fresh() {
+  ctx_.reset();
+  ctx_ = std::make_unique<run::Context>(posting::kProcess,
+                                        web_mode ? run::Mode::Web : run::Mode::Desktop, *this);
+  return *ctx_;
+}
+
+void RecordingOutput::keep_result() {
+  const run::Result& r = context().result();
+  auto& into = r.outcome == run::Outcome::Refused ? refusals : failures;
+  if (r.outcome != run::Outcome::Completed) into = r.reasons;
+}
 
 bool RecordingSteps::step(posting::Run&, const std::string& name) {
   const std::string employee = rt::clip(LQE.EMPLEADO.text());
@@ -61,6 +86,13 @@ bool RecordingSteps::retire_employee(posting::Run& r) {
 void PostingTest::SetUp() {
   DbTest::SetUp();
   if (IsSkipped()) return;
+  std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  std::replace(name.begin(), name.end(), '/', '_');
+  dir_ = std::filesystem::temp_directory_path() /
+         ("klld-posting-" + std::to_string(::getpid()) + "-" + name);
+  std::filesystem::remove_all(dir_);
+  std::filesystem::create_directories(dir_);
+  shared::set_output_folder(dir_.string());
   company = fixture::build({.employees = 3, .lines = 4});
   variable("Cmpbte:Def", fixture::kVoucherType);
   fixture::set_run_globals({}, "Global");
@@ -71,6 +103,7 @@ void PostingTest::SetUp() {
 
 void PostingTest::TearDown() {
   rt::fix_today(0);
+  if (!dir_.empty()) std::filesystem::remove_all(dir_);
 }
 
 void PostingTest::variable(const std::string& key, const std::string& value, const char* type) {
@@ -83,9 +116,37 @@ void PostingTest::exec(const std::string& sql) {
 }
 
 bool PostingTest::post(const std::string& scope, const std::string& aplaza) {
+  return post_with(steps, scope, aplaza);
+}
+
+bool PostingTest::post_with(posting::Steps& s, const std::string& scope,
+                            const std::string& aplaza) {
   GLO.TIPO_LIQ = scope;
   GLO.APLAZA = aplaza;
-  return posting::run_posting(out, det, steps);
+  ui::RunLogDisplay boxes([this](std::string l) { out.boxes.push_back(std::move(l)); });
+  ui::ScopedDisplay on(boxes);
+  out.refusals.clear();
+  out.failures.clear();
+  const bool ok = posting::run_posting(out.fresh(), nullptr, s);
+  out.keep_result();
+  return ok;
+}
+
+std::vector<std::string> PostingTest::voucher_files() const {
+  std::vector<std::string> files;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir_))
+    if (e.is_regular_file()) files.push_back(e.path().string());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::vector<std::string> PostingTest::voucher_lines() const {
+  std::vector<std::string> lines;
+  const std::vector<std::string> files = voucher_files();
+  if (files.empty()) return lines;
+  std::ifstream in(files.back());
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  return lines;
 }
 
 bool PostingTest::post_one(int cns) {

@@ -2,27 +2,33 @@
 // A company of a few pending settlements, the posting run's outputs kept in memory, and
 // steps that record their order and can fail (or end the process) at a chosen one.
 #include <csignal>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/rt/date.h"
+#include "platform/run/run_context.h"
 #include "posting/posting.h"
+#include "shared/voucher_file.h"
 #include "support/db_fixture.h"
 #include "support/fixture/settlements.h"
 
 namespace postingtest {
 
-class RecordingOutput : public posting::Output {
+// The run's log kept in memory, and the context of a run in the mode web_mode says: made
+// when first taken (a Run built on it), anew by PostingTest::post for each run. Desktop
+// boxes are kept as their log lines ("text caption") while PostingTest::post runs.
+class RecordingOutput : public run::Log {
  public:
-  bool web() const override { return web_mode; }
   void line(std::string_view t) override { lines.emplace_back(t); }
-  void box(std::string_view t, std::string_view caption) override {
-    boxes.push_back(std::string(t) + "|" + std::string(caption));
-  }
-  void refused(std::string_view reason) override { refusals.emplace_back(reason); }
-  void failed(std::string_view reason) override { failures.emplace_back(reason); }
+  operator run::Context&() { return context(); }
+  run::Context& context();
+  run::Context& fresh();  // a new context, in the mode web_mode says now
+  // The result of the context's run into refusals and failures.
+  void keep_result();
   bool has_line(std::string_view part) const {
     for (const auto& l : lines)
       if (l.find(part) != std::string::npos) return true;
@@ -35,23 +41,13 @@ class RecordingOutput : public posting::Output {
   }
   bool web_mode = true;
   std::vector<std::string> lines, boxes, refusals, failures;
+
+ private:
+  std::unique_ptr<run::Context> ctx_;
 };
 
-class MemoryVoucherText : public posting::VoucherText {
- public:
-  bool recreate(std::string_view, std::string&) override {
-    ++recreated;
-    lines.clear();
-    return true;
-  }
-  bool add(std::string_view l) override {
-    lines.emplace_back(l);
-    return true;
-  }
-  bool flush() override { return true; }
-  int recreated = 0;
-  std::vector<std::string> lines;
-};
+// The run's voucher text file (under the test's output folder).
+using MemoryVoucherText = shared::VoucherFile;
 
 // Each step appends "name:employee" to calls; the step named in fail_at fails (after
 // writing an accounting line, so that a rollback shows), the one in kill_at ends the
@@ -98,16 +94,20 @@ class PostingTest : public dbtest::DbTest {
                        const char* type = "Alfanumerica");
   // Runs a statement of the test's set-up.
   static void exec(const std::string& sql);
-  // Runs the posting over the scope.
+  // Runs the posting over the scope, with the recording steps or the given ones.
   bool post(const std::string& scope, const std::string& aplaza = "0");
+  bool post_with(posting::Steps& s, const std::string& scope, const std::string& aplaza = "0");
+  // The voucher files the runs made, and the lines of the last one.
+  std::vector<std::string> voucher_files() const;
+  std::vector<std::string> voucher_lines() const;
   // Particular: the settlement number cns in the LQE buffer.
   bool post_one(int cns);
   std::string state(int cns);
   int count(const std::string& sql);
 
   fixture::Company company;
+  std::filesystem::path dir_;
   RecordingOutput out;
-  MemoryVoucherText det;
   RecordingSteps steps;
 };
 

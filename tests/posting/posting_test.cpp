@@ -277,8 +277,8 @@ TEST_F(S, RunRefusals) {
   EXPECT_FALSE(post("Global"));
   EXPECT_TRUE(out.has_line("Diligencie parametros de Seguridad Social"));
   EXPECT_EQ(out.boxes,
-            std::vector<std::string>{" DILIGENCIE PARAMETROS DE SEGURIDAD SOCIAL |REVISE"});
-  EXPECT_EQ(det.recreated, 0);
+            std::vector<std::string>{" DILIGENCIE PARAMETROS DE SEGURIDAD SOCIAL REVISE"});
+  EXPECT_TRUE(voucher_files().empty());
   EXPECT_EQ(out.refusals, std::vector<std::string>{"Diligencie parametros de Seguridad Social"});
   EXPECT_TRUE(out.failures.empty());
   EXPECT_TRUE(out.has_line("Ccesa") == false);
@@ -292,7 +292,7 @@ TEST_F(S, RunRefusals) {
       out.has_line("COMPROBANTE XX NO ENCONTRADO EN REGISTRO DE COMPROBANTES CONTABLES  "
                    "La variable de Usuario Cmpbte:Def XX"))
       << out.all();
-  EXPECT_EQ(det.recreated, 0);
+  EXPECT_TRUE(voucher_files().empty());
   EXPECT_EQ(count("SELECT COUNT(*) FROM LQE WHERE ESTADO = '2'"), 0);
 }
 
@@ -302,7 +302,7 @@ TEST_F(S, ClassifiedListInItsOrderAndEmptyList) {
   EXPECT_FALSE(post("clasificado "));
   EXPECT_TRUE(out.has_line("No HAY EMPLEADOS PARA ESA Clasificacion Atencion"));
   EXPECT_EQ(out.refusals, std::vector<std::string>{"No HAY EMPLEADOS PARA ESA Clasificacion"});
-  EXPECT_EQ(det.recreated, 1);
+  EXPECT_EQ(voucher_files().size(), 1u);
   for (const int n : {company.first_settlement + 2, 999999, company.first_settlement}) {
     GLO.LQLQE.buf = LqlqeEntry{"", 0, n};
     GLO.LQLQE.add();
