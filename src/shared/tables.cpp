@@ -11,8 +11,9 @@ KLLD_TABLE_DEFINE(LQEMOV)
 // The version of the module's schema (the suite's tables and these): raise it with every
 // change to a table that reaches users. 1 was the layout before versions were kept; 4
 // gives accumulation rows and accounting lines their settlement; 5 adds the lock rows of
-// the long runs (BLQP); 6 the severance concepts of PCE.
-static const bool schema_version_declared = ::db::declare_schema_version(6);
+// the long runs (BLQP); 6 the severance concepts of PCE; 7 the counterpart of a structure
+// value (DTS).
+static const bool schema_version_declared = ::db::declare_schema_version(7);
 
 namespace shared {
 

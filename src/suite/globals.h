@@ -107,6 +107,10 @@ struct Globals {
   GlobalText STRING99{20};
   // The selection handed to a print format: scope, state code and retirement day number.
   GlobalText STRING{250};
+  // The user's group, the suite's payroll period, and the prefix of the payable numbers.
+  GlobalText GRUPO{20};
+  GlobalText PERIODO{2};
+  GlobalText PREFIJOCNS{20};
   // Progress of a long process, 0 to 100.
   Global<int32_t> TREG;
   SharedGroup QVARIA;
