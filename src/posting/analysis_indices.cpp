@@ -1,0 +1,50 @@
+#include "posting/analysis_indices.h"
+
+#include "platform/rt/text.h"
+#include "suite/siblings/sql_literal.h"
+#include "suite/tables.h"
+
+namespace posting {
+
+bool index_named(std::string_view joined, size_t i) {
+  return rt::upper(joined).find(rt::upper(kIndexNames[i])) != std::string::npos;
+}
+
+void prune(IndexValues& values, std::string_view joined) {
+  const std::string kept = rt::upper(rt::trim(joined));
+  for (size_t i = 0; i < values.size(); ++i)
+    if (kept.empty() || !index_named(kept, i)) values[i].clear();
+}
+
+bool account_indices(VoucherContext& ctx, std::string_view company, std::string_view account,
+                     std::string& joined) {
+  joined.clear();
+  db::Table<CUIRecord> cui;
+  const std::string statement = "SELECT * FROM CUI  WHERE  CUI.COMPANIA = " + FNSQLFMT(company) +
+                                " AND " + " CUI.CUENTA = " + FNSQLFMT(account) +
+                                " ORDER BY CUI.INDICE";
+  if (!ctx.sql(cui, statement)) return false;
+  while (cui.next())
+    if (!cui.NOMBRE.empty()) joined += rt::upper(rt::trim(cui.NOMBRE.text()));
+  return true;
+}
+
+bool index_rule(VoucherContext& ctx, std::string_view tp_nativa, std::string_view company,
+                std::string_view imputation, IndexValues& values) {
+  const std::string kind = rt::upper(rt::trim(tp_nativa));
+  if (kind == "G" || kind == "X") return true;
+  db::Table<IPFRRecord> ipfr;
+  const std::string statement = "SELECT * FROM IPFR  WHERE  IPFR.COMPANIA = " + FNSQLFMT(company) +
+                                " AND " + " IPFR.IMPUTACION = " + FNSQLFMT(imputation) +
+                                " ORDER BY IPFR.INDICE";
+  ctx.traced(" FILTRADO DEL IPFR " + statement);
+  if (!ctx.sql(ipfr, statement)) return false;
+  std::string joined;
+  while (ipfr.next())
+    if (!ipfr.INDICE.empty()) joined += rt::upper(rt::trim(ipfr.INDICE.text()));
+  ctx.traced(" loc:indices " + joined);
+  prune(values, joined);
+  return true;
+}
+
+}  // namespace posting
