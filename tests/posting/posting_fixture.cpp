@@ -35,11 +35,15 @@ void RecordingOutput::keep_result() {
   if (r.outcome != run::Outcome::Completed) into = r.reasons;
 }
 
-bool RecordingSteps::step(posting::Run&, const std::string& name) {
+bool RecordingSteps::step(posting::Run& r, const std::string& name) {
   const std::string employee = rt::clip(LQE.EMPLEADO.text());
   calls.push_back(name + ":" + employee);
   const bool here = fail_employee.empty() || fail_employee == employee;
   if (here && name == kill_at) std::raise(SIGKILL);
+  if (here && name == bad_sql_at) {
+    db::Table<WDUMRecord> t;
+    r.sql(t, "SELECT * FROM NO_EXISTE");
+  }
   return !(here && name == fail_at);
 }
 
@@ -77,9 +81,11 @@ bool RecordingSteps::retirement(posting::Run& r, double net) {
 }
 
 bool RecordingSteps::retire_employee(posting::Run& r) {
-  EMP.ESTADO = "R";
-  EMP.F_RETIRO = LQE.F_RETIRO.value();
-  if (!EMP.put()) return false;
+  if (retire) {
+    EMP.ESTADO = "R";
+    EMP.F_RETIRO = LQE.F_RETIRO.value() + retire_shift;
+    if (!EMP.put()) return false;
+  }
   return step(r, "retire_employee");
 }
 

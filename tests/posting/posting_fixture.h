@@ -51,7 +51,8 @@ using MemoryVoucherText = shared::VoucherFile;
 
 // Each step appends "name:employee" to calls; the step named in fail_at fails (after
 // writing an accounting line, so that a rollback shows), the one in kill_at ends the
-// process. The voucher step leaves a voucher number "V" & the settlement number.
+// process, the one in bad_sql_at sends a failing statement. The voucher step leaves a voucher
+// number "V" & the settlement number.
 class RecordingSteps : public posting::Steps {
  public:
   bool start(posting::Run& r) override;
@@ -80,6 +81,11 @@ class RecordingSteps : public posting::Steps {
   std::vector<std::string> seen;  // division, voucher type and book at the financial step
   double last_net = 0;
   bool make_voucher = true;
+  // The employee's retirement: made (on the settlement's date moved by retire_shift days) or not.
+  bool retire = true;
+  int retire_shift = 0;
+  // The step that sends a statement that fails, and goes on as if nothing happened.
+  std::string bad_sql_at;
 
  private:
   bool step(posting::Run& r, const std::string& name);

@@ -5,18 +5,22 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <thread>
 
 #include <fmt/format.h>
 
 #include "platform/proc/registry.h"
 #include "platform/rt/text.h"
 #include "platform/run/call.h"
+#include "platform/run/run_lock.h"
 #include "posting/posting_fixture.h"
 #include "shared/lqe.h"
 #include "shared/module_globals.h"
 #include "shared/run.h"
 #include "suite/tables.h"
 #include "suite/tables/run_log.h"
+#include "suite/tables/self_service.h"
 
 namespace postingtest {
 namespace {
@@ -294,6 +298,18 @@ TEST_F(S, RunRefusals) {
       << out.all();
   EXPECT_TRUE(voucher_files().empty());
   EXPECT_EQ(count("SELECT COUNT(*) FROM LQE WHERE ESTADO = '2'"), 0);
+
+  // A voucher file outside the output folder is never made.
+  out.lines.clear();
+  variable("Cmpbte:Def", fixture::kVoucherType);
+  variable("CCNOM:RUTA", "..\\..\\COMPROBANTE.TXT");
+  EXPECT_FALSE(post("Global"));
+  ASSERT_EQ(out.refusals.size(), 1u);
+  EXPECT_NE(out.refusals[0].find("no puede salir de la carpeta de salida"), std::string::npos)
+      << out.refusals[0];
+  EXPECT_TRUE(out.has_line(out.refusals[0]));
+  EXPECT_TRUE(voucher_files().empty());
+  EXPECT_EQ(count("SELECT COUNT(*) FROM LQE WHERE ESTADO = '2'"), 0);
 }
 
 TEST_F(S, ClassifiedListInItsOrderAndEmptyList) {
@@ -333,6 +349,160 @@ TEST_F(S, GlobalOverDeferredHeadersAndTheRestrictions) {
   EXPECT_EQ(state(company.first_settlement), "");
   EXPECT_EQ(state(company.first_settlement + 2), "2");
 }
+
+// The end of a settlement checks that its employee is retired on its date; a refusal rolls
+// the settlement back with the rest.
+struct Retirement {
+  const char* name;
+  bool retire;
+  int shift;
+  bool earlier_contract;  // the settlement's hiring date before the employee's seniority date
+  const char* line;       // blank: posted
+};
+
+class RetirementCheck : public PostingTest, public ::testing::WithParamInterface<Retirement> {};
+
+TEST_P(RetirementCheck, AtTheEndOfTheSettlement) {
+  const Retirement& c = GetParam();
+  steps.retire = c.retire;
+  steps.retire_shift = c.shift;
+  if (c.earlier_contract) {
+    LQE.clear();
+    LQE.CNS = company.first_settlement;
+    ASSERT_TRUE(LQE.get(LQE.LQELLAVE0));
+    LQE.F_INGRESO = rt::date(1, 10, 2020);
+    ASSERT_TRUE(LQE.put());
+  }
+  const bool posted = post_one(company.first_settlement);
+  EXPECT_EQ(posted, !*c.line) << out.all();
+  if (*c.line) {
+    EXPECT_TRUE(out.has_line(c.line)) << out.all();
+    EXPECT_EQ(state(company.first_settlement), "");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MCN"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM EMP WHERE ESTADO = 'R'"), 0);
+  } else {
+    EXPECT_EQ(state(company.first_settlement), "2");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    S, RetirementCheck,
+    ::testing::Values(
+        Retirement{"retired", true, 0, false, ""},
+        Retirement{"not_retired", false, 0, false,
+                   "EN VALIDARETIRO EMPLEADO E000001 SIN RETIRAR DEL EMP "},
+        Retirement{"other_date", true, 1, false,
+                   "EN VALIDARETIRO EMPLEADO E000001 FECHA DE RETIRO DIFERENTE A LIQUIDACION "
+                   "EMP:F_RETIRO 16.03.2026 LQE:F_RETIRO 15.03.2026"},
+        // A settlement of an earlier contract: the employee was hired again since.
+        Retirement{"earlier_contract", false, 0, true, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A statement that fails inside a settlement ends that settlement as failed, in both modes,
+// even when the step that sent it goes on.
+TEST_F(S, AFailedStatementEndsItsSettlement) {
+  steps.bad_sql_at = "voucher";
+  steps.fail_employee = fixture::employee(2);
+  for (const bool web : {true, false}) {
+    SCOPED_TRACE(web ? "web" : "desktop");
+    out.web_mode = web;
+    out.lines.clear();
+    out.boxes.clear();
+    EXPECT_FALSE(post("Global"));
+    EXPECT_EQ(state(company.first_settlement + 1), "");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MCN WHERE EMPLEADO = 'E000002'"), 0);
+    ASSERT_FALSE(out.failures.empty());
+    EXPECT_NE(out.failures.back().find("NO_EXISTE"), std::string::npos) << out.failures.back();
+    if (web)
+      EXPECT_TRUE(out.has_line("SELECT * FROM NO_EXISTE")) << out.all();
+    else
+      EXPECT_EQ(out.boxes.size(), 1u);
+  }
+  EXPECT_EQ(state(company.first_settlement), "2");
+  EXPECT_EQ(state(company.first_settlement + 2), "");
+}
+
+// The settings that shape the run: the debug trace, and the concept grouping that alone is
+// posted, read only when the control of retired employees is 'X'.
+TEST_F(S, SettingsThatShapeTheRun) {
+  exec("INSERT INTO CAD (AGRUPACION, CONCEPTO) VALUES ('G1', '0001')");
+  variable("Lqe:AgrSalenAplz", "G1");
+  variable("DACA:DEBUG", "1", "Numerica");
+  ASSERT_TRUE(post_one(company.first_settlement)) << out.all();
+  EXPECT_EQ(std::count(steps.calls.begin(), steps.calls.end(), "accounting:E000001"), 1);
+  EXPECT_TRUE(out.has_line("--------------- INICIA PROCESO KLLD:cONTABILIZALQE ---------"));
+  EXPECT_TRUE(out.has_line("SELECT * FROM PMP"));
+
+  variable("liq:CtrolRetX", "N");
+  variable("DACA:DEBUG", "0", "Numerica");
+  out.lines.clear();
+  ASSERT_TRUE(post_one(company.first_settlement + 1)) << out.all();
+  EXPECT_EQ(std::count(steps.calls.begin(), steps.calls.end(), "accounting:E000002"), 4);
+  EXPECT_FALSE(out.has_line("INICIA PROCESO KLLD:cONTABILIZALQE"));
+  EXPECT_FALSE(out.has_line("SELECT * FROM PMP"));
+}
+
+// One posting of a company at a time: while another run holds the company's turn, the
+// posting is refused and posts nothing.
+TEST_F(S, APostingWaitsForTheCompanysTurn) {
+  std::promise<void> held, done;
+  std::thread other([&] {
+    run::Lock turn("KLLD:" + rt::trim(GLO.COMPANIA.text()), "KLQD015", "OTRO");
+    held.set_value();
+    done.get_future().wait();
+  });
+  held.get_future().wait();
+  const std::filesystem::path log = dir_ / "rru.txt";
+  RRU.name(log.string());
+  ZEF.PROCESO_WEB = "KWEB.EXE";
+  const run::Result r = posting::KLLD_CONTABILIZALQE();
+  ZEF.PROCESO_WEB = "";
+  done.set_value();
+  other.join();
+  EXPECT_EQ(r.outcome, run::Outcome::Refused);
+  ASSERT_EQ(r.reasons.size(), 1u);
+  EXPECT_EQ(r.reasons[0].rfind("No se puede iniciar KLLD:CONTABILIZALQE", 0), 0u) << r.reasons[0];
+  EXPECT_EQ(count("SELECT COUNT(*) FROM LQE WHERE ESTADO = '2'"), 0);
+}
+
+// The Global selection keeps to the headers the user may reach, as the settlement lists do:
+// the employees of the user's company (EmpXCia) and the user's self-service condition.
+struct Reach {
+  const char* name;
+  bool by_company;
+  const char* self_service;  // the user's condition on LQE; blank: none
+  const char* states;        // of E000001..E000003 after the run
+};
+
+class GlobalReach : public PostingTest, public ::testing::WithParamInterface<Reach> {};
+
+TEST_P(GlobalReach, PostsOnlyTheHeadersTheUserMayReach) {
+  const Reach& c = GetParam();
+  exec("UPDATE EMP SET CDGCIA = 'OTRA' WHERE EMPLEADO = 'E000001'");
+  variable("EmpXCia", c.by_company ? "1" : "0", "Numerica");
+  if (*c.self_service) {
+    ZSSV.clear();
+    ZSSV.USUARIO = ZEF.USUARIO.text();
+    ZSSV.TABLA = "LQE";
+    ZSSV.CONDICION = c.self_service;
+    ASSERT_TRUE(ZSSV.add()) << ZSSV.driver_error();
+  }
+  ASSERT_TRUE(post("Global")) << out.all();
+  std::string states;
+  for (int i = 0; i < 3; ++i) states += state(company.first_settlement + i) == "2" ? "2" : "-";
+  EXPECT_EQ(states, c.states);
+  // Nothing of a header out of reach was written.
+  EXPECT_EQ(count("SELECT COUNT(*) FROM MCN WHERE EMPLEADO IN (SELECT EMPLEADO FROM LQE WHERE "
+                  "ESTADO <> '2')"),
+            0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    S, GlobalReach,
+    ::testing::Values(Reach{"none", false, "", "222"}, Reach{"company", true, "", "-22"},
+                      Reach{"self_service", false, "LQE.EMPLEADO <> 'E000003'", "22-"},
+                      Reach{"both", true, "LQE.EMPLEADO <> 'E000003'", "-2-"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Called by its registered name, on its own or inside the authorisation's run, the caller
 // gets the run's result: refused, failed with the settlement and why, or completed.
