@@ -170,10 +170,7 @@ class Selection {
     std::string statement =
         "Select * FROM LQE  WHERE  LQE.ESTADO = " + FNSQLFMT(deferred() ? "X" : " ");
     // The same headers the settlement lists show the user.
-    if (shared::company_restricted())
-      statement += " AND " + shared::company_condition("LQE.EMPLEADO");
-    if (const std::string self = shared::self_service_condition("LQE"); !self.empty())
-      statement += " AND " + self;
+    statement += shared::header_restrictions();
     if (!condition.empty()) statement += " AND " + condition;
 
     db::Table<LQERecord> walk;

@@ -1,12 +1,11 @@
 // PS031d, "Confirma Liquidación": the user confirms the computation of the header the browse
 // left in the LQE buffer, or of all pending or a classified set, sees the user variables the
 // computation reads, and learns at the end whether the run completed.
-#include <algorithm>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "computation/computation.h"
+#include "computation/process_variables.h"
 #include "frame/frame.h"
 #include "platform/framework/relation_manager.h"
 #include "platform/rt/text.h"
@@ -24,56 +23,6 @@ namespace {
 using ui::ControlKind;
 
 constexpr const char* kParticular = "Particular";
-
-// A row of the variables list (LQVSV).
-struct Variable {
-  uint8_t CHG = 0;
-  std::string IDVARIABLE, RELACION, ARGUMENTO, DESCRIPCION, TP_VARIABLE, DATO, DATO_DF, PROCESO;
-  int32_t PRIORIDAD = 9;
-};
-
-ui::ListFormat variables_format() {
-  ui::ListFormat f;
-  for (auto [heading, width, picture] : {std::tuple{"Cambio", 20, "@n3"},
-                                         {"Variable", 120, "@s50"},
-                                         {"Relacion", 30, "@s2"},
-                                         {"Argumento", 60, "@s20"},
-                                         {"Descripcion", 160, "@s254"},
-                                         {"Tipo", 50, "@s12"},
-                                         {"Dato", 80, "@s254"},
-                                         {"Default", 80, "@s254"},
-                                         {"Proceso", 60, "@s50"}})
-    f.columns.push_back({heading, width, picture});
-  return f;
-}
-
-// The variables of the computation and of the computation library, the trace switches and
-// the "visualizar" ones first.
-std::vector<Variable> computation_variables() {
-  std::vector<Variable> out;
-  for (const suite::QvsvEntry& e : GLO.QVSV.entries()) {
-    const std::string proceso = rt::upper(e.PROCESO);
-    if (proceso.find("PS031D") == std::string::npos && proceso.find("LDFNW") == std::string::npos)
-      continue;
-    Variable v{e.CHG,
-               rt::trim(e.IDVARIABLE),
-               rt::trim(e.RELACION),
-               rt::trim(e.ARGUMENTO),
-               rt::trim(e.DESCRIPCION),
-               rt::trim(e.TP_VARIABLE),
-               rt::trim(e.DATO),
-               rt::trim(e.DATO_DF),
-               rt::trim(e.PROCESO)};
-    if (rt::upper(v.IDVARIABLE).find("DEBUG") != std::string::npos ||
-        rt::upper(v.DESCRIPCION).find("VISUALIZAR") != std::string::npos)
-      v.PRIORIDAD = 0;
-    out.push_back(std::move(v));
-  }
-  std::stable_sort(out.begin(), out.end(), [](const Variable& a, const Variable& b) {
-    return std::tie(a.PRIORIDAD, a.IDVARIABLE) < std::tie(b.PRIORIDAD, b.IDVARIABLE);
-  });
-  return out;
-}
 
 std::string joined(const std::vector<std::string>& reasons) {
   std::string out;
@@ -114,7 +63,7 @@ class Ps031d : public frame::WindowFrame {
     w.add(ControlKind::List, "?LIST1")
         .set_parent("?TAB2")
         .at(10, 22, 310, 86)
-        .set_format(variables_format());
+        .set_format(process_variables_format());
     w.add(ControlKind::Button, "?BUTTON2", "Aceptar").at(226, 150, 48, 14).set_icon("Aceptar.ICO");
     w.add(ControlKind::Button, "?CLOSE", "Salir").at(278, 150, 48, 14).set_icon("Exits.ico");
     w.add(ControlKind::String, "?GLO:DSCCPT").at(6, 118, 200, 10).set_picture("@s60").use(dsccpt_);
@@ -146,20 +95,7 @@ class Ps031d : public frame::WindowFrame {
     hraini_ = std::to_string(rt::clock());
     hrafnl_ = hraini_;
     dsccpt_ = "Ps031d";
-    O_LLENACOLAVSV("Ps031d");
-    O_LLENACOLAVSV("Ldfnw");
-    std::vector<ui::Row> rows;
-    for (const Variable& v : computation_variables())
-      rows.push_back({{{static_cast<double>(v.CHG)},
-                       {v.IDVARIABLE},
-                       {v.RELACION},
-                       {v.ARGUMENTO},
-                       {v.DESCRIPCION},
-                       {v.TP_VARIABLE},
-                       {v.DATO},
-                       {v.DATO_DF},
-                       {v.PROCESO}}});
-    Window()["?LIST1"].set_rows(std::move(rows));
+    Window()["?LIST1"].set_rows(process_variable_rows({"Ps031d", "Ldfnw"}, {"PS031D", "LDFNW"}));
     Window().display();
     return fw::Level::Benign;
   }

@@ -26,4 +26,11 @@ std::string self_service_condition(std::string_view table) {
   return condition;
 }
 
+std::string header_restrictions() {
+  std::string out;
+  if (company_restricted()) out += " AND " + company_condition("LQE.EMPLEADO");
+  if (const std::string self = self_service_condition("LQE"); !self.empty()) out += " AND " + self;
+  return out;
+}
+
 }  // namespace shared

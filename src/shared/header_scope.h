@@ -15,5 +15,8 @@ std::string company_condition(std::string_view column);
 // blank when the user has none. GLO:FILTRO_SELF keeps what it held before: the condition is
 // this caller's, not the next window's.
 std::string self_service_condition(std::string_view table);
+// Both, each as " AND " and its text, for a statement over LQE that already has its WHERE:
+// the headers the settlement lists show the user. Blank when neither applies.
+std::string header_restrictions();
 
 }  // namespace shared
