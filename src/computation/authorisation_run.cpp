@@ -267,8 +267,18 @@ std::vector<LqlqeEntry> Authorisation::pending(bool deferred_headers) {
   return out;
 }
 
-bool Authorisation::classified() {
-  return KLLD_CLASIFICADO() == classification::Outcome::Selected;
+bool Authorisation::classified(const char* none) {
+  if (KLLD_CLASIFICADO() != classification::Outcome::Selected) {
+    ctx_.refuse("Clasificacion no realizada");
+    failure();
+    return false;
+  }
+  if (run_.glo.LQLQE.records() > 0) return true;
+  ctx_.notify({none, "Atencion", ui::Icon::Hand},
+              "No HAY MPLEADOS PARA ESA Clasificacion Atencion");
+  ctx_.refuse("No hay empleados para esa Clasificacion");
+  failure();
+  return false;
 }
 
 // Each header of the list that is still in the state the road takes, by its own road; the
@@ -304,19 +314,8 @@ void Authorisation::normal() {
     return;
   }
   if (scope == "CLASIFICADO") {
-    if (!classified()) {
-      ctx_.refuse("Clasificacion no realizada");
-      failure();
-      return;
-    }
-    if (run_.glo.LQLQE.records() == 0) {
-      ctx_.notify({"No hay mpleados para esa Clasificacion", "Atencion", ui::Icon::Hand},
-                  "No HAY MPLEADOS PARA ESA Clasificacion Atencion");
-      ctx_.refuse("No hay empleados para esa Clasificacion");
-      failure();
-      return;
-    }
-    walk(run_.glo.LQLQE.entries(), false, true);
+    if (classified("No hay mpleados para esa Clasificacion"))
+      walk(run_.glo.LQLQE.entries(), false, true);
     return;
   }
   const std::vector<LqlqeEntry> list = pending(rt::trim(in_.APLAZA) == "1");
@@ -347,20 +346,9 @@ void Authorisation::deferral_road() {
     return;
   }
   if (scope == "CLASIFICADO") {
-    if (!classified()) {
-      ctx_.refuse("Clasificacion no realizada");
-      failure();
-      return;
-    }
-    if (run_.glo.LQLQE.records() == 0) {
-      ctx_.notify({"No Hay empleados para esa Clasificacion", "Atencion", ui::Icon::Hand},
-                  "No HAY MPLEADOS PARA ESA Clasificacion Atencion");
-      ctx_.refuse("No hay empleados para esa Clasificacion");
-      failure();
-      return;
-    }
     // A refused header does not end this walk.
-    walk(run_.glo.LQLQE.entries(), true, false);
+    if (classified("No Hay empleados para esa Clasificacion"))
+      walk(run_.glo.LQLQE.entries(), true, false);
     return;
   }
   walk(pending(false), true, true);

@@ -30,7 +30,9 @@ class Authorisation {
   void header_lines();
   void normal();  // GENNORMAL
   void deferral_road();
-  bool classified();  // KLLD:CLASIFICADO into the run's list; false when it did not select
+  // KLLD:CLASIFICADO into the run's list; false, after the failure routine, when it selected
+  // nothing (none: the desktop box of an empty selection).
+  bool classified(const char* none);
   std::vector<LqlqeEntry> pending(bool deferred_headers);
   void walk(const std::vector<LqlqeEntry>& list, bool deferral, bool stop_on_failure);
   Road road_of(bool deferral) const;  // of the header in LQE

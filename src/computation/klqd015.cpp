@@ -14,6 +14,7 @@
 #include "platform/ui/bind_field.h"
 #include "platform/ui/message.h"
 #include "shared/scope_employee.h"
+#include "shared/shared_settings.h"
 #include "suite/siblings/concept_debug.h"
 #include "suite/siblings/security.h"
 #include "suite/siblings/user_variables.h"
@@ -186,7 +187,7 @@ AuthorisationSettings read_authorisation_settings() {
   s.DebugAut = static_cast<int>(rt::to_number(
       user_variable("Lqe:DebugAut", "Visualiza Proceso de Autorizaciones", "0", "Numerica")));
   s.Cmpbte = user_variable("Cmpbte:Def", "Comprobante", "");
-  s.CONTABILIZA = user_variable("DACA:CONTABILIZA", "Contabiliza definitva", "N");
+  s.CONTABILIZA = shared::setting(shared::kCONTABILIZA);
   s.Canc_DTE = user_variable("Klld:Canc_DTE", "Cancela dotación ", "N");
   s.Asociacion = user_variable("CH033:Asociacion", "Asociacion Pago Personal", "");
   s.ConceptoASE = user_variable("CH033:ConceptoASE", "Concepto Pago Personal", "");
@@ -197,9 +198,7 @@ AuthorisationSettings read_authorisation_settings() {
   s.LiquidaCont = user_variable("Liq:LiquidaCont", "Liquida Contrato", "N");
   s.ContNeg = user_variable("Lqe:ContNeg", "Contabiliza Negativos", "N");
   s.FormatFecha = rt::trim(GLO.FORMATFECHA.text());
-  if (s.FormatFecha.empty())
-    s.FormatFecha =
-        user_variable("Sys:FormatFecha", "Formato Fecha Mssql=@D12 Oracle=@D10", "@D12");
+  if (s.FormatFecha.empty()) s.FormatFecha = shared::setting(shared::kFormatFecha);
   first_row(PSS, "SELECT * FROM PSS", " PSS ");
   first_row(VSY, "SELECT * FROM VSY", " ");
   return s;

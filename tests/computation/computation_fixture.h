@@ -26,22 +26,12 @@
 #include "suite/tables.h"
 #include "suite/tables/run_log.h"
 #include "support/db_fixture.h"
-#include "support/script_opener.h"
+#include "support/run_logs.h"
 
 namespace comptest {
 
-inline std::vector<std::string> lines_of_file(const std::string& file) {
-  std::ifstream in(file);
-  std::vector<std::string> out;
-  for (std::string l; std::getline(in, l);) out.push_back(l);
-  return out;
-}
-
-inline bool has_line(const std::vector<std::string>& log, const std::string& part) {
-  for (const std::string& l : log)
-    if (l.find(part) != std::string::npos) return true;
-  return false;
-}
+using testsupport::has_line;
+using testsupport::lines_of_file;
 
 // A stored line, as the tests compare it.
 struct Line {
@@ -228,14 +218,7 @@ class ComputationTest : public dbtest::DbTest {
   // A desktop run of fn on a thread of its own under the script; the lines of the run log
   // it showed (none when it showed none).
   std::vector<std::string> desktop(ui::ScriptDisplay& script, const std::function<void()>& fn) {
-    testsupport::ScriptOpener opener(script);
-    {
-      ui::ScopedDisplay on(script);
-      const int t = proc::start(fn);
-      EXPECT_TRUE(proc::join(t, std::chrono::seconds(60)));
-    }
-    const auto shown = script.files_opened();
-    return shown.empty() ? std::vector<std::string>{} : lines_of_file(shown.back());
+    return testsupport::run_on_desktop(script, fn);
   }
   // The desktop run of the header cns with the scope.
   std::vector<std::string> compute(ui::ScriptDisplay& script, int32_t cns, const std::string& scope,
