@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/rt/text.h"
+#include "posting/concept_cache.h"
 #include "posting/document.h"
 #include "posting/run_steps.h"
 #include "shared/lqd.h"
@@ -97,9 +98,7 @@ bool acumular_lqd(Run& r) {
   Steps& s = r.steps();
   while (LQD.next()) {
     if (LQD.F_RETIRO.value() != LQE.F_RETIRO.value()) continue;
-    CPT.clear();
-    CPT.CONCEPTO = LQD.CONCEPTO.text();
-    if (!CPT.get(CPT.CPTLLAVE)) continue;
+    if (!r.concepts().fetch(LQD.CONCEPTO.text())) continue;
     const bool reliq = LQD.INDRELIQ.text() == "1";
     if (reliq) {
       LQD.VALOR = LQD.VALOR - LQD.VALOR_RELIQ;
@@ -122,7 +121,7 @@ bool acumular_lqd(Run& r) {
     if (numbered && (CPT.MOD_PREST.text() == "S" || CPT.MOD_AHORRO.text() == "S") &&
         !s.loan_or_savings(r))
       return false;
-    r.ModuAXE = rt::cut(VARCPTGEN(LQD.CONCEPTO.text(), "No", "No", "Daca:ModuAXE"), 5);
+    r.ModuAXE = r.concepts().ModuAXE();
     r.traced(" CONCEPTO " + LQD.CONCEPTO.text() + " Daca:ModuAXE " + r.ModuAXE + " VALOR " +
              number_text(LQD.VALOR) + " LQD:N_PRESTAMO " + LQD.N_PRESTAMO.text());
     if (numbered && rt::upper(rt::trim(r.ModuAXE)) == "A" && !s.allowance(r)) return false;

@@ -91,6 +91,7 @@ struct VoucherMade {
 };
 
 class Steps;
+class ConceptCache;
 
 // The working values of one posting run, shared by every step.
 class Run {
@@ -108,6 +109,8 @@ class Run {
   shared::VoucherFile& det() { return det_; }
   Steps& steps() { return steps_; }
   shared::RunValues& glo() { return glo_; }
+  // The concepts of the run's lines (concept_cache.h).
+  ConceptCache& concepts() { return *concepts_; }
   bool web() const { return ctx_.web(); }
 
   void line(std::string_view t) {
@@ -180,6 +183,7 @@ class Run {
   Steps& steps_;
   std::unique_ptr<shared::RunValues> own_glo_;
   shared::RunValues& glo_;
+  std::unique_ptr<ConceptCache> concepts_;
   std::string last_line_;
 };
 

@@ -1,6 +1,7 @@
 // The posting run's working values and its ways to the run's context: lines, boxes, the SQL
 // check and the result.
 #include "platform/ui/message.h"
+#include "posting/concept_cache.h"
 #include "posting/posting.h"
 #include "shared/module_globals.h"
 #include "shared/sql_check.h"
@@ -28,7 +29,8 @@ Run::Run(run::Context& ctx, shared::VoucherFile& det, Steps& steps, shared::RunV
       det_(det),
       steps_(steps),
       own_glo_(values ? nullptr : from_process()),
-      glo_(values ? *values : *own_glo_) {}
+      glo_(values ? *values : *own_glo_),
+      concepts_(std::make_unique<ConceptCache>()) {}
 
 Run::~Run() = default;
 
