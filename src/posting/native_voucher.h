@@ -58,6 +58,11 @@ struct VoucherPolicy {
 // The posting key as MCH.CNSTABLA stores it: what the voucher's searches compare with.
 std::string stored_posting_key(const VoucherSource& src);
 
+// The counterpart rule of a payables invoice: with Daca:TpNativa 'E' or 'X', the counterpart
+// (DTS) of the settlement's cost centre in the structure index Kllg:ChqIndiceDts; blank
+// otherwise. False, logged and boxed, when the structure has no such value.
+bool structure_counterpart(VoucherContext& ctx, const VoucherSource& src, std::string& tercero);
+
 // The header key of the made vouchers, in voucher-type order, goes to made.
 bool native_voucher(VoucherContext& ctx, VoucherLines& lines, const Payables& payables,
                     const VoucherSource& src, const VoucherPolicy& policy,

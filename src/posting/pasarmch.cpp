@@ -8,6 +8,7 @@ namespace posting {
 
 bool pasarmch(Run& r, VoucherContext& ctx, Preparation& p) {
   p = {};
+  r.QFCT.clear();
   ctx.traced(" RECORDS(MCPTXT) " + std::to_string(r.MCPTXT.size()));
   const AccountBook where = account_book(r);
   db::Table<PUCRRecord> pucr;
@@ -33,7 +34,7 @@ bool pasarmch(Run& r, VoucherContext& ctx, Preparation& p) {
         if (!add_voucher_line(ctx, p.lines, key, text, where)) return false;
       } else if (module == "NOTACREDITO" || module == "CXP" || module == "CXC") {
         add_payable(
-            p.payables, key, text,
+            r.QFCT, key, text,
             {rt::trim(pucr.IMPUTACION.text()), rt::trim(pucr.TP_IMPT.text()), CPC.F_FINAL.value()});
       }
     }

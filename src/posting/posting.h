@@ -35,6 +35,7 @@
 #include "platform/rt/date.h"
 #include "platform/run/run_context.h"
 #include "posting/mcptxt.h"
+#include "posting/payables.h"
 #include "shared/run.h"
 #include "shared/voucher_file.h"
 
@@ -173,6 +174,9 @@ class Run {
   // The settlement's voucher texts: emptied when a settlement begins, filled by its
   // accounting lines, read by the voucher steps.
   Mcptxt MCPTXT;
+  // The settlement's payables, which the voucher preparation makes of its voucher texts; the
+  // native voucher and the financial movement read them.
+  Payables QFCT;
 
   bool stop = false;  // loc:ProcedureReturn
   int posted = 0;

@@ -71,7 +71,7 @@ bool procesamcn(Run& r) {
            " LQE:FECHACTABLE " + log_date(LQE.FECHACTABLE));
   if (niif == "S" || niif == "F") return r.steps().stored_procedure(r);
   std::vector<VoucherMade> made;
-  if (!native_voucher(ctx, p.lines, p.payables, voucher_source(r), {}, made)) return false;
+  if (!native_voucher(ctx, p.lines, r.QFCT, voucher_source(r), {}, made)) return false;
   for (const VoucherMade& v : made) {
     r.vouchers.push_back(v);
     r.voucher_document = v.number;

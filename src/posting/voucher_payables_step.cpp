@@ -71,21 +71,9 @@ bool make_invoice(VoucherContext& ctx, const VoucherSource& src, const Payable& 
   fct.GRUPO = rt::trim(src.grupo);
   fct.NOMINA = src.payroll;
 
-  const std::string kind = rt::upper(rt::trim(src.tp_nativa));
-  if (kind == "E" || kind == "X") {
-    db::Table<DTSRecord> dts;
-    dts.clear();
-    dts.INDICE = rt::trim(src.indice_dts);
-    dts.CODIGO = rt::trim(src.ccosto);
-    if (!dts.get(dts.DTSLLAVE)) {
-      const std::string t = " NO ENCONTRO DTS PARA LOC:INDICEDTS " + rt::trim(src.indice_dts) +
-                            " LQE:CCOSTO " + rt::trim(src.ccosto);
-      ctx.line(t);
-      ctx.box(t, "REVISE");
-      return false;
-    }
-    fct.TERCERO_ESTR = rt::trim(dts.TERCERO.text());
-  }
+  std::string tercero;
+  if (!structure_counterpart(ctx, src, tercero)) return false;
+  fct.TERCERO_ESTR = tercero;
   fct.ANO = rt::trim(src.cpc_ano);
   fct.MES = rt::trim(src.cpc_mes);
   fct.PERIODO_CTBLE = rt::trim(src.cpc_ano) + rt::trim(src.cpc_mes);
@@ -170,6 +158,25 @@ bool add_instalment(VoucherContext& ctx, const VoucherSource& src, const Payable
 }
 
 }  // namespace
+
+bool structure_counterpart(VoucherContext& ctx, const VoucherSource& src, std::string& tercero) {
+  tercero.clear();
+  const std::string kind = rt::upper(rt::trim(src.tp_nativa));
+  if (kind != "E" && kind != "X") return true;
+  db::Table<DTSRecord> dts;
+  dts.clear();
+  dts.INDICE = rt::trim(src.indice_dts);
+  dts.CODIGO = rt::trim(src.ccosto);
+  if (!dts.get(dts.DTSLLAVE)) {
+    const std::string t = " NO ENCONTRO DTS PARA LOC:INDICEDTS " + rt::trim(src.indice_dts) +
+                          " LQE:CCOSTO " + rt::trim(src.ccosto);
+    ctx.line(t);
+    ctx.box(t, "REVISE");
+    return false;
+  }
+  tercero = rt::trim(dts.TERCERO.text());
+  return true;
+}
 
 bool voucher_payables_step(VoucherContext& ctx, const Payables& payables,
                            const VoucherSource& src) {

@@ -9,12 +9,12 @@ namespace posting {
 // What PasarMCH makes of the settlement's voucher texts.
 struct Preparation {
   VoucherLines lines;             // QMCHH
-  Payables payables;              // QFCT
   int64_t debit = 0, credit = 0;  // cents, of the voucher lines made
 };
 
 // PasarMCH: routes every text of Run::MCPTXT through its account's relations (PUCR) into the
-// voucher lines or the payables, and empties the texts. False when a statement failed.
+// voucher lines or the payables (Run::QFCT, made anew), and empties the texts. False when a
+// statement failed.
 bool pasarmch(Run& r, VoucherContext& ctx, Preparation& p);
 
 // PROCESAMCN: PasarMCH, the balance check, ValidarQMCH, then the native voucher or the

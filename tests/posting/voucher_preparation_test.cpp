@@ -44,13 +44,13 @@ TEST_F(Prep, TextsGoToTheVoucherLinesOrThePayablesByTheirAccountsRelations) {
   std::vector<std::string> lines;
   for (const auto& [k, l] : p.lines) lines.push_back(k.CUENTA + " " + k.TIPO);
   EXPECT_EQ(lines, (std::vector<std::string>{"2370 CR", "2380 CR", "5105 DB"}));
-  ASSERT_EQ(p.payables.size(), 2u);
-  EXPECT_EQ(p.payables[0].IMPUTACION, "2370");  // no imputation: the account
-  EXPECT_EQ(p.payables[0].VALOR, 300);
-  EXPECT_EQ(p.payables[1].IMPUTACION, "IMP1");
-  EXPECT_EQ(p.payables[1].NIT, "T1");
-  EXPECT_EQ(p.payables[1].TP_IMPT, "6");
-  EXPECT_EQ(p.payables[1].F_FACTURA, rt::date(3, 31, 2026));
+  ASSERT_EQ(run.QFCT.size(), 2u);
+  EXPECT_EQ(run.QFCT[0].IMPUTACION, "2370");  // no imputation: the account
+  EXPECT_EQ(run.QFCT[0].VALOR, 300);
+  EXPECT_EQ(run.QFCT[1].IMPUTACION, "IMP1");
+  EXPECT_EQ(run.QFCT[1].NIT, "T1");
+  EXPECT_EQ(run.QFCT[1].TP_IMPT, "6");
+  EXPECT_EQ(run.QFCT[1].F_FACTURA, rt::date(3, 31, 2026));
   // The balance is that of the lines made: 1000 against 500.
   EXPECT_EQ(p.debit, 100000);
   EXPECT_EQ(p.credit, 50000);
@@ -129,11 +129,11 @@ TEST_F(Prep, PayablesOfOneImputationAndCounterpartShareAnEntryInWholeUnits) {
   text("2505", "D", 1234.56, "CC1", "T2");
   posting::Preparation p;
   ASSERT_TRUE(posting::pasarmch(run, ctx, p)) << out.all();
-  ASSERT_EQ(p.payables.size(), 2u);
-  EXPECT_EQ(p.payables[0].VALOR, -200);
-  EXPECT_EQ(p.payables[0].DBCR, "DB");  // turned over with the sign
-  EXPECT_EQ(p.payables[1].VALOR, -1235);
-  EXPECT_EQ(p.payables[1].DBCR, "DB");
+  ASSERT_EQ(run.QFCT.size(), 2u);
+  EXPECT_EQ(run.QFCT[0].VALOR, -200);
+  EXPECT_EQ(run.QFCT[0].DBCR, "DB");  // turned over with the sign
+  EXPECT_EQ(run.QFCT[1].VALOR, -1235);
+  EXPECT_EQ(run.QFCT[1].DBCR, "DB");
   EXPECT_TRUE(p.lines.empty());
 }
 

@@ -62,6 +62,8 @@ class VoucherRun : public PostingTest {
 };
 
 TEST_F(VoucherRun, EachSettlementOfAGlobalRunHasItsOwnBalancedVoucher) {
+  // A document number another run left in the suite's globals is not this run's.
+  GLO.STRING = "1";
   ASSERT_TRUE(post_global()) << out.all();
   const int first = company.first_settlement;
   EXPECT_EQ(count("SELECT COUNT(*) FROM MCP"), 3);
@@ -86,6 +88,22 @@ TEST_F(VoucherRun, EachSettlementOfAGlobalRunHasItsOwnBalancedVoucher) {
               1);
   }
   EXPECT_EQ(voucher_lines().size(), 24u);
+}
+
+TEST_F(VoucherRun, TheSalariesPayableOfEachSettlementBecomeItsEmployeesInvoice) {
+  exec(
+      "INSERT INTO PUCR (CUENTA, INDMODULO, COMPROBANTE, IMPUTACION) VALUES ('2505', "
+      "'Contabilidad', ' ', ' '), ('2505', 'CXP', ' ', 'I1')");
+  exec(
+      "INSERT INTO IPF (COMPANIA, IMPUTACION, MODULO, DB_CR) VALUES ('CIA1', 'I1', "
+      "'Contabilidad', 'CR')");
+  ASSERT_TRUE(post_global()) << out.all();
+  EXPECT_EQ(count("SELECT COUNT(*) FROM FCT"), 3);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM FCTI"), 3);
+  // The earnings payable less the loan instalment taken from it.
+  EXPECT_EQ(count("SELECT VR_FACTURA FROM FCT WHERE IDTERCERO = '" + fixture::employee(1) + "'"),
+            300200 - 50000);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM MCP WHERE TOTALDEBITO = TOTALCREDITO"), 3);
 }
 
 TEST_F(VoucherRun, ASettlementACentOffIsRefusedAndRolledBackWithItsVoucher) {
