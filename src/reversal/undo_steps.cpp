@@ -25,6 +25,7 @@ void Run::box(std::string_view text, std::string_view caption) {
 bool Run::refuse(std::string_view log_line, std::string_view box_text, std::string_view caption) {
   line(log_line);
   box(box_text, caption);
+  ctx().refuse(std::string(rt::trim(log_line)));
   return false;
 }
 

@@ -120,7 +120,8 @@ class Run {
   }
   // The box on the desktop only.
   void box(std::string_view text, std::string_view caption);
-  // A refusal: its log line in both modes, its box on the desktop. Returns false.
+  // A refusal: its log line in both modes, its box on the desktop, the run refused with the
+  // log line as its reason. Returns false.
   bool refuse(std::string_view log_line, std::string_view box_text, std::string_view caption);
   // Sends a statement on t through the reversal's SQL check (shared::sql_check_reversal):
   // false when it failed (inside the settlement's transaction the check may also end it).
@@ -142,7 +143,8 @@ class Run {
   std::string book;          // CCNIF:LIBRO (16), per settlement the division's
   std::string DIVISION;      // LOC:DIVISION: the settlement employee's division
   char division_found = '0';
-  std::string join;  // GLO:DRIVERPEGAR trimmed
+  std::string join;   // GLO:DRIVERPEGAR trimmed
+  rt::Date date = 0;  // GLO:FECHA: the reversal date
 
   // The settlement at hand.
   int32_t cns = 0;

@@ -45,12 +45,12 @@ void stand_in(const char* name, const std::string& arg) {
 class Reversal : public BrowseTest {
  protected:
   void SetUp() override {
-    static std::once_flag once;
-    std::call_once(once, [] {
-      for (const char* n : {"Wnld:WinLQEDev", "ps034"})
-        proc::register_procedure(n, [n](const std::string& arg) { stand_in(n, arg); });
-      reversal::register_procedures();
-    });
+    // The run window's own tests put the real one in its place.
+    for (const char* n : {"Wnld:WinLQEDev", "ps034"}) {
+      proc::unregister_procedure(n);
+      proc::register_procedure(n, [n](const std::string& arg) { stand_in(n, arg); });
+    }
+    reversal::register_procedures();
     BrowseTest::SetUp();
     if (IsSkipped()) return;
     {

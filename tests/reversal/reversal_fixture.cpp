@@ -1,0 +1,292 @@
+#include "reversal_fixture.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "frame/web_mode.h"
+#include "platform/db/scalar.h"
+#include "platform/proc/registry.h"
+#include "platform/proc/thread.h"
+#include "platform/rt/picture.h"
+#include "platform/rt/text.h"
+#include "reversal/reversal.h"
+#include "shared/lqd.h"
+#include "shared/lqe.h"
+#include "shared/module_globals.h"
+#include "shared/voucher_file.h"
+#include "suite/globals.h"
+#include "suite/siblings/sibling_windows.h"
+#include "suite/tables.h"
+#include "suite/tables/run_log.h"
+#include "support/script_opener.h"
+
+namespace revtest {
+namespace {
+
+class QuietOutput : public posting::Output {
+ public:
+  bool web() const override { return true; }
+  void line(std::string_view t) override { lines += std::string(t) + "\n"; }
+  void box(std::string_view, std::string_view) override {}
+  std::string lines;
+};
+
+class MemoryText : public posting::VoucherText {
+ public:
+  bool recreate(std::string_view, std::string&) override { return true; }
+  bool add(std::string_view) override { return true; }
+  bool flush() override { return true; }
+};
+
+std::vector<std::string> lines_of(const std::string& file) {
+  std::ifstream in(file);
+  std::vector<std::string> out;
+  for (std::string l; std::getline(in, l);) out.push_back(l);
+  return out;
+}
+
+}  // namespace
+
+bool PostingWithDocuments::voucher(posting::Run& r) {
+  const std::string cns = LQE.CNS.text();
+  MCP.clear();
+  MCP.MCPCNS = "MCP" + cns;
+  MCP.COMPROBANTE = r.voucher_type;
+  MCP.DOCUMENTO = "V" + cns;
+  MCP.ANO = r.doc.CPCANO;
+  MCP.MES = r.doc.CPCMES;
+  MCP.DETALLE = r.doc.DETALLEMCP;
+  if (!MCP.add()) return false;
+  for (const char* tipo : {"DB", "CR"}) {
+    MCH.clear();
+    MCH.MCPCNS = MCP.MCPCNS.text();
+    MCH.COMPROBANTE = r.voucher_type;
+    MCH.DOCUMENTO = MCP.DOCUMENTO.text();
+    MCH.ANO = r.doc.CPCANO;
+    MCH.MES = r.doc.CPCMES;
+    MCH.NROASIENTO = tipo;
+    if (!MCH.add()) return false;
+  }
+  r.voucher_document = MCP.DOCUMENTO.text();
+  r.voucher_key = MCP.MCPCNS.text();
+  r.vouchers.push_back({r.voucher_type, r.voucher_document, r.voucher_key});
+  return true;
+}
+
+bool PostingWithDocuments::financial(posting::Run& r) {
+  const std::string key = document + LQE.CNS.text();
+  if (document == "FCT") {
+    FCT.clear();
+    FCT.CNSFCT = key;
+    FCT.COMPANIA = fixture::kCompany;
+    FCT.IDAFILIADO = r.doc.AFILIADO;
+    FCT.ANO = r.doc.CPCANO;
+    FCT.MES = r.doc.CPCMES;
+    FCT.VR_FACTURA = r.net;
+    FCT.VR_TOTAL = r.net;
+    if (!FCT.add()) return false;
+    FCTI.clear();
+    FCTI.CNSFCT = key;
+    FCTI.N_CUOTA = 1;
+    FCTI.VR_TOTAL = r.net;
+    if (!FCTI.add()) return false;
+  } else if (document == "CHQT") {
+    CHQT.clear();
+    CHQT.CNSCHQT = key;
+    CHQT.TABLA = "LQE";
+    CHQT.CNSTABLA = LQE.CNS;
+    CHQT.EMPLEADO = LQE.EMPLEADO.text();
+    CHQT.VALOR = r.net;
+    CHQT.ESTADO = "1";
+    if (!CHQT.add()) return false;
+  } else if (document == "MBC") {
+    MBC.clear();
+    MBC.CNSMBC = key;
+    MBC.EMPLEADO = LQE.EMPLEADO.text();
+    MBC.VALOR = r.net;
+    MBC.MARCA1 = "1";
+    MBC.MARCA2 = "0";
+    MBC.MARCA3 = "0";
+    MBC.MARCA4 = "N";
+    if (!MBC.add()) return false;
+  } else {
+    return true;
+  }
+  LQE.CNSFINANCIERO = key;
+  LQE.DESTINOFINANCIERO = document;
+  return true;
+}
+
+void RecordingUndo::begin_settlement(reversal::Run& r) {
+  rec_.posted = r.posted;
+  rec_.division = r.DIVISION;
+  rec_.voucher_type = r.voucher_type;
+  rec_.book = r.book;
+  rec_.grouping = r.grouping;
+  rec_.next_period = r.ANOSGT + r.MESSGT + r.PERSGT;
+  rec_.date = rt::format(r.date, "@d6.");
+  rec_.calls.push_back("begin");
+}
+
+bool RecordingUndo::step(reversal::Run&, const std::string& name) {
+  rec_.calls.push_back(name);
+  if (name != rec_.fail_at) return true;
+  // A write before the failure, so that its rollback shows.
+  MCN.clear();
+  MCN.COMPANIA = fixture::kCompany;
+  MCN.EMPLEADO = LQE.EMPLEADO.text();
+  MCN.DOCTO_REF = "REVERSA " + name;
+  EXPECT_TRUE(MCN.add());
+  return false;
+}
+
+bool RecordingUndo::ver_desacumular(reversal::Run& r) {
+  r.lines = static_cast<int>(
+      db::scalar_number("SELECT COUNT(*) FROM LQD WHERE CNS_LQE = " + LQE.CNS.text()));
+  return step(r, "ver_desacumular") && r.steps().ver_mlqe(r) && r.steps().verces(r);
+}
+
+bool RecordingUndo::updateemp(reversal::Run& r) {
+  EMP.ESTADO = "";
+  EMP.F_RETIRO = 0;
+  if (!EMP.put()) return false;
+  return step(r, "updateemp");
+}
+
+void ReversalTest::SetUp() {
+  DbTest::SetUp();
+  if (IsSkipped()) return;
+  dir =
+      (std::filesystem::path(testing::TempDir()) / ("klld_reversal_" + std::to_string(::getpid())))
+          .string();
+  std::filesystem::create_directories(dir);
+  suite::set_run_log_file(dir + "/RRU.TXT");
+  RRU.name(suite::run_log_file());
+  shared::set_output_folder(dir);
+  sib::register_all();
+  // The browse tests put a stand-in of the window in its place.
+  proc::unregister_procedure("Wnld:WinLQEDev");
+  reversal::register_procedures();
+
+  company = fixture::build({.employees = 3, .lines = 4});
+  fixture::set_run_globals({}, "Particular");
+  GLO.TRCINDICECIA = "";
+  ZEF.USUARIO = "ANA";
+  ZEF.APLICACION = "KLLD";
+  ZEF.PROCESO_WEB = "";
+  GLO.USUARIO = "ANA";
+  db::Table<ZUSURecord> u;
+  u.USUARIO = "ANA";
+  ASSERT_TRUE(u.add());
+  for (const char* p : {"Wnld:WinLQEDev", "KLLD:DEVDEF"}) grant(p);
+  variable("Cmpbte:Def", fixture::kVoucherType);
+  exec(
+      "INSERT INTO CVR (CONCEPTO, VARIABLE, VALOR, TIPO_CARGA) VALUES ('9999', "
+      "'Lqe:AplicaRet', 'S', ' ')");
+  rec = Record{};
+  reversal::set_steps_factory([this] { return std::make_unique<RecordingUndo>(rec); });
+  LQE.clear();
+}
+
+void ReversalTest::TearDown() {
+  reversal::set_steps_factory(nullptr);
+  ZEF.PROCESO_WEB = "";
+  rt::fix_today(0);
+}
+
+void ReversalTest::variable(const std::string& key, const std::string& value, const char* type) {
+  ASSERT_TRUE(fixture::set_user_variable(key, value, type));
+}
+
+void ReversalTest::exec(const std::string& sql) {
+  ASSERT_EQ(db::execute(sql).code, db::kOk) << sql;
+}
+
+int ReversalTest::count(const std::string& sql) {
+  return static_cast<int>(db::scalar_number(sql));
+}
+
+std::string ReversalTest::value(const std::string& sql) {
+  return rt::clip(db::scalar(sql).value_or("?"));
+}
+
+void ReversalTest::grant(const char* procedure) {
+  db::Table<ZDERRecord> r;
+  r.USUARIO = "ANA";
+  r.APLICACION = "KLLD";
+  r.PROCEDIMIENTO = procedure;
+  r.A_ADI = r.A_MOD = r.A_BOR = 1;
+  ASSERT_TRUE(r.add());
+}
+
+void ReversalTest::post(int cns, const std::string& document) {
+  QuietOutput out;
+  MemoryText det;
+  PostingWithDocuments steps;
+  steps.document = document;
+  LQE.clear();
+  LQE.CNS = cns;
+  ASSERT_TRUE(LQE.get(LQE.LQELLAVE0));
+  GLO.TIPO_LIQ = "Particular";
+  ASSERT_TRUE(posting::run_posting(out, det, steps)) << out.lines;
+  ASSERT_EQ(state(cns), "2") << out.lines;
+  LQE.clear();
+}
+
+std::string ReversalTest::request(const std::string& scope, rt::Date fecha, int cns) {
+  std::string r = scope;
+  r.resize(12, ' ');
+  std::string f = std::to_string(fecha);
+  f.resize(8, ' ');
+  return r + f + std::to_string(cns);
+}
+
+bool ReversalTest::Web::has(const std::string& part) const {
+  for (const std::string& l : log)
+    if (l.find(part) != std::string::npos) return true;
+  return false;
+}
+
+std::string ReversalTest::Web::all() const {
+  std::string s;
+  for (const std::string& l : log) s += l + "\n";
+  return s;
+}
+
+ReversalTest::Web ReversalTest::web(const std::string& request) {
+  const std::string file = dir + "/web.txt";
+  std::filesystem::remove(file);
+  Web w;
+  w.code = frame::run_web("Wnld:WinLQEDev", request, file);
+  w.log = lines_of(file);
+  ZEF.PROCESO_WEB = "";
+  return w;
+}
+
+ReversalTest::Web ReversalTest::reverse(int cns, rt::Date fecha) {
+  return web(request("Particular", fecha ? fecha : today(), cns));
+}
+
+std::vector<std::string> ReversalTest::desktop(ui::ScriptDisplay& script,
+                                               const std::function<void()>& fn) {
+  testsupport::ScriptOpener opener(script);
+  {
+    ui::ScopedDisplay on(script);
+    const int t = proc::start(fn);
+    EXPECT_TRUE(proc::join(t, std::chrono::seconds(60)));
+  }
+  const auto shown = script.files_opened();
+  return shown.empty() ? std::vector<std::string>{} : lines_of(shown.back());
+}
+
+rt::Date ReversalTest::today() {
+  return rt::date(3, 20, 2026);
+}
+
+std::string ReversalTest::state(int cns) {
+  return value("SELECT ESTADO FROM LQE WHERE CNS = " + std::to_string(cns));
+}
+
+}  // namespace revtest

@@ -1,0 +1,100 @@
+#pragma once
+// The reversal over settlements the posting run posted: a company of a few pending
+// settlements, posted with a voucher and the chosen financial document, and undo steps that
+// record their order and can fail at a chosen one. Runs through the web request or on the
+// desktop with a script.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/rt/date.h"
+#include "platform/ui/script_display.h"
+#include "posting/posting_steps.h"
+#include "reversal/undo_steps.h"
+#include "support/db_fixture.h"
+#include "support/fixture/settlements.h"
+
+namespace revtest {
+
+// The posting's steps with a voucher (a header MCP with two lines MCH) and a financial
+// document of the kind asked: "FCT" (invoice and instalment), "CHQT", "MBC" or "" (none).
+class PostingWithDocuments : public posting::PostingSteps {
+ public:
+  bool voucher(posting::Run& r) override;
+  bool financial(posting::Run& r) override;
+  std::string document = "FCT";
+};
+
+// What the recording steps saw and did.
+struct Record {
+  std::vector<std::string> calls;
+  std::string fail_at;  // the step that fails, after writing an accounting line
+  reversal::Posted posted;
+  std::string division, voucher_type, book, grouping, next_period, date;
+};
+
+class RecordingUndo : public reversal::UndoSteps {
+ public:
+  explicit RecordingUndo(Record& rec) : rec_(rec) {}
+  bool start(reversal::Run& r) override { return step(r, "start"); }
+  void begin_settlement(reversal::Run& r) override;
+  bool crear_contabilidad(reversal::Run& r) override { return step(r, "crear_contabilidad"); }
+  // Counts the settlement's lines, then calls its two steps.
+  bool ver_desacumular(reversal::Run& r) override;
+  bool ver_mlqe(reversal::Run& r) override { return step(r, "ver_mlqe"); }
+  bool verces(reversal::Run& r) override { return step(r, "verces"); }
+  bool mov_financiero(reversal::Run& r) override { return step(r, "mov_financiero"); }
+  bool registro_reversa_acu(reversal::Run& r) override { return step(r, "registro_reversa_acu"); }
+  bool retirement_record(reversal::Run& r) override { return step(r, "retirement_record"); }
+  bool cancela_dte(reversal::Run& r) override { return step(r, "cancela_dte"); }
+  bool social_security(reversal::Run& r) override { return step(r, "social_security"); }
+  // Reinstates the employee (state blank, no retirement date).
+  bool updateemp(reversal::Run& r) override;
+  bool procesamcn(reversal::Run& r) override { return step(r, "procesamcn"); }
+
+ private:
+  bool step(reversal::Run& r, const std::string& name);
+  Record& rec_;
+};
+
+class ReversalTest : public dbtest::DbTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  static void variable(const std::string& key, const std::string& value,
+                       const char* type = "Alfanumerica");
+  static void exec(const std::string& sql);
+  static int count(const std::string& sql);
+  static std::string value(const std::string& sql);
+  static void grant(const char* procedure);
+
+  // Posts the settlement through the posting run; its financial document of the kind asked.
+  void post(int cns, const std::string& document = "FCT");
+  // The i-th settlement of the company (1-based).
+  int settlement(int i) const { return company.first_settlement + i - 1; }
+
+  // A web request of the reversal window: scope (12), day number (8), settlement (8).
+  static std::string request(const std::string& scope, rt::Date fecha, int cns);
+  struct Web {
+    int code = -1;
+    std::vector<std::string> log;
+    bool has(const std::string& part) const;
+    std::string all() const;
+  };
+  Web web(const std::string& request);
+  Web reverse(int cns, rt::Date fecha = 0);  // 0: the day the run globals fix
+  // fn on a thread of its own under the script; the lines of the run log it showed.
+  std::vector<std::string> desktop(ui::ScriptDisplay& script, const std::function<void()>& fn);
+
+  static rt::Date today();
+  std::string state(int cns);
+
+  fixture::Company company;
+  Record rec;
+  std::string dir;
+};
+
+}  // namespace revtest
