@@ -6,10 +6,13 @@
 
 #include "platform/rt/picture.h"
 #include "platform/rt/text.h"
+#include "posting/posting.h"
 #include "reversal/run_steps.h"
 #include "shared/lqe.h"
+#include "shared/lqemov.h"
 #include "shared/module_globals.h"
 #include "shared/shared_settings.h"
+#include "suite/siblings/sql_literal.h"
 #include "suite/siblings/user_variables.h"
 #include "suite/tables.h"
 
@@ -176,7 +179,11 @@ bool return_to_pending(Run& r, rt::Date fecha) {
            " no se puedo hacer el PUT LQE:ESTADO " + LQE.ESTADO.text());
     return r.failed_call(row, "LQE " + std::to_string(r.cns));
   }
-  return true;
+  // The posting's keys are spent: a later posting of the settlement stores its own.
+  db::Table<LQEMOVRecord> keys;
+  return r.sql(keys, "DELETE FROM LQEMOV WHERE LQEMOV.CNSLQE = " + std::to_string(r.cns) +
+                         " AND LQEMOV.PROCESO = " + FNSQLFMT(posting::kProcess) +
+                         " AND LQEMOV.CLASE = " + FNSQLFMT("K"));
 }
 
 bool reverse(Run& r, rt::Date fecha) {

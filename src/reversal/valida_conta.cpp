@@ -49,7 +49,7 @@ bool valida_conta(Run& r) {
     if (!mcp.del()) return r.failed_call(mcp, "MCP " + key);
     ++removed;
   }
-  // The reversal stands without them: the counter-entries were not written either.
+  // Nothing of the posting's to remove: the reversal stands, the line says so.
   if (removed == 0) {
     r.paid = true;
     r.line(

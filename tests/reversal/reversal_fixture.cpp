@@ -92,15 +92,6 @@ bool PostingWithDocuments::financial(posting::Run& r) {
     FCTI.N_CUOTA = 1;
     FCTI.VR_TOTAL = r.net;
     if (!FCTI.add()) return false;
-  } else if (document == "CHQT") {
-    CHQT.clear();
-    CHQT.CNSCHQT = key;
-    CHQT.TABLA = "LQE";
-    CHQT.CNSTABLA = LQE.CNS;
-    CHQT.EMPLEADO = LQE.EMPLEADO.text();
-    CHQT.VALOR = r.net;
-    CHQT.ESTADO = "1";
-    if (!CHQT.add()) return false;
   } else if (document == "MBC") {
     MBC.clear();
     MBC.CNSMBC = key;
@@ -127,6 +118,8 @@ void RecordingUndo::begin_settlement(reversal::Run& r) {
   rec_.grouping = r.grouping;
   rec_.next_period = r.ANOSGT + r.MESSGT + r.PERSGT;
   rec_.date = rt::format(r.date, "@d6.");
+  rec_.actces = r.settings.Actces;
+  rec_.motor = r.settings.Motor;
   rec_.calls.push_back("begin");
 }
 
@@ -226,6 +219,8 @@ void ReversalTest::post(int cns, const std::string& document) {
   MemoryText det;
   PostingWithDocuments steps;
   steps.document = document;
+  // The payment order comes from the posting's closing.
+  variable("LQE:CREARCHQT", document == "CHQT" ? "S" : "N");
   LQE.clear();
   LQE.CNS = cns;
   ASSERT_TRUE(LQE.get(LQE.LQELLAVE0));

@@ -19,7 +19,8 @@
 namespace revtest {
 
 // The posting's steps with a voucher (a header MCP with two lines MCH) and a financial
-// document of the kind asked: "FCT" (invoice and instalment), "CHQT", "MBC" or "" (none).
+// document of the kind asked: "FCT" (invoice and instalment), "MBC" or "" (none); a payment
+// order ("CHQT") is made by the posting's closing.
 class PostingWithDocuments : public posting::PostingSteps {
  public:
   bool voucher(posting::Run& r) override;
@@ -33,6 +34,7 @@ struct Record {
   std::string fail_at;  // the step that fails, after writing an accounting line
   reversal::Posted posted;
   std::string division, voucher_type, book, grouping, next_period, date;
+  std::string actces, motor;  // the settings as the reversal read them
 };
 
 class RecordingUndo : public reversal::UndoSteps {

@@ -29,6 +29,7 @@ const V kAllSteps = {"start",
 TEST_F(ReversalTest, APostedSettlementIsUndoneInOrderAndReturnsToPending) {
   const int cns = settlement(1);
   post(cns);
+  const std::string docto_ref = value("SELECT LLAVE FROM LQEMOV WHERE TABLA = 'DOCTO_REF'");
   const Web w = reverse(cns);
   EXPECT_EQ(w.code, frame::kWebOk) << w.all();
   EXPECT_EQ(rec.calls, kAllSteps);
@@ -40,8 +41,10 @@ TEST_F(ReversalTest, APostedSettlementIsUndoneInOrderAndReturnsToPending) {
     EXPECT_EQ(value(std::string("SELECT ") + f + where), "") << f;
   EXPECT_EQ(value("SELECT ESTADO FROM EMP WHERE EMPLEADO = 'E000001'"), "");
   // The keys the posting stored, not rebuilt ones.
-  EXPECT_EQ(rec.posted.DOCTO_REF, value("SELECT LLAVE FROM LQEMOV WHERE TABLA = 'DOCTO_REF'"));
-  EXPECT_FALSE(rec.posted.DOCTO_REF.empty());
+  EXPECT_EQ(rec.posted.DOCTO_REF, docto_ref);
+  EXPECT_FALSE(docto_ref.empty());
+  // and spent: a later posting stores its own.
+  EXPECT_EQ(count("SELECT COUNT(*) FROM LQEMOV WHERE CLASE = 'K'"), 0);
   ASSERT_EQ(rec.posted.vouchers.size(), 1u);
   EXPECT_EQ(rec.posted.vouchers[0].key, "MCP" + std::to_string(cns));
   EXPECT_TRUE(
