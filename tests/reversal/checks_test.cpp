@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
              {},
              "Empleado E000001 ACTIVO REVISE"},
         Case{"NoRetirementDate",
-             {"UPDATE EMP SET F_RETIRO = 0"},
+             {"UPDATE EMP SET F_RETIRO = NULL"},
              {},
              "Empleado E000001 SIN FECHA DE RETIRO"},
         Case{"AccumulationPeriodMissing",
@@ -117,8 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
              kNative,
              "Periodo contable 202603 cerrado - Revise"},
         Case{"DateOutsideTheAccountingPeriod",
-             {kCpc + "F_INICIAL = " + std::to_string(rt::to_yyyymmdd(rt::date(3, 21, 2026))) +
-              kMarch},
+             {kCpc + "F_INICIAL = F_INICIAL + 20" + kMarch},  // from the 21st
              kNative,
              "Peridodo de contable no corresponde a la Fecha de devolución de la liquidacion. "
              "Periodo Acumulacion 20260301 fecha contable 15.03.2026"},

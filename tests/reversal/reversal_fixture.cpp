@@ -285,3 +285,14 @@ std::string ReversalTest::state(int cns) {
 }
 
 }  // namespace revtest
+
+namespace revtest {
+
+LQERecord ReversalTest::header(int cns) {
+  db::Table<LQERecord> h;
+  h.CNS = cns;
+  EXPECT_TRUE(h.get(h.LQELLAVE0));
+  return h;
+}
+
+}  // namespace revtest

@@ -13,6 +13,7 @@
 #include "platform/ui/script_display.h"
 #include "posting/posting_steps.h"
 #include "reversal/undo_steps.h"
+#include "shared/lqe.h"
 #include "support/db_fixture.h"
 #include "support/fixture/settlements.h"
 
@@ -93,6 +94,7 @@ class ReversalTest : public dbtest::DbTest {
 
   static rt::Date today();
   std::string state(int cns);
+  static LQERecord header(int cns);
 
   fixture::Company company;
   Record rec;

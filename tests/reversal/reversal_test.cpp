@@ -36,7 +36,7 @@ TEST_F(ReversalTest, APostedSettlementIsUndoneInOrderAndReturnsToPending) {
   const std::string where = " FROM LQE WHERE CNS = " + std::to_string(cns);
   EXPECT_EQ(state(cns), "");
   EXPECT_EQ(value("SELECT OBSERVACION" + where), "D");
-  EXPECT_EQ(count("SELECT F_SUSTITUCION" + where), rt::to_yyyymmdd(today()));
+  EXPECT_EQ(header(cns).F_SUSTITUCION.value(), today());
   for (const char* f : {"CNSFINANCIERO", "DESTINOFINANCIERO", "DOCUMENTO", "ANO", "MES"})
     EXPECT_EQ(value(std::string("SELECT ") + f + where), "") << f;
   EXPECT_EQ(value("SELECT ESTADO FROM EMP WHERE EMPLEADO = 'E000001'"), "");
