@@ -50,7 +50,7 @@ std::vector<std::string> lines_of(const std::string& file) {
 }  // namespace
 
 bool PostingWithDocuments::voucher(posting::Run& r) {
-  const std::string cns = LQE.CNS.text();
+  const std::string cns = LQE.CNS.text() + suffix();
   MCP.clear();
   MCP.MCPCNS = "MCP" + cns;
   MCP.COMPROBANTE = r.voucher_type;
@@ -76,7 +76,7 @@ bool PostingWithDocuments::voucher(posting::Run& r) {
 }
 
 bool PostingWithDocuments::financial(posting::Run& r) {
-  const std::string key = document + LQE.CNS.text();
+  const std::string key = document + LQE.CNS.text() + suffix();
   if (document == "FCT") {
     FCT.clear();
     FCT.CNSFCT = key;
@@ -219,6 +219,7 @@ void ReversalTest::post(int cns, const std::string& document) {
   MemoryText det;
   PostingWithDocuments steps;
   steps.document = document;
+  steps.round = ++posts_;
   // The payment order comes from the posting's closing.
   variable("LQE:CREARCHQT", document == "CHQT" ? "S" : "N");
   LQE.clear();

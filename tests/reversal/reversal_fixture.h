@@ -27,6 +27,10 @@ class PostingWithDocuments : public posting::PostingSteps {
   bool voucher(posting::Run& r) override;
   bool financial(posting::Run& r) override;
   std::string document = "FCT";
+  int round = 1;  // a settlement posted again after its reversal gets documents of its own
+
+ private:
+  std::string suffix() const { return round == 1 ? "" : "-" + std::to_string(round); }
 };
 
 // What the recording steps saw and did.
@@ -99,6 +103,9 @@ class ReversalTest : public dbtest::DbTest {
   fixture::Company company;
   Record rec;
   std::string dir;
+
+ private:
+  int posts_ = 0;
 };
 
 }  // namespace revtest

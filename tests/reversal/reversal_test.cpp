@@ -60,3 +60,76 @@ TEST_F(ReversalTest, APostedSettlementIsUndoneInOrderAndReturnsToPending) {
 
 }  // namespace
 }  // namespace revtest
+
+namespace revtest {
+namespace {
+
+// A step that fails takes everything of the reversal back, whichever it is; the next attempt
+// runs every step once and completes.
+TEST_F(ReversalTest, AFailedStepLeavesTheSettlementAsPostedAndTheNextAttemptCompletes) {
+  const int cns = settlement(1);
+  post(cns);
+  const int keys = count("SELECT COUNT(*) FROM LQEMOV WHERE CLASE = 'K'");
+  for (const char* step :
+       {"crear_contabilidad", "mov_financiero", "social_security", "updateemp", "procesamcn"}) {
+    rec.fail_at = step;
+    rec.calls.clear();
+    const Web w = reverse(cns);
+    EXPECT_EQ(w.code, frame::kWebFailed) << step << "\n" << w.all();
+    EXPECT_TRUE(w.has(" FINALIZA PROCESO PROCEDURE RETURN")) << step;
+    EXPECT_EQ(rec.calls.back(), step);
+    EXPECT_EQ(state(cns), "2") << step;
+    EXPECT_EQ(value("SELECT OBSERVACION FROM LQE WHERE CNS = " + std::to_string(cns)), "") << step;
+    EXPECT_EQ(value("SELECT ESTADO FROM EMP WHERE EMPLEADO = 'E000001'"), "R") << step;
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MCN WHERE DOCTO_REF LIKE 'REVERSA%'"), 0) << step;
+    EXPECT_EQ(count("SELECT COUNT(*) FROM LQEMOV WHERE CLASE = 'K'"), keys) << step;
+  }
+  rec.fail_at.clear();
+  rec.calls.clear();
+  EXPECT_EQ(reverse(cns).code, frame::kWebOk);
+  EXPECT_EQ(rec.calls, kAllSteps);
+  EXPECT_EQ(state(cns), "");
+  // Reversed once: a second reversal is refused and runs no step.
+  rec.calls.clear();
+  const Web again = reverse(cns);
+  EXPECT_EQ(again.code, frame::kWebRefused);
+  EXPECT_TRUE(again.has("NO SE PUEDE DEVOLVER PORQUE ESTADO DIFERENTE DE AUTORIZADA"));
+  EXPECT_EQ(rec.calls, V{"start"});
+}
+
+// A re-settlement keeps its accumulations, retirement records, work clothing and
+// social-security novelty; the social-security mark of a completed reversal.
+TEST_F(ReversalTest, ResettlementsAndTheSocialSecurityMarkChooseTheirSteps) {
+  const V without_ss = {
+      "start",     "begin",          "crear_contabilidad",   "ver_desacumular",   "ver_mlqe",
+      "verces",    "mov_financiero", "registro_reversa_acu", "retirement_record", "cancela_dte",
+      "updateemp", "procesamcn"};
+  const V resettlement = {"start",           "begin",     "crear_contabilidad",
+                          "ver_desacumular", "ver_mlqe",  "verces",
+                          "mov_financiero",  "updateemp", "procesamcn"};
+  struct Row {
+    const char* indreliq;
+    const char* indafectss;
+    V steps;
+    const char* mark;
+  };
+  const int cns = settlement(1);
+  for (const Row& row : {Row{" ", "1", kAllSteps, "S"}, Row{" ", "0", kAllSteps, "A"},
+                         Row{" ", "N", without_ss, "N"}, Row{" ", "T", without_ss, "T"},
+                         Row{"1", "1", resettlement, "1"}, Row{"2", "0", resettlement, "0"}}) {
+    post(cns);
+    exec(std::string("UPDATE LQE SET INDRELIQ = '") + row.indreliq + "', INDAFECTSS = '" +
+         row.indafectss + "'");
+    rec.calls.clear();
+    const Web w = reverse(cns);
+    const std::string what = std::string("'") + row.indreliq + "' '" + row.indafectss + "'";
+    EXPECT_EQ(w.code, frame::kWebOk) << what << "\n" << w.all();
+    EXPECT_EQ(rec.calls, row.steps) << what;
+    EXPECT_EQ(value("SELECT INDAFECTSS FROM LQE WHERE CNS = " + std::to_string(cns)), row.mark)
+        << what;
+    exec("UPDATE LQE SET INDRELIQ = ' ', INDAFECTSS = 'S', OBSERVACION = ' '");
+  }
+}
+
+}  // namespace
+}  // namespace revtest
