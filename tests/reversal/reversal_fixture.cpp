@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "frame/web_mode.h"
 #include "platform/db/scalar.h"
@@ -20,7 +19,7 @@
 #include "suite/siblings/sibling_windows.h"
 #include "suite/tables.h"
 #include "suite/tables/run_log.h"
-#include "support/script_opener.h"
+#include "support/run_logs.h"
 
 namespace revtest {
 namespace {
@@ -39,13 +38,6 @@ class MemoryText : public posting::VoucherText {
   bool add(std::string_view) override { return true; }
   bool flush() override { return true; }
 };
-
-std::vector<std::string> lines_of(const std::string& file) {
-  std::ifstream in(file);
-  std::vector<std::string> out;
-  for (std::string l; std::getline(in, l);) out.push_back(l);
-  return out;
-}
 
 }  // namespace
 
@@ -256,7 +248,7 @@ ReversalTest::Web ReversalTest::web(const std::string& request) {
   std::filesystem::remove(file);
   Web w;
   w.code = frame::run_web("Wnld:WinLQEDev", request, file);
-  w.log = lines_of(file);
+  w.log = testsupport::lines_of_file(file);
   ZEF.PROCESO_WEB = "";
   return w;
 }
@@ -267,14 +259,7 @@ ReversalTest::Web ReversalTest::reverse(int cns, rt::Date fecha) {
 
 std::vector<std::string> ReversalTest::desktop(ui::ScriptDisplay& script,
                                                const std::function<void()>& fn) {
-  testsupport::ScriptOpener opener(script);
-  {
-    ui::ScopedDisplay on(script);
-    const int t = proc::start(fn);
-    EXPECT_TRUE(proc::join(t, std::chrono::seconds(60)));
-  }
-  const auto shown = script.files_opened();
-  return shown.empty() ? std::vector<std::string>{} : lines_of(shown.back());
+  return testsupport::run_on_desktop(script, fn);
 }
 
 rt::Date ReversalTest::today() {
