@@ -24,19 +24,10 @@
 namespace revtest {
 namespace {
 
-class QuietOutput : public posting::Output {
+class Lines : public run::Log {
  public:
-  bool web() const override { return true; }
-  void line(std::string_view t) override { lines += std::string(t) + "\n"; }
-  void box(std::string_view, std::string_view) override {}
-  std::string lines;
-};
-
-class MemoryText : public posting::VoucherText {
- public:
-  bool recreate(std::string_view, std::string&) override { return true; }
-  bool add(std::string_view) override { return true; }
-  bool flush() override { return true; }
+  void line(std::string_view t) override { text += std::string(t) + "\n"; }
+  std::string text;
 };
 
 }  // namespace
@@ -207,8 +198,6 @@ void ReversalTest::grant(const char* procedure) {
 }
 
 void ReversalTest::post(int cns, const std::string& document) {
-  QuietOutput out;
-  MemoryText det;
   PostingWithDocuments steps;
   steps.document = document;
   steps.round = ++posts_;
@@ -218,8 +207,12 @@ void ReversalTest::post(int cns, const std::string& document) {
   LQE.CNS = cns;
   ASSERT_TRUE(LQE.get(LQE.LQELLAVE0));
   GLO.TIPO_LIQ = "Particular";
-  ASSERT_TRUE(posting::run_posting(out, det, steps)) << out.lines;
-  ASSERT_EQ(state(cns), "2") << out.lines;
+  Lines log;
+  {
+    run::Context ctx(posting::kProcess, run::Mode::Web, log);
+    ASSERT_TRUE(posting::run_posting(ctx, nullptr, steps)) << log.text;
+  }
+  ASSERT_EQ(state(cns), "2") << log.text;
   LQE.clear();
 }
 
