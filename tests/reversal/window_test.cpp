@@ -12,9 +12,7 @@
 namespace revtest {
 namespace {
 
-bool has(const std::vector<std::string>& log, const std::string& part) {
-  return testsupport::has_line(log, part);
-}
+using testsupport::has_line;
 
 class WindowTest : public ReversalTest {
  protected:
@@ -58,11 +56,11 @@ TEST_F(WindowTest, AcceptReversesOnTheChosenDateAndShowsTheLog) {
   EXPECT_EQ(state(cns), "");
   EXPECT_EQ(header(cns).F_SUSTITUCION.value(), rt::date(3, 25, 2026));
   EXPECT_EQ(rec.date, "25.03.2026");
-  EXPECT_TRUE(has(log,
-                  "Para el Proceso Wnld:WinLQEDev - Devolucion de Liquidaciones Definivas "
-                  "20.03.2026"));
-  EXPECT_TRUE(has(log, "        Tipo de Proceso Particular"));
-  EXPECT_TRUE(has(log, " LOC:HORAFIN "));
+  EXPECT_TRUE(has_line(log,
+                       "Para el Proceso Wnld:WinLQEDev - Devolucion de Liquidaciones Definivas "
+                       "20.03.2026"));
+  EXPECT_TRUE(has_line(log, "        Tipo de Proceso Particular"));
+  EXPECT_TRUE(has_line(log, " LOC:HORAFIN "));
   EXPECT_TRUE(script.messages().empty());
 }
 
@@ -78,7 +76,7 @@ TEST_F(WindowTest, AClassifiedReversalIsRefusedWithItsBox) {
   ASSERT_EQ(script.messages().size(), 1u);
   EXPECT_EQ(script.messages()[0].request.caption, "Atencion");
   EXPECT_EQ(state(cns), "2");
-  EXPECT_TRUE(has(log, " LOC:HORAFIN "));
+  EXPECT_TRUE(has_line(log, " LOC:HORAFIN "));
 }
 
 // On the desktop a refusal shows its box and writes its line; a paid settlement only its box.
@@ -92,7 +90,7 @@ TEST_F(WindowTest, RefusalsShowTheirBoxes) {
   std::vector<std::string> log = open(script, cns);
   ASSERT_TRUE(script.ok()) << script.report();
   EXPECT_EQ(script.messages().at(0).request.caption, "REVISE");
-  EXPECT_TRUE(has(log, "Empleado E000001 ACTIVO REVISE"));
+  EXPECT_TRUE(has_line(log, "Empleado E000001 ACTIVO REVISE"));
 
   exec("UPDATE EMP SET ESTADO = 'R'");
   exec("UPDATE FCT SET ACUM_PAG = 10");
@@ -102,8 +100,8 @@ TEST_F(WindowTest, RefusalsShowTheirBoxes) {
   log = open(paid, cns);
   ASSERT_TRUE(paid.ok()) << paid.report();
   EXPECT_EQ(paid.messages().at(0).request.caption, "Atencion");
-  EXPECT_FALSE(has(log, "Ya se realizo un pago"));
-  EXPECT_TRUE(has(log, " liquidación ya pagada no es posible devolver"));
+  EXPECT_FALSE(has_line(log, "Ya se realizo un pago"));
+  EXPECT_TRUE(has_line(log, " liquidación ya pagada no es posible devolver"));
   EXPECT_EQ(state(cns), "2");
 }
 
