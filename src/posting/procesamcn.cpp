@@ -43,14 +43,14 @@ VoucherSource voucher_source(const Run& r) {
   return s;
 }
 
-bool procesamcn(Run& r) {
+bool procesamcn(Run& r, AccountLookups& accounts) {
   r.traced(std::string(44, ' '));
   r.traced(" PROCESAMCN CONTABILIZA " + r.settings.CONTABILIZA + " LQE:FECHACTABLE " +
            log_date(LQE.FECHACTABLE) + " Kllg:NativaMCH " + number_text(r.settings.NativaMCH));
   if (r.settings.NativaMCH == 0) return true;
   RunVoucherContext ctx(r);
   Preparation p;
-  if (!pasarmch(r, ctx, p)) return false;
+  if (!pasarmch(r, ctx, accounts, p)) return false;
   const std::string employee = rt::trim(LQE.EMPLEADO.text());
   if (p.debit != p.credit) {
     const std::string t = " Exportacion con diferencia entre debitos y Cretidos, Debitos " +
@@ -60,7 +60,7 @@ bool procesamcn(Run& r) {
   }
   const AccountBook where = account_book(r);
   std::string failed;
-  if (!validarqmch(ctx, p.lines, where, failed)) {
+  if (!validarqmch(ctx, accounts, p.lines, where, failed)) {
     r.refuse(" Exportacion No Generada " + failed,
              " PARA LA LIQUIDACION DEL EMPLEADO " + employee + " EXPORTACION NO GENERADA ",
              "REVISE");

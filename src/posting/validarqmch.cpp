@@ -2,7 +2,6 @@
 #include "platform/rt/text.h"
 #include "posting/voucher_lines.h"
 #include "suite/siblings/sql_literal.h"
-#include "suite/tables.h"
 
 namespace posting {
 namespace {
@@ -22,8 +21,8 @@ void add_failure(std::string& failed, const std::string& what) {
 
 }  // namespace
 
-bool validarqmch(VoucherContext& ctx, const VoucherLines& lines, const AccountBook& where,
-                 std::string& failed) {
+bool validarqmch(VoucherContext& ctx, AccountLookups& accounts, const VoucherLines& lines,
+                 const AccountBook& where, std::string& failed) {
   failed.clear();
   ctx.traced(std::string(48, ' '));
   ctx.traced("----------------ValidarQMCH---------------------");
@@ -33,14 +32,9 @@ bool validarqmch(VoucherContext& ctx, const VoucherLines& lines, const AccountBo
   }
   const std::string book = rt::trim(where.book);
   bool error = false;
-  db::Table<CUERecord> cue;
   for (const auto& [key, line] : lines) {
     const std::string account = rt::trim(key.CUENTA);
-    cue.clear();
-    cue.COMPANIA = where.company;
-    cue.CUENTA = key.CUENTA;
-    cue.LIBRO = book;
-    if (!cue.get(cue.CUELLAVE)) {
+    if (!accounts.in_book(where.company, key.CUENTA, book).found) {
       ctx.line(" CUENTA " + account + " LIBRO " + rt::left(rt::cut(where.book, 16), 16) +
                " NO EXISTENTE EN PLAN DE CUENTA - REVISE");
       add_failure(failed, "CUE.COMPANIA = " + FNSQLFMT(where.company) +

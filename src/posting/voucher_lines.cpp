@@ -5,7 +5,6 @@
 #include "platform/rt/text.h"
 #include "posting/voucher_lines.h"
 #include "shared/module_globals.h"
-#include "suite/tables.h"
 
 namespace posting {
 
@@ -38,25 +37,20 @@ std::string key_text(std::string_view s) {
 }
 
 // The withholding concept of the line's account in the book, else the text's own.
-void withholding(VoucherLine& line, const VoucherLineKey& key, const McptxtEntry& text,
-                 const AccountBook& where) {
-  db::Table<CUERecord> cue;
-  cue.clear();
-  cue.COMPANIA = where.company;
-  cue.CUENTA = key.CUENTA;
-  cue.LIBRO = rt::trim(where.book);
-  if (cue.get(cue.CUELLAVE) && cue.IND_RETENCION.value() == 1)
-    line.CPTORETEN = rt::trim(cue.CPTORETEN.text());
+void withholding(AccountLookups& accounts, VoucherLine& line, const VoucherLineKey& key,
+                 const McptxtEntry& text, const AccountBook& where) {
+  const AccountLookups::BookAccount& a = accounts.in_book(where.company, key.CUENTA, where.book);
+  if (a.found && a.withholding == 1) line.CPTORETEN = a.cptoreten;
   if (rt::trim(line.CPTORETEN).empty()) line.CPTORETEN = rt::trim(text.CPTORETEN);
 }
 
 }  // namespace
 
-bool add_voucher_line(VoucherContext& ctx, VoucherLines& lines, const McptxtKey& from,
-                      const McptxtEntry& text, const AccountBook& where) {
+bool add_voucher_line(VoucherContext& ctx, AccountLookups& accounts, VoucherLines& lines,
+                      const McptxtKey& from, const McptxtEntry& text, const AccountBook& where) {
   IndexValues v = index_values(from, text.NIVEL);
   std::string indices;
-  if (!account_indices(ctx, rt::trim(GLO.CIAUSR.text()), from.CUENTA, indices)) return false;
+  if (!accounts.indices(ctx, rt::trim(GLO.CIAUSR.text()), from.CUENTA, indices)) return false;
   prune(v, indices);
 
   VoucherLineKey key;
@@ -82,7 +76,7 @@ bool add_voucher_line(VoucherContext& ctx, VoucherLines& lines, const McptxtKey&
   line.TASA = text.TASA;
   line.VALOROTRO = text.VALOROTRO;
   line.PORCENTAJE = text.PORCENTAJE;
-  withholding(line, key, text, where);
+  withholding(accounts, line, key, text, where);
   line.REFERENCIA2 = rt::trim(text.REFERENCIA2MCH);
   line.REFERENCIA1 = rt::trim(text.REFERENCIA1MCH);
   line.BANCO_G = text.BANCO_G;

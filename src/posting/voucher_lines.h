@@ -8,17 +8,19 @@
 // lines or the payables; a counter-voucher adds every text of its own list:
 //
 //   VoucherLines lines;
+//   AccountLookups accounts;  // the run's (account_lookups.h)
 //   const AccountBook where{rt::upper(rt::trim(GLO.CIAUSR.text())), book};
 //   for (const auto& [key, text] : counter_texts)
-//     if (!add_voucher_line(ctx, lines, key, text, where)) return false;  // SQL failed
+//     if (!add_voucher_line(ctx, accounts, lines, key, text, where)) return false;  // SQL
 //   std::string failed;
-//   if (!validarqmch(ctx, lines, where, failed)) ...refuse, logging failed...
+//   if (!validarqmch(ctx, accounts, lines, where, failed)) ...refuse, logging failed...
 //   native_voucher(ctx, lines, {}, source, policy, made);                 // native_voucher.h
 #include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
 
+#include "posting/account_lookups.h"
 #include "posting/analysis_indices.h"
 #include "posting/mcptxt.h"
 #include "posting/voucher_context.h"
@@ -62,13 +64,13 @@ struct AccountBook {
 };
 
 // Adds the voucher text (key, text) to the lines. False when a statement failed.
-bool add_voucher_line(VoucherContext& ctx, VoucherLines& lines, const McptxtKey& key,
-                      const McptxtEntry& text, const AccountBook& where);
+bool add_voucher_line(VoucherContext& ctx, AccountLookups& accounts, VoucherLines& lines,
+                      const McptxtKey& key, const McptxtEntry& text, const AccountBook& where);
 
 // ValidarQMCH: every line's account must exist in the book and every index it requires be
 // filled. Logs each failing check; false when any failed, with what failed (the account
 // lookups and the blank indices, for the refusal line) in failed.
-bool validarqmch(VoucherContext& ctx, const VoucherLines& lines, const AccountBook& where,
-                 std::string& failed);
+bool validarqmch(VoucherContext& ctx, AccountLookups& accounts, const VoucherLines& lines,
+                 const AccountBook& where, std::string& failed);
 
 }  // namespace posting

@@ -15,12 +15,12 @@ struct Preparation {
 // PasarMCH: routes every text of Run::MCPTXT through its account's relations (PUCR) into the
 // voucher lines or the payables (Run::QFCT, made anew), and empties the texts. False when a
 // statement failed.
-bool pasarmch(Run& r, VoucherContext& ctx, Preparation& p);
+bool pasarmch(Run& r, VoucherContext& ctx, AccountLookups& accounts, Preparation& p);
 
 // PROCESAMCN: PasarMCH, the balance check, ValidarQMCH, then the native voucher or the
 // stored-procedure posting (LQE:CONTNIIF 'S' or 'F'). Leaves what it made in Run::vouchers,
 // voucher_document and voucher_key.
-bool procesamcn(Run& r);
+bool procesamcn(Run& r, AccountLookups& accounts);
 
 // Where the posting looks up the accounts of its lines: the user's company, or the
 // settlement's division when the companies are divisions (GLO:TRCINDICECIA "DIVISION").

@@ -7,7 +7,14 @@ namespace {
 
 class PostingVoucherSteps : public VoucherSteps {
  public:
-  bool voucher(Run& r) override { return procesamcn(r); }
+  bool start(Run&) override {
+    accounts_ = {};
+    return true;
+  }
+  bool voucher(Run& r) override { return procesamcn(r, accounts_); }
+
+ private:
+  AccountLookups accounts_;  // the run's
 };
 
 }  // namespace

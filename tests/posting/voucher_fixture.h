@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "posting/account_lookups.h"
 #include "posting/posting_fixture.h"
 #include "posting/voucher_context.h"
 
@@ -40,6 +41,7 @@ class VoucherTest : public dbtest::DbTest {
   RecordingSteps steps;
   posting::Run run{out, det, steps};
   posting::RunVoucherContext ctx{run};
+  posting::AccountLookups accounts;
 };
 
 }  // namespace postingtest

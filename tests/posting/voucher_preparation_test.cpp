@@ -39,7 +39,7 @@ TEST_F(Prep, TextsGoToTheVoucherLinesOrThePayablesByTheirAccountsRelations) {
   text("2390", "C", 100);
   text("1105", "C", 50);
   posting::Preparation p;
-  ASSERT_TRUE(posting::pasarmch(run, ctx, p)) << out.all();
+  ASSERT_TRUE(posting::pasarmch(run, ctx, accounts, p)) << out.all();
   EXPECT_TRUE(run.MCPTXT.empty());
   std::vector<std::string> lines;
   for (const auto& [k, l] : p.lines) lines.push_back(k.CUENTA + " " + k.TIPO);
@@ -85,7 +85,7 @@ TEST_F(Prep, AnAccountKeepsOnlyTheIndicesItRequires) {
     run.MCPTXT.merge(k, e);
   }
   posting::Preparation p;
-  ASSERT_TRUE(posting::pasarmch(run, ctx, p)) << out.all();
+  ASSERT_TRUE(posting::pasarmch(run, ctx, accounts, p)) << out.all();
   ASSERT_EQ(p.lines.size(), 3u);
   auto it = p.lines.begin();
   EXPECT_EQ(it->first.COMPROBANTE, "LQ");  // keys trimmed and upper-cased
@@ -111,7 +111,7 @@ TEST_F(Prep, TextsOfOneLineAreSummedAndTheLineTakesTheAccountsWithholding) {
   text("5105", "D", 60.05, "CC1", "T1");
   text("5105", "D", 40.05, "CC1", "T2").DETALLEMCH = "otra";  // the third party is not kept
   posting::Preparation p;
-  ASSERT_TRUE(posting::pasarmch(run, ctx, p)) << out.all();
+  ASSERT_TRUE(posting::pasarmch(run, ctx, accounts, p)) << out.all();
   const posting::VoucherLine* debit = line_of(p, "5105", "DB");
   ASSERT_NE(debit, nullptr);
   EXPECT_EQ(debit->VALOR, 10010);
@@ -128,7 +128,7 @@ TEST_F(Prep, PayablesOfOneImputationAndCounterpartShareAnEntryInWholeUnits) {
   text("2505", "D", 700, "CC2");  // another text, the same payable
   text("2505", "D", 1234.56, "CC1", "T2");
   posting::Preparation p;
-  ASSERT_TRUE(posting::pasarmch(run, ctx, p)) << out.all();
+  ASSERT_TRUE(posting::pasarmch(run, ctx, accounts, p)) << out.all();
   ASSERT_EQ(run.QFCT.size(), 2u);
   EXPECT_EQ(run.QFCT[0].VALOR, -200);
   EXPECT_EQ(run.QFCT[0].DBCR, "DB");  // turned over with the sign
@@ -143,7 +143,7 @@ class Refusal : public VoucherTest {
   bool voucher() {
     LQE.clear();
     LQE.EMPLEADO = "E000001";
-    return posting::procesamcn(run);
+    return posting::procesamcn(run, accounts);
   }
 };
 
@@ -246,7 +246,7 @@ TEST_F(Refusal, WithoutTheNativeSwitchNothingHappensAndStoredProcedureSettingsGo
   text("2505", "C", 100);
   r.MCPTXT = run.MCPTXT;
   LQE.clear();
-  EXPECT_TRUE(posting::procesamcn(r)) << out.all();
+  EXPECT_TRUE(posting::procesamcn(r, accounts)) << out.all();
   EXPECT_EQ(sp.calls, 1);
   EXPECT_EQ(count("SELECT COUNT(*) FROM MCH"), 0);
 }
