@@ -1,11 +1,13 @@
 // The reversal of settlements the posting run posted, as the web process asks for it: the
 // undo steps in their order, the header back to pending, and nothing of a reversal that fails.
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "frame/web_mode.h"
 #include "platform/rt/text.h"
 #include "reversal_fixture.h"
+#include "shared/run.h"
 
 namespace revtest {
 namespace {
@@ -95,6 +97,21 @@ TEST_F(ReversalTest, AFailedStepLeavesTheSettlementAsPostedAndTheNextAttemptComp
   EXPECT_EQ(again.code, frame::kWebRefused);
   EXPECT_TRUE(again.has("NO SE PUEDE DEVOLVER PORQUE ESTADO DIFERENTE DE AUTORIZADA"));
   EXPECT_EQ(rec.calls, V{"start"});
+}
+
+// One long run per company: while another holds the company's turn the reversal is refused
+// and changes nothing.
+TEST_F(ReversalTest, AnotherRunOfTheCompanyKeepsTheReversalOut) {
+  const int cns = settlement(1);
+  post(cns);
+  shared::Run other("KLQD015", run::Mode::Web);
+  ASSERT_TRUE(other.take_turn(fixture::kCompany));
+  Web w;
+  std::thread([&] { w = reverse(cns); }).join();
+  EXPECT_EQ(w.code, frame::kWebRefused) << w.all();
+  EXPECT_TRUE(w.has("Ya está en curso KLQD015")) << w.all();
+  EXPECT_EQ(state(cns), "2");
+  EXPECT_TRUE(rec.calls.empty());
 }
 
 // A re-settlement keeps its accumulations, retirement records, work clothing and

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "browse_fixture.h"
 #include "frame/frame.h"
 #include "platform/rt/picture.h"
 #include "platform/ui/window.h"
@@ -62,6 +63,31 @@ TEST_F(WindowTest, AcceptReversesOnTheChosenDateAndShowsTheLog) {
   EXPECT_TRUE(has_line(log, "        Tipo de Proceso Particular"));
   EXPECT_TRUE(has_line(log, " LOC:HORAFIN "));
   EXPECT_TRUE(script.messages().empty());
+}
+
+// From the browse of posted settlements through the window to the browse of reversed ones.
+TEST_F(WindowTest, TheReversedSettlementMovesFromThePostedBrowseToTheReversedOne) {
+  for (const char* p : {"Wnld:BrwLqeDEV", "Wnld:SlcLqeDEV"}) grant(p);
+  post(settlement(1));
+  post(settlement(2));
+  ui::ScriptDisplay script;
+  std::vector<std::string> before, after, reversed;
+  script.window("KLLD065")
+      .inspect([&](ui::Window& w) { before = browsetest::column_of(w, "?LIST", 1); })
+      .pick("?LIST", 2)
+      .press("?BUTTON8")
+      .inspect([&](ui::Window& w) { after = browsetest::column_of(w, "?LIST", 1); })
+      .press("?CLOSE");
+  script.window("KLLD066").press("?BUTTON2");
+  desktop(script, [] { Wnld_BrwLqeDEV(); });
+  script.window("KLLD068")
+      .inspect([&](ui::Window& w) { reversed = browsetest::column_of(w, "?LIST", 1); })
+      .press("?CLOSE");
+  desktop(script, [] { Wnld_SlcLqeDEV(); });
+  ASSERT_TRUE(script.ok()) << script.report();
+  EXPECT_EQ(before, (std::vector<std::string>{"E000001", "E000002"}));
+  EXPECT_EQ(after, std::vector<std::string>{"E000001"});
+  EXPECT_EQ(reversed, std::vector<std::string>{"E000002"});
 }
 
 // "Clasificado" is refused with its box and the window closes; the settlement stays posted.
