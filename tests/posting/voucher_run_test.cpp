@@ -119,5 +119,17 @@ TEST_F(VoucherRun, ASettlementACentOffIsRefusedAndRolledBackWithItsVoucher) {
   EXPECT_EQ(count("SELECT COUNT(*) FROM MCH"), 4);
 }
 
+TEST_F(VoucherRun, OnTheDesktopEachHeaderAndTheRefusalShowTheirBoxes) {
+  out.web_mode = false;
+  texts.unbalanced = fixture::employee(2);
+  EXPECT_FALSE(post_global());
+  EXPECT_EQ(out.boxes,
+            (std::vector<std::string>{
+                "PARA LA NOMINA 0101 PERRIODO 202603 DEL COMPROBANTE LQ GENERANDO DOCUMENTO 1 "
+                " CONTINUAR",
+                " Exportacion con diferencia entre debitos y Cretidos, Debitos 350400.03 Creditos "
+                "350400 EXPORTACION NO GENERADA REVISE"}));
+}
+
 }  // namespace
 }  // namespace postingtest
