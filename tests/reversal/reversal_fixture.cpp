@@ -95,6 +95,7 @@ bool PostingWithDocuments::financial(posting::Run& r) {
 
 void RecordingUndo::begin_settlement(reversal::Run& r) {
   rec_.posted = r.posted;
+  rec_.doc = r.doc;
   rec_.division = r.DIVISION;
   rec_.voucher_type = r.voucher_type;
   rec_.book = r.book;

@@ -38,6 +38,7 @@ struct Record {
   std::vector<std::string> calls;
   std::string fail_at;  // the step that fails, after writing an accounting line
   reversal::Posted posted;
+  reversal::Document doc;  // the reversal's own document
   std::string division, voucher_type, book, grouping, next_period, date;
   std::string actces, motor;  // the settings as the reversal read them
 };

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "frame/web_mode.h"
 #include "reversal/borrar_fct.h"
 #include "reversal_fixture.h"
@@ -74,6 +76,45 @@ TEST_F(ReversalTest, UnpaidDocumentsOfEachKindAreReversed) {
     EXPECT_EQ(state(cns), "") << document;
     exec("UPDATE LQE SET OBSERVACION = ' '");
   }
+}
+
+// An integrated reversal numbers its own document and builds its keys from it; a native
+// reversal that is not integrated takes no number but still checks the reversal month.
+TEST_F(ReversalTest, TheIntegratedReversalNumbersItsOwnDocument) {
+  const int cns = settlement(1);
+  variable("Kllg:NativaMCH", "1", "Numerica");
+  struct Row {
+    const char* indreliq;
+    std::string text, text2;
+  };
+  for (const Row& row : {Row{" ", "DPE000001-20260315-", "DPE000001-"},
+                         Row{"1", "DRE000001-20260315-", ""}, Row{"2", "DRME000001-260315-", ""}}) {
+    post(cns);
+    exec(std::string("UPDATE LQE SET INDRELIQ = '") + row.indreliq + "'");
+    const Web w = reverse(cns);
+    ASSERT_EQ(w.code, frame::kWebOk) << w.all();
+    const reversal::Document& d = rec.doc;
+    const std::string n8 = fmt::format("{:08}", d.number);
+    EXPECT_GT(d.number, 0);
+    EXPECT_EQ(d.STRING, row.text + n8);
+    EXPECT_EQ(d.STRING2, row.text2.empty() ? d.STRING : row.text2 + n8);
+    EXPECT_EQ(d.DOCTO_REF, d.STRING);
+    EXPECT_EQ(d.CNSTABLA, "20260320260301LQ-" + d.STRING);
+    EXPECT_EQ(d.IDAFILIADO, "CIA120260320260301-" + d.STRING);
+    EXPECT_EQ(d.DETALLEMCP, "DACDLQE20260320260301LQ-" + d.STRING);
+    exec("UPDATE LQE SET INDRELIQ = ' ', OBSERVACION = ' '");
+  }
+  // Not integrated: no number, no keys; the reversal month is still checked.
+  variable("Lqe:DevIntegrada", "N");
+  post(cns);
+  const Web late = reverse(cns, rt::date(2, 27, 2026));
+  EXPECT_EQ(late.code, frame::kWebRefused);
+  EXPECT_TRUE(late.has("es menor al mes actual")) << late.all();
+  const Web w = reverse(cns);
+  ASSERT_EQ(w.code, frame::kWebOk) << w.all();
+  EXPECT_EQ(rec.doc.number, 0);
+  EXPECT_EQ(rec.doc.STRING, "");
+  EXPECT_EQ(rec.doc.DETALLEMCP, "");
 }
 
 // Daca:BorraMCP 'S' on an integrated reversal removes the posting's voucher and its lines;
