@@ -10,6 +10,7 @@
 #include "platform/rt/text.h"
 #include "platform/ui/message.h"
 #include "shared/lqd.h"
+#include "shared/row_journal.h"
 #include "shared/sql_check.h"
 #include "suite/settlement/settlement.h"
 #include "suite/siblings/sql_literal.h"
@@ -124,6 +125,8 @@ void Authorisation::taxi() {
     ctx_.traced(" --antes de miraR la seguridad social LQE:EMPLEADO " + LQE.EMPLEADO.text() +
                 " LQE:INDAFECTSS " + LQE.INDAFECTSS.text());
     if (rt::trim(LQE.INDAFECTSS.text()) == "S") {
+      const std::string before =
+          shared::row_image(EMP, {"ESTADO", "F_RETIRO", "USUARIO", "FCH_MDF"});
       EMP.F_RETIRO = LQE.F_RETIRO;
       EMP.ESTADO = "R";
       EMP.USUARIO = rt::trim(GLO.USUARIO.text());
@@ -131,6 +134,12 @@ void Authorisation::taxi() {
       EMP.FCH_MDF_TIME = ctx_.clock();
       if (!EMP.put()) {
         why_ = "ERROR ACTUALIZANDO EMP " + EMP.error() + " " + EMP.driver_error();
+        ctx_.line(" " + why_);
+        return false;
+      }
+      // The reversal puts the employee back as it was.
+      if (shared::RowJournal journal(kAuthorisation.process); !journal.changed(EMP, before)) {
+        why_ = journal.error();
         ctx_.line(" " + why_);
         return false;
       }

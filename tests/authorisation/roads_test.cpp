@@ -146,6 +146,10 @@ TEST_F(RoadsTest, TaxiClosing) {
   EXPECT_EQ(state(cns(1)), "2");
   EXPECT_EQ(acu_rows(1, "TAXI"), 4);
   EXPECT_EQ(employee_state(1), "R");
+  // The reversal finds the employee's retirement in the journal.
+  EXPECT_EQ(number("SELECT COUNT(*) FROM LQEMOV WHERE CNSLQE = " + std::to_string(cns(1)) +
+                   " AND TABLA = 'EMP' AND CLASE = 'M' AND PROCESO = 'KLQD015'"),
+            1);
   EXPECT_EQ(mlqe_rows(cns(1)), 0);
   EXPECT_TRUE(has_line(w.log, " EL LQE:EMPLEADO E000001 LQE:CNS " + std::to_string(cns(1)) +
                                   " SE PUSO EN ESTADO RETIRADO"));

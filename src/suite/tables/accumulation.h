@@ -45,7 +45,7 @@ KLLD_REAL(PORCENTAJE)
 KLLD_KEY(OGRLLAVE, true, "AGRUPACION", "DATO", "CCOSTO_DST")
 KLLD_RECORD_END(OGR)
 
-// One row per authorisation run that closed or deferred a settlement.
+// One row per settlement that an authorisation closed or deferred.
 KLLD_RECORD_BEGIN(MLQE)
 KLLD_CSTRING(TIPO_NOM, 5)
 KLLD_CSTRING(CLASE_NOM, 5)
