@@ -1,0 +1,133 @@
+// A Global authorisation without posting over N pending settlements of 12 lines each, run as
+// the web process runs it: each settlement verified, its net summed, closed by the
+// accumulation policy with its employee's retirement and its authorisation record, in one
+// transaction. Counters: settlements per second and statements per settlement. The second
+// family keeps N and grows the self-assessment periods (CAT rows of earlier years) that the
+// verification searches for each settlement.
+//
+// SQLite on a file always; PostgreSQL when KLLD_TEST_PG names a server. By default N is
+// 1,000; KLLD_BENCH_LARGE=1 adds 10,000.
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+
+#include "../engines.h"
+#include "computation/authorisation.h"
+#include "computation/computation.h"
+#include "platform/db/catalogue.h"
+#include "platform/db/connection.h"
+#include "platform/db/scalar.h"
+#include "platform/rt/date.h"
+#include "shared/module_globals.h"
+#include "suite/globals.h"
+#include "suite/tables.h"
+#include "suite/tables/run_log.h"
+#include "support/fixture/settlements.h"
+
+namespace {
+
+using bench::check;
+using bench::Engine;
+bench::Engines* g_engines = nullptr;
+
+constexpr int kYear = 2026;
+
+// The fixture's company, closed by the accumulation policy, with `years` earlier years of
+// monthly self-assessment periods before the fixture's own.
+void build(int n, int years) {
+  std::string text;
+  for (const db::TableInfo& t : db::catalogue()) text += "DELETE FROM " + t.name + ";";
+  check(db::execute(text), "DELETE");
+  const fixture::Size size{.employees = n, .lines = 12, .year = kYear};
+  fixture::build(size);
+  fixture::set_run_globals(size, "Global");
+  check(db::execute("UPDATE FPF SET POL_ACUM = 'DACA'"), "FPF");
+  check(db::execute("INSERT INTO ESSO (ANO, CLASE, VALOR) VALUES ('2026', 'SALARIOS', 1300000)"),
+        "ESSO");
+  check(db::execute("INSERT INTO ZUSU (USUARIO, NOMBRE) VALUES ('ANA', 'ANA')"), "ZUSU");
+  check(db::execute("INSERT INTO ZDER (USUARIO, APLICACION, PROCEDIMIENTO, A_ADI, A_MOD, A_BOR, "
+                    "A_VERONLY) VALUES ('ANA', 'KLLD', 'KLQD015', 1, 1, 1, 1)"),
+        "ZDER");
+  db::Table<CATRecord> cat;
+  for (int y = kYear - years; y < kYear; ++y)
+    for (int m = 1; m <= 12; ++m) {
+      cat.clear();
+      cat.ANO = std::to_string(y);
+      cat.MES = fmt::format("{:02}", m);
+      cat.F_INI = rt::date(m, 1, y);
+      cat.F_FIN = rt::date(m + 1, 0, y);
+      cat.TIPO_PLANILLA = "I";
+      if (!cat.add()) check(cat.status(), "CAT");
+    }
+  check(db::execute("ANALYZE"), "ANALYZE");
+}
+
+void BM_Authorise(benchmark::State& state, const Engine* e) {
+  g_engines->use(*e);
+  const int n = static_cast<int>(state.range(0));
+  const int years = static_cast<int>(state.range(1));
+  double seconds = 0, statements = 0, closed = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    build(n, years);
+    std::filesystem::remove(suite::run_log_file());
+    const computation::AuthorisationSettings settings = computation::read_authorisation_settings();
+    state.ResumeTiming();
+    const uint64_t before = db::statements_sent();
+    run::Result r;
+    seconds += bench::millis([&] {
+      r = computation::authorise({.TIPO_LIQ = "Global", .TIPO_AUTORIZA = {}}, settings);
+    }) / 1000;
+    statements += static_cast<double>(db::statements_sent() - before);
+    state.PauseTiming();
+    if (!r.ok()) state.SkipWithError(("run not completed: " + r.reasons.front()).c_str());
+    closed += db::scalar_number("SELECT COUNT(*) FROM LQE WHERE ESTADO = '2'");
+    state.ResumeTiming();
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["settlements_per_s"] = n * runs / seconds;
+  state.counters["statements_per_settlement"] = statements / runs / n;
+  state.counters["closed"] = closed / runs;
+  state.counters["cat_rows"] = 12.0 * (years + 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ZEF.USUARIO = "ANA";
+  ZEF.APLICACION = "KLLD";
+  ZEF.PROCESO_WEB = "Kweb.exe";
+  GLO.USUARIO = "ANA";
+  GLO.COMPANIA = fixture::kCompany;
+  suite::set_run_log_file(fmt::format("/tmp/klld-bench-authorisation-{}.log", ::getpid()));
+  RRU.name(suite::run_log_file());
+  computation::register_procedures();
+
+  const char* large = std::getenv("KLLD_BENCH_LARGE");
+  const bool full = large && std::string(large) == "1";
+  bench::Engines engines("authorisation");
+  g_engines = &engines;
+  for (const Engine& e : engines.list()) {
+    for (int n : {1000, 10000}) {
+      if (n > 1000 && !full) continue;
+      benchmark::RegisterBenchmark(fmt::format("{}/global", e.name).c_str(), BM_Authorise, &e)
+          ->Args({n, 0})
+          ->Iterations(1)
+          ->Unit(benchmark::kMillisecond);
+    }
+    for (int years : {9, 99})
+      benchmark::RegisterBenchmark(fmt::format("{}/global_cat", e.name).c_str(), BM_Authorise,
+                                   &e)
+          ->Args({1000, years})
+          ->Iterations(1)
+          ->Unit(benchmark::kMillisecond);
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::filesystem::remove(suite::run_log_file());
+  return 0;
+}
