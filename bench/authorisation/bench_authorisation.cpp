@@ -79,8 +79,9 @@ void BM_Authorise(benchmark::State& state, const Engine* e) {
     const uint64_t before = db::statements_sent();
     run::Result r;
     seconds += bench::millis([&] {
-      r = computation::authorise({.TIPO_LIQ = "Global", .TIPO_AUTORIZA = {}}, settings);
-    }) / 1000;
+                 r = computation::authorise({.TIPO_LIQ = "Global", .TIPO_AUTORIZA = {}}, settings);
+               }) /
+               1000;
     statements += static_cast<double>(db::statements_sent() - before);
     state.PauseTiming();
     if (!r.ok()) state.SkipWithError(("run not completed: " + r.reasons.front()).c_str());
@@ -119,8 +120,7 @@ int main(int argc, char** argv) {
           ->Unit(benchmark::kMillisecond);
     }
     for (int years : {9, 99})
-      benchmark::RegisterBenchmark(fmt::format("{}/global_cat", e.name).c_str(), BM_Authorise,
-                                   &e)
+      benchmark::RegisterBenchmark(fmt::format("{}/global_cat", e.name).c_str(), BM_Authorise, &e)
           ->Args({1000, years})
           ->Iterations(1)
           ->Unit(benchmark::kMillisecond);

@@ -372,21 +372,24 @@ void Authorisation::post(const std::vector<LqlqeEntry>& list, bool particular_ru
     before.push_back(h.get(h.LQELLAVE0) ? up(h.ESTADO.text()) : "");
   }
   const LQERecord kept = LQE;
-  // The posting reads its scope where a window leaves it.
-  const std::string tipo = GLO.TIPO_LIQ.text(), aplaza = GLO.APLAZA.text(),
-                    aplazagen = GLO.APLAZAGEN.text();
-  GLO.TIPO_LIQ = particular_run ? "Particular" : "Clasificado";
-  GLO.APLAZA = in_.APLAZA;
-  GLO.APLAZAGEN = "0";
-  GLO.LQLQE.free();
-  for (const LqlqeEntry& e : list) {
-    GLO.LQLQE.buf = e;
-    GLO.LQLQE.add();
-  }
+  // The posting works on this run's hand-over values: the scope it is handed for the call.
+  shared::RunValues& glo = run_.glo;
+  const std::string tipo = glo.TIPO_LIQ.get(), aplazagen = glo.APLAZAGEN.get();
+  const std::vector<LqlqeEntry> selection = glo.LQLQE.entries();
+  const auto fill = [&glo](const std::vector<LqlqeEntry>& entries) {
+    glo.LQLQE.free();
+    for (const LqlqeEntry& e : entries) {
+      glo.LQLQE.buf = e;
+      glo.LQLQE.add();
+    }
+  };
+  glo.TIPO_LIQ = particular_run ? "Particular" : "Clasificado";
+  glo.APLAZAGEN = "0";
+  fill(list);
   const run::Result r = run::call(kPostingRun);
-  GLO.TIPO_LIQ = tipo;
-  GLO.APLAZA = aplaza;
-  GLO.APLAZAGEN = aplazagen;
+  glo.TIPO_LIQ = tipo;
+  glo.APLAZAGEN = aplazagen;
+  fill(selection);
   if (!r.ok()) {
     for (const std::string& why : r.reasons) ctx_.fail(why);
     failure();

@@ -25,6 +25,7 @@
 #include "platform/ui/script_display.h"
 #include "shared/lqe.h"
 #include "shared/module_globals.h"
+#include "shared/run.h"
 #include "suite/siblings/sibling_windows.h"
 #include "suite/tables.h"
 #include "suite/tables/run_log.h"
@@ -179,11 +180,13 @@ class AuthorisationTest : public dbtest::DbTest {
     proc::unregister_procedure(computation::kPostingRun);
     posted_.clear();
     proc::register_procedure(computation::kPostingRun, [this](const std::string&) {
-      Posted p{GLO.TIPO_LIQ.text(), {}};
+      // Inside the authorisation: its hand-over values.
+      const shared::RunValues& glo = shared::current_run()->glo;
+      Posted p{glo.TIPO_LIQ.get(), {}};
       if (rt::upper(p.scope) == "PARTICULAR")
         p.cns.push_back(LQE.CNS.value());
       else
-        for (const LqlqeEntry& e : GLO.LQLQE.entries()) p.cns.push_back(e.CNS);
+        for (const LqlqeEntry& e : glo.LQLQE.entries()) p.cns.push_back(e.CNS);
       struct Quiet : run::Log {
         void line(std::string_view) override {}
       } quiet;

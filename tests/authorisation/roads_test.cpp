@@ -7,6 +7,8 @@
 
 #include "authorisation_fixture.h"
 #include "classification/catalogues.h"
+#include "posting/posting.h"
+#include "shared/voucher_file.h"
 
 namespace {
 
@@ -234,6 +236,23 @@ TEST_F(RoadsTest, PostingRoad) {
   w = web({.cns = cns(1)});
   EXPECT_TRUE(posted_.empty());
   EXPECT_EQ(state(cns(1)), "2");
+}
+
+// The posting road with the posting run itself: the settlement is posted and closed, and its
+// authorisation record written.
+TEST_F(RoadsTest, ThePostingRunPostsAndTheRecordFollows) {
+  shared::set_output_folder(dir_.string());
+  user_variable("Cmpbte:Def", fixture::kVoucherType);
+  user_variable("DACA:CONTABILIZA", "S");
+  proc::unregister_procedure(computation::kPostingRun);
+  posting::register_procedures();
+  const auto w = web({.cns = cns(1)});
+  EXPECT_TRUE(w.result.ok()) << testing::PrintToString(w.result.reasons) << "\n"
+                             << testing::PrintToString(w.log);
+  EXPECT_EQ(state(cns(1)), "2");
+  EXPECT_EQ(mlqe_rows(cns(1)), 1);
+  EXPECT_EQ(acu_rows(1, "DACA1"), 4);
+  EXPECT_TRUE(posted_.empty());
 }
 
 }  // namespace
