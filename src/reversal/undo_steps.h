@@ -7,6 +7,8 @@
 // the header back to pending, the employee's reinstatement, the posting's voucher removed
 // when configured and the reversal's own posting. A step that fails rolls the whole
 // settlement back, so that it stays as posted and a second run starts from a clean state.
+// The posting's keys (LQEMOV, class 'K') are read into Run::posted first and are spent by a
+// completed reversal, so that a later posting of the settlement stores its own.
 //
 // The steps live in other files (reversal_steps.h composes them); a test replaces them:
 //

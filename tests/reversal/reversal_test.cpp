@@ -8,6 +8,7 @@
 #include "platform/rt/text.h"
 #include "reversal_fixture.h"
 #include "shared/run.h"
+#include "suite/tables.h"
 
 namespace revtest {
 namespace {
@@ -97,6 +98,28 @@ TEST_F(ReversalTest, AFailedStepLeavesTheSettlementAsPostedAndTheNextAttemptComp
   EXPECT_EQ(again.code, frame::kWebRefused);
   EXPECT_TRUE(again.has("NO SE PUEDE DEVOLVER PORQUE ESTADO DIFERENTE DE AUTORIZADA"));
   EXPECT_EQ(rec.calls, V{"start"});
+}
+
+// A statement that fails inside the reversal ends it with the reversal's own SQL line, and
+// takes back what came before it.
+class BadStatement : public RecordingUndo {
+ public:
+  using RecordingUndo::RecordingUndo;
+  bool mov_financiero(reversal::Run& r) override {
+    db::Table<WDUMRecord> t;
+    return r.sql(t, "SELECT * FROM NO_HAY_TABLA") && RecordingUndo::mov_financiero(r);
+  }
+};
+
+TEST_F(ReversalTest, AFailedStatementEndsTheReversalWithItsLine) {
+  reversal::set_steps_factory([this] { return std::make_unique<BadStatement>(rec); });
+  const int cns = settlement(1);
+  post(cns);
+  const Web w = reverse(cns);
+  EXPECT_EQ(w.code, frame::kWebFailed) << w.all();
+  EXPECT_TRUE(w.has(" ERROR_SQL SELECT * FROM NO_HAY_TABLA")) << w.all();
+  EXPECT_EQ(state(cns), "2");
+  EXPECT_EQ(value("SELECT ESTADO FROM EMP WHERE EMPLEADO = 'E000001'"), "R");
 }
 
 // One long run per company: while another holds the company's turn the reversal is refused
