@@ -85,6 +85,7 @@ bool Authorisation::manual() const {
 }
 
 bool Authorisation::web_checks() {
+  if (s_.DebugAut != 0) ctx_.line(" INICIA PARAMETROS_INICIALES Sys:FormatFecha " + s_.FormatFecha);
   ctx_.line(" INICIA CONTINUAR_POR_WEB GLO:TIPO_LIQ " + in_.TIPO_LIQ + " GLO:APLAZA " + in_.APLAZA +
             " Lqe:AplicaRet " + in_.AplicaRet + " LOC:TIPO_AUTORIZA " + in_.TIPO_AUTORIZA +
             " loc:CNSlqe " + std::to_string(in_.CNSlqe));
