@@ -123,6 +123,23 @@ TEST_F(WindowTest, ANegativeNetIsToldInABox) {
   EXPECT_TRUE(has_line(log, " FINALIZA PROCESO CON ERROR CONTABILIZA N"));
 }
 
+// A settlement authorised under a regime change is told in the notice box.
+TEST_F(WindowTest, TheRegimeChangeNotice) {
+  concept_variable("9999", "Lqe:AplicaRet", "N");
+  ui::ScriptDisplay script;
+  script.window("KLLD011")
+      .press("?Button2")
+      .answer(
+          " Se Autorizo Una Liquidacion Para el Empleado E000001 | Por Cambio de Regimen "
+          "Motivo de Retiro 01| Debe Complemetar los datos del EmpElado   |",
+          ui::Ok);
+  open(script, cns(1));
+  ASSERT_TRUE(script.ok()) << script.report();
+  ASSERT_EQ(script.messages().size(), 1u);
+  EXPECT_EQ(script.messages()[0].request.caption, " Atencion Complemente ");
+  EXPECT_EQ(state(cns(1)), "2");
+}
+
 // Over deferred headers the run starts at once and the window closes by itself.
 TEST_F(WindowTest, DeferredHeadersAreAuthorisedAtOnce) {
   run("UPDATE LQE SET ESTADO = 'X' WHERE CNS = " + std::to_string(cns(1)));
