@@ -193,6 +193,8 @@ class Undoer {
 
   // Undoes one record: false with `error` on a failure; true with `moved` set when its row
   // moved since.
+  int code = 0;  // of the last failed table call
+
   bool undo(const Entry& e, std::string& moved, std::string& error) {
     Target* t = target(e.tabla);
     if (!t) return fail(error, "La tabla " + e.tabla + " no existe");
@@ -202,11 +204,16 @@ class Undoer {
     if (std::string why = identify(r, e.llave, cond); !why.empty()) return fail(error, why);
     const std::string what = e.tabla + " " + e.llave;
     const std::string table = r.table();
+    bool found = false;
     switch (e.clase) {
       case 'A':
         if (options_.before_undo) options_.before_undo('A', r);
         if (!send(*t, "DELETE FROM " + table + " WHERE " + cond)) return failed(*t, error);
-        if (t->access.status().rows != 1) moved = "La fila agregada " + what + " ya no existe";
+        if (t->access.status().rows == 1) return true;
+        // Nothing deleted: the row is gone, or the database kept it (a trigger, a rule).
+        if (!exists(*t, cond, found, error)) return false;
+        if (found) return fail(error, "La fila agregada " + what + " no se pudo borrar");
+        moved = "La fila agregada " + what + " ya no existe";
         return true;
       case 'M':
         if (!send(*t, "SELECT * FROM " + table + " WHERE " + cond)) return failed(*t, error);
@@ -249,7 +256,8 @@ class Undoer {
     error = std::move(why);
     return false;
   }
-  static bool failed(Target& t, std::string& error) {
+  bool failed(Target& t, std::string& error) {
+    code = t.access.error_code();
     return fail(error, "ERROR " + t.access.error() + " " + t.access.driver_error() + " " +
                            t.access.status().statement);
   }
@@ -285,6 +293,14 @@ class Undoer {
     return {};
   }
 
+  // Whether a row of t's table meets the condition (the buffer is overwritten).
+  bool exists(Target& t, const std::string& cond, bool& found, std::string& error) {
+    if (!send(t, "SELECT COUNT(*) FROM " + std::string(t.record->table()) + " WHERE " + cond))
+      return failed(t, error);
+    found = t.access.next() && t.access.buffer().fields().front()->number() > 0;
+    return true;
+  }
+
   // The deleted row with its own identity: an autonumber is given back after the insert.
   bool insert_again(Target& t, const Entry& e, std::string& moved, std::string& error) {
     db::Record& r = *t.record;
@@ -296,8 +312,9 @@ class Undoer {
     std::string cond;
     if (std::string why = identify(r, e.llave, cond); !why.empty()) return fail(error, why);
     const std::string table = r.table();
-    if (!send(t, "SELECT COUNT(*) FROM " + table + " WHERE " + cond)) return failed(t, error);
-    if (t.access.next() && t.access.buffer().fields().front()->number() > 0) {
+    bool found = false;
+    if (!exists(t, cond, found, error)) return false;
+    if (found) {
       moved = "La fila borrada " + e.tabla + " " + e.llave + " ya existe";
       return true;
     }
@@ -350,7 +367,10 @@ Undone undo_journal(int32_t cns, const std::vector<std::string>& processes,
   Undoer undoer(options);
   for (const Entry& e : entries) {
     std::string moved;
-    if (!undoer.undo(e, moved, out.error)) return out;
+    if (!undoer.undo(e, moved, out.error)) {
+      out.code = undoer.code;
+      return out;
+    }
     if (moved.empty())
       ++out.rows;
     else

@@ -76,6 +76,7 @@ struct Undone {
   int rows = 0;
   std::vector<std::string> moved;
   std::string error;
+  int code = 0;  // the table's error code of a failed call
   explicit operator bool() const { return error.empty(); }
 };
 
