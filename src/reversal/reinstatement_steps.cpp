@@ -1,9 +1,64 @@
+// The reinstatement steps as the reversal calls them, and what their procedures share.
 #include "reversal/reinstatement_steps.h"
 
+#include "computation/closing_steps.h"
+#include "platform/rt/text.h"
+#include "posting/posting.h"
+#include "reversal/reinstatement.h"
+#include "shared/lqe.h"
+#include "shared/sql_check.h"
+
 namespace reversal {
+namespace {
+
+class Reinstatement final : public ReinstatementSteps {
+ public:
+  bool verces(Run& r) override { return VERCES(r); }
+  bool ver_mlqe(Run& r) override { return VER_MLQE(r); }
+  bool mov_financiero(Run& r) override { return MOV_FINANCIERO(r); }
+  bool registro_reversa_acu(Run& r) override { return reversal::registro_reversa_acu(r); }
+  bool retirement_record(Run& r) override { return reversal::retirement_record(r); }
+  bool cancela_dte(Run& r) override { return CANCELA_DTE(r); }
+  bool social_security(Run& r) override { return reversal::social_security(r); }
+  bool updateemp(Run& r) override { return UPDATEEMP(r); }
+};
+
+}  // namespace
 
 std::unique_ptr<ReinstatementSteps> make_reinstatement_steps() {
-  return std::make_unique<ReinstatementSteps>();
+  return std::make_unique<Reinstatement>();
+}
+
+const std::vector<std::string>& closing_processes() {
+  static const std::vector<std::string> p{computation::kPosting.process,
+                                          computation::kAuthorisation.process};
+  return p;
+}
+
+const std::vector<std::string>& posting_processes() {
+  static const std::vector<std::string> p{posting::kProcess};
+  return p;
+}
+
+bool undo_recorded(Run& r, const std::vector<std::string>& processes,
+                   std::vector<std::string> tables, shared::Undone& done,
+                   std::function<void(char clase, const db::Record& row)> before_undo, bool quiet) {
+  shared::UndoOptions options;
+  options.tables = std::move(tables);
+  options.before_undo = std::move(before_undo);
+  options.sql_check = [&r](std::string_view statement, const db::Status& status) {
+    r.ctx().set_statement(statement);
+    shared::sql_check_reversal(r.ctx(), status);
+  };
+  done = shared::undo_journal(LQE.CNS, processes, options);
+  if (!quiet)
+    for (const std::string& moved : done.moved) r.line(" " + moved + ", se deja como esta");
+  return bool(done);
+}
+
+bool resettlement() {
+  const std::string reliq = rt::upper(rt::trim(LQE.INDRELIQ.text()));
+  return reliq == "1" || reliq == "2";
 }
 
 }  // namespace reversal

@@ -4,6 +4,10 @@
 // accumulations, the retirement records, the work clothing, the social-security novelty and
 // the employee record. Each returns false when the settlement must not be reversed, after
 // writing its reason (see undo_steps.h).
+//
+// What they undo is what the settlement's closing recorded in LQEMOV (shared::RowJournal):
+// rows it added go, rows it changed get their values back, rows it deleted come back; a row
+// that was there before the closing is never touched. The procedures are in reinstatement.h.
 #include <memory>
 
 #include "reversal/undo_steps.h"

@@ -1,0 +1,41 @@
+#pragma once
+// The procedures of the employee's reinstatement, one file each, and what they share: the
+// undo of what the settlement's closing recorded in LQEMOV (shared::RowJournal). Each
+// procedure works on the calling thread's LQE (the settlement) and EMP (its employee) and
+// returns false, after its log line, when the settlement must not be reversed.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "reversal/undo_steps.h"
+#include "shared/row_journal.h"
+
+namespace reversal {
+
+bool VERCES(Run& r);
+bool VER_MLQE(Run& r);
+bool MOV_FINANCIERO(Run& r);
+bool registro_reversa_acu(Run& r);
+bool retirement_record(Run& r);
+bool CANCELA_DTE(Run& r);
+bool social_security(Run& r);
+bool UPDATEEMP(Run& r);
+
+// The processes whose records are the settlement's closing: the posting's closing steps
+// and the authorisation's closing without posting.
+const std::vector<std::string>& closing_processes();
+// The posting's own records (the severance row, the financial documents).
+const std::vector<std::string>& posting_processes();
+
+// Undoes the records of the settlement in LQE that the processes wrote into the tables,
+// through the reversal's SQL check; each row that moved since is left (and logged unless
+// quiet). False, with Undone::error set, when the undo failed.
+bool undo_recorded(Run& r, const std::vector<std::string>& processes,
+                   std::vector<std::string> tables, shared::Undone& done,
+                   std::function<void(char clase, const db::Record& row)> before_undo = {},
+                   bool quiet = false);
+
+// A re-settlement (LQE:INDRELIQ '1' or '2'): the retirement steps leave it.
+bool resettlement();
+
+}  // namespace reversal

@@ -1,0 +1,28 @@
+// The removal of the retirement record: the ex-employee and retirement records the closing
+// added, and the agreement rows it retired on the retirement date, as they were.
+#include "platform/rt/text.h"
+#include "reversal/reinstatement.h"
+#include "shared/lqe.h"
+#include "suite/tables.h"
+
+namespace reversal {
+
+bool retirement_record(Run& r) {
+  // A record that was there before the closing stays: only the closing's own go.
+  shared::Undone done;
+  const auto before = [&r](char clase, const db::Record& row) {
+    if (clase == 'A' && row.table() == std::string_view(EMR.table()))
+      r.traced(" BORRANDO EMR EMPLEADO " + EMP.EMPLEADO.text());
+    else if (clase == 'M' && row.table() == std::string_view(EMPV.table()))
+      r.traced(" FILTRADO EMPV " + shared::row_key(row));
+  };
+  if (!undo_recorded(r, closing_processes(), {EMR.table(), MEFT.table(), EMPV.table()}, done,
+                     before)) {
+    r.line(" ERROR BORRANDO EMR EMPLEADO  " + EMP.EMPLEADO.text() + " " + done.error);
+    r.box(" ERROR BORRANDO EMR DEL " + Run::employee(), "REVISE");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace reversal

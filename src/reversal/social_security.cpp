@@ -1,0 +1,59 @@
+// The undo of the social-security retirement: the affiliations the closing closed get back
+// their state, and the novelties it added go (those it removed come back). The period of the
+// novelty date the closing used must still be there.
+#include <algorithm>
+
+#include "computation/closing_steps.h"
+#include "platform/rt/text.h"
+#include "reversal/reinstatement.h"
+#include "shared/lqe.h"
+#include "shared/run_log.h"
+#include "shared/sql_check.h"
+#include "suite/tables.h"
+
+namespace reversal {
+namespace {
+
+// BUSCAR_PERIODO_CAT as the posting runs it, with its message, box and SQL check here.
+bool find_period(Run& r, computation::CatPeriod& cat) {
+  computation::StepHooks hooks;
+  hooks.line = [&r](std::string_view t) { r.line(t); };
+  hooks.sql_check = [&r](std::string_view statement, const db::Status& status) {
+    r.ctx().set_statement(statement);
+    shared::sql_check_reversal(r.ctx(), status);
+  };
+  hooks.box = [&r](std::string_view text, std::string_view caption) { r.box(text, caption); };
+  computation::ClosingSteps steps(computation::kPosting, {}, hooks);
+  if (!steps.buscar_periodo_cat()) return false;
+  cat = *steps.period();
+  return true;
+}
+
+}  // namespace
+
+bool social_security(Run& r) {
+  if (rt::upper(rt::trim(LQE.INDAFECTSS.text())) == "1") LQE.INDAFECTSS = "S";
+  if (rt::upper(rt::trim(LQE.INDAFECTSS.text())) == "0") LQE.INDAFECTSS = "A";
+  const std::string ss = rt::upper(rt::trim(LQE.INDAFECTSS.text()));
+  if (ss == "N" || ss == "T") return true;
+  computation::CatPeriod cat;
+  if (!find_period(r, cat)) return false;
+  r.traced("PERIODO AUTOLIQUIDACION ANO " + cat.ANO + " MES " + cat.MES +
+           " CALCULANDO FECHA INICIAL " +
+           shared::log_date(std::max<rt::Date>(cat.F_INI, EMP.F_ANTIGUEDAD)));
+  shared::Undone done;
+  const auto before = [&r](char clase, const db::Record& row) {
+    if (row.table() == std::string_view(ESE.table())) {
+      if (clase == 'M' && rt::trim(row.field("ESTADO")->text()).empty())
+        r.line("Matricula del Empleado Activa ");
+    } else if (clase == 'A') {
+      r.traced(" DELETE WDUM:C1 " + shared::row_key(row));
+    }
+  };
+  if (undo_recorded(r, closing_processes(), {ESE.table(), NVS.table()}, done, before)) return true;
+  r.line(" ERROR DESHACIENDO LA NOVEDAD DE RETIRO EMPLEADO " + EMP.EMPLEADO.text() + " " +
+         done.error);
+  return false;
+}
+
+}  // namespace reversal
