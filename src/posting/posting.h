@@ -23,7 +23,8 @@
 // A step works on the calling thread's buffers (LQE: the settlement; LQD and CPT: the line
 // at hand; EMP: its employee; CPR, CPC: its periods) and on the Run. It returns false when
 // the settlement must not be posted, after writing its reason with Run::line (and, on the
-// desktop, Run::box); the posting then rolls the settlement back and ends the run.
+// desktop, Run::box); the posting then rolls the settlement back and ends the run. A
+// statement that fails through Run::sql ends the settlement the same way at once.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -239,7 +240,9 @@ std::unique_ptr<Steps> make_steps();
 // authorisation) it writes to that run's log; otherwise it is a run of its own. Returns the
 // run's result: completed when every settlement of the scope was posted, refused when a
 // check ended it before any was, failed when a settlement failed. A caller by name gets the
-// same with run::call("KLLD:CONTABILIZALQE") (platform/run/call.h).
+// same with run::call("KLLD:CONTABILIZALQE") (platform/run/call.h). Call it outside a
+// transaction: each settlement then commits on its own (inside one it joins the caller's,
+// and a failed settlement rolls the caller's transaction back with it).
 run::Result KLLD_CONTABILIZALQE();
 // The run on a given context, values (null: taken from the process globals) and steps; the
 // voucher file is the run's own. Returns whether every settlement of the scope was posted;

@@ -66,6 +66,9 @@ TEST_F(S, GlobalRunPostsEverySettlementInTheFixedOrderOfSteps) {
                   "01LQ-" +
                   doc + "'"),
             3);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM LQEMOV WHERE TABLA = 'IDAFILIADO' AND LLAVE = '" +
+                  std::string(fixture::kCompany) + "20260320260301-" + doc + "'"),
+            3);
 }
 
 TEST_F(S, AFailedSettlementIsRolledBackWholeAndEndsTheRun) {
