@@ -44,4 +44,23 @@ TEST_F(Fixture, CompanyHoldsTogether) {
   for (const auto& k : checks) EXPECT_EQ(count(k.sql), k.expected) << k.sql;
 }
 
+// The history lies in earlier years, on the fixture's employees and earning concepts, so
+// that the runs over this year's settlements find it beside their own rows.
+TEST_F(Fixture, HistoryFillsEarlierYears) {
+  fixture::build({.employees = 3, .lines = 4, .year = 2026, .history = 30});
+  const struct {
+    const char* sql;
+    double expected;
+  } checks[] = {
+      {"SELECT COUNT(*) FROM MCN WHERE ANO < '2026' AND ANO_N < '2026'", 30},
+      {"SELECT COUNT(*) FROM ACU WHERE ANO < '2026'", 30},
+      {"SELECT COUNT(*) FROM MCN, EMP WHERE MCN.EMPLEADO = EMP.EMPLEADO", 30},
+      {"SELECT COUNT(*) FROM ACU, CPT WHERE ACU.CONCEPTO = CPT.CONCEPTO AND CPT.TIPO = '1'", 30},
+      {"SELECT COUNT(*) FROM ACU WHERE ANO = '2025' AND MES = '12' AND EMPLEADO = 'E000003'", 1},
+      {"SELECT COUNT(*) FROM ACU WHERE ANO = '2025' AND MES = '03'", 3},
+      {"SELECT COUNT(*) FROM MCN WHERE CNSLQE <> 0 OR MCN.DOCUMENTO = ' '", 0},
+  };
+  for (const auto& k : checks) EXPECT_EQ(count(k.sql), k.expected) << k.sql;
+}
+
 }  // namespace
