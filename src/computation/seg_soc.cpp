@@ -46,17 +46,15 @@ bool ClosingSteps::buscar_periodo_cat() {
   const rt::Date date = novelty_date();
   cat_.reset();
   cat_settlement_ = 0;
-  const std::string statement =
-      " SELECT * FROM CAT  WHERE  CAT.TIPO_PLANILLA = " + FNSQLFMT("I") + " ORDER BY CAT.F_INI";
+  // The first 'I' period, by its start, that holds the date: the database picks it, so that
+  // the cost does not grow with the periods on file.
+  const std::string day = FNSQLFMT(std::to_string(rt::to_yyyymmdd(date)));
+  const std::string statement = " SELECT * FROM CAT  WHERE  CAT.TIPO_PLANILLA = " + FNSQLFMT("I") +
+                                " AND CAT.F_INI <= " + day + " AND CAT.F_FIN >= " + day +
+                                " ORDER BY CAT.F_INI";
   if (!sql(CAT, statement)) return false;
   int32_t found = 0;
-  while (CAT.next()) {
-    if (CAT.F_INI > date) continue;
-    if (CAT.F_FIN >= date) {
-      found = CAT.CNSCAT;
-      break;
-    }
-  }
+  if (CAT.next()) found = CAT.CNSCAT;
   CAT.clear();
   CAT.CNSCAT = found;
   if (found <= 0 || !CAT.get(CAT.CATLLAVE0)) {
