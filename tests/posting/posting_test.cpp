@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/db/procedures.h"
 #include "platform/proc/registry.h"
 #include "platform/rt/text.h"
 #include "platform/run/call.h"
@@ -18,6 +19,7 @@
 #include "shared/lqe.h"
 #include "shared/module_globals.h"
 #include "shared/run.h"
+#include "suite/siblings/database_procedures.h"
 #include "suite/tables.h"
 #include "suite/tables/run_log.h"
 #include "suite/tables/self_service.h"
@@ -423,6 +425,58 @@ TEST_F(S, AFailedStatementEndsItsSettlement) {
   }
   EXPECT_EQ(state(company.first_settlement), "2");
   EXPECT_EQ(state(company.first_settlement + 2), "");
+}
+
+// Accounting lines of the settlement's period and document, posted by the stored procedure
+// from the voucher step, as the integrated posting does.
+class ProcedureSteps : public RecordingSteps {
+ public:
+  bool line_accounting(posting::Run& r) override {
+    MCN.clear();
+    MCN.COMPANIA = fixture::kCompany;
+    MCN.EMPLEADO = LQE.EMPLEADO.text();
+    MCN.COD_CONTABLE = "510506";
+    MCN.TIPO = "DB";
+    MCN.VALOR = r.line_value;
+    MCN.ANO = r.doc.CPCANO;
+    MCN.MES = r.doc.CPCMES;
+    MCN.ANO_N = r.doc.ANO;
+    MCN.MES_N = r.doc.MES;
+    MCN.PERIODO_N = r.doc.PERIODO;
+    MCN.TIPO_NOM = LQE.TIPO_NOM.text();
+    MCN.CLASE_NOM = LQE.CLASE_NOM.text();
+    MCN.DOCTO_REF = r.doc.DOCTO_REF;
+    return MCN.add() && RecordingSteps::line_accounting(r);
+  }
+  bool voucher(posting::Run& r) override {
+    const db::Status st = db::call_procedure(
+        sib::kPostingProcedure,
+        {fixture::kCompany, rt::trim(LQE.TIPO_NOM.text()), rt::trim(LQE.CLASE_NOM.text()),
+         r.doc.ANO, r.doc.MES, r.doc.PERIODO, r.doc.CPCANO, r.doc.CPCMES, "ANA", r.voucher_type,
+         r.doc.DETALLEMCP, r.doc.DOCTO_REF, "0", ""});
+    return st.code == db::kOk && RecordingSteps::voucher(r);
+  }
+};
+
+// The stored procedure's voucher belongs to the settlement's transaction: a settlement that
+// fails after it keeps none of it.
+TEST_F(S, TheStoredProcedureIsUndoneWithItsSettlement) {
+  ASSERT_EQ(sib::install_database_procedures().code, db::kOk);
+  ProcedureSteps ps;
+  ps.fail_at = "financial";
+  ps.fail_employee = fixture::employee(2);
+  LQE.clear();
+  LQE.CNS = company.first_settlement;
+  ASSERT_TRUE(LQE.get(LQE.LQELLAVE0));
+  ASSERT_TRUE(post_with(ps, "Particular")) << out.all();
+  LQE.clear();
+  LQE.CNS = company.first_settlement + 1;
+  ASSERT_TRUE(LQE.get(LQE.LQELLAVE0));
+  EXPECT_FALSE(post_with(ps, "Particular"));
+  EXPECT_EQ(count("SELECT COUNT(*) FROM MCP"), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM MCP WHERE DETALLE LIKE '%PE000001-%'"), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM MCH"), 4);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM MCN WHERE EMPLEADO = 'E000002'"), 0);
 }
 
 // The settings that shape the run: the debug trace, and the concept grouping that alone is
