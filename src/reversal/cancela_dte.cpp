@@ -7,7 +7,7 @@ namespace reversal {
 
 bool CANCELA_DTE(Run& r) {
   shared::Undone done;
-  if (undo_recorded(r, closing_processes(), {DTE.table()}, done)) return true;
+  if (undo_tables(r, closing_processes(), {DTE.table()}, done)) return true;
   r.line(" ERROR ACTUALIZANDO DTE EMPLEADO " + EMP.EMPLEADO.text() + " " + done.error);
   return false;
 }

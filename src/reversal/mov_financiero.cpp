@@ -55,7 +55,7 @@ bool MOV_FINANCIERO(Run& r) {
                                                 MBCD.table(), CHQT.table()};
     std::vector<std::string> processes = posting_processes();
     processes.insert(processes.end(), closing_processes().begin(), closing_processes().end());
-    if (!undo_recorded(r, processes, documents, done, {}, true))
+    if (!undo_tables(r, processes, documents, done, {}, true))
       return r.refuse(" ERROR BORRANDO DOCUMENTO FINANCIERO " + done.error,
                       " ERROR BORRANDO DOCUMENTO FINANCIERO DEL " + Run::employee(), "REVISE");
   }

@@ -27,15 +27,24 @@ const std::vector<std::string>& closing_processes();
 // The posting's own records (the severance row, the financial documents).
 const std::vector<std::string>& posting_processes();
 
-// Undoes the records of the settlement in LQE that the processes wrote into the tables,
+// Undoes the records of the settlement in LQE that the processes wrote (those options select),
 // through the reversal's SQL check; each row that moved since is left (and logged unless
 // quiet). False, with Undone::error set, when the undo failed.
-bool undo_recorded(Run& r, const std::vector<std::string>& processes,
-                   std::vector<std::string> tables, shared::Undone& done,
-                   std::function<void(char clase, const db::Record& row)> before_undo = {},
-                   bool quiet = false);
+bool undo_recorded(Run& r, const std::vector<std::string>& processes, shared::UndoOptions options,
+                   shared::Undone& done, bool quiet = false);
+// The same for every record of the tables.
+bool undo_tables(Run& r, const std::vector<std::string>& processes, std::vector<std::string> tables,
+                 shared::Undone& done,
+                 std::function<void(char clase, const db::Record& row)> before_undo = {},
+                 bool quiet = false);
 
 // A re-settlement (LQE:INDRELIQ '1' or '2'): the retirement steps leave it.
 bool resettlement();
+// GLO:IND_CONVENIO 1.
+bool agreement_mode();
+// The journal key of the agreement row the settlement names (EMPV of LQE:EMPLEADO and
+// LQE:CONVENIO): UPDATEEMP's to undo. Blank outside agreement mode or for a contract
+// (LQE:CNSEMPZ).
+std::string agreement_row_key();
 
 }  // namespace reversal

@@ -7,6 +7,8 @@
 #include "reversal/reinstatement.h"
 #include "shared/lqe.h"
 #include "shared/sql_check.h"
+#include "suite/globals.h"
+#include "suite/tables.h"
 
 namespace reversal {
 namespace {
@@ -40,12 +42,8 @@ const std::vector<std::string>& posting_processes() {
   return p;
 }
 
-bool undo_recorded(Run& r, const std::vector<std::string>& processes,
-                   std::vector<std::string> tables, shared::Undone& done,
-                   std::function<void(char clase, const db::Record& row)> before_undo, bool quiet) {
-  shared::UndoOptions options;
-  options.tables = std::move(tables);
-  options.before_undo = std::move(before_undo);
+bool undo_recorded(Run& r, const std::vector<std::string>& processes, shared::UndoOptions options,
+                   shared::Undone& done, bool quiet) {
   options.sql_check = [&r](std::string_view statement, const db::Status& status) {
     r.ctx().set_statement(statement);
     shared::sql_check_reversal(r.ctx(), status);
@@ -56,9 +54,30 @@ bool undo_recorded(Run& r, const std::vector<std::string>& processes,
   return bool(done);
 }
 
+bool undo_tables(Run& r, const std::vector<std::string>& processes, std::vector<std::string> tables,
+                 shared::Undone& done,
+                 std::function<void(char clase, const db::Record& row)> before_undo, bool quiet) {
+  shared::UndoOptions options;
+  options.tables = std::move(tables);
+  options.before_undo = std::move(before_undo);
+  return undo_recorded(r, processes, std::move(options), done, quiet);
+}
+
 bool resettlement() {
   const std::string reliq = rt::upper(rt::trim(LQE.INDRELIQ.text()));
   return reliq == "1" || reliq == "2";
+}
+
+bool agreement_mode() {
+  return rt::to_number(suite::glo().IND_CONVENIO.get()) == 1;
+}
+
+std::string agreement_row_key() {
+  if (!agreement_mode() || LQE.CNSEMPZ >= 1) return {};
+  EMPVRecord row;
+  row.EMPLEADO = rt::trim(LQE.EMPLEADO.text());
+  row.CONVENIO = LQE.CONVENIO.text();
+  return shared::row_key(row);
 }
 
 }  // namespace reversal

@@ -16,8 +16,14 @@ bool retirement_record(Run& r) {
     else if (clase == 'M' && row.table() == std::string_view(EMPV.table()))
       r.traced(" FILTRADO EMPV " + shared::row_key(row));
   };
-  if (!undo_recorded(r, closing_processes(), {EMR.table(), MEFT.table(), EMPV.table()}, done,
-                     before)) {
+  shared::UndoOptions options;
+  options.tables = {EMR.table(), MEFT.table(), EMPV.table()};
+  options.before_undo = before;
+  // The agreement row the settlement names is UPDATEEMP's.
+  options.accept = [own = agreement_row_key()](std::string_view table, std::string_view key) {
+    return own.empty() || table != EMPV.table() || key != own;
+  };
+  if (!undo_recorded(r, closing_processes(), std::move(options), done)) {
     r.line(" ERROR BORRANDO EMR EMPLEADO  " + EMP.EMPLEADO.text() + " " + done.error);
     r.box(" ERROR BORRANDO EMR DEL " + Run::employee(), "REVISE");
     return false;

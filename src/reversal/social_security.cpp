@@ -50,7 +50,7 @@ bool social_security(Run& r) {
       r.traced(" DELETE WDUM:C1 " + shared::row_key(row));
     }
   };
-  if (undo_recorded(r, closing_processes(), {ESE.table(), NVS.table()}, done, before)) return true;
+  if (undo_tables(r, closing_processes(), {ESE.table(), NVS.table()}, done, before)) return true;
   r.line(" ERROR DESHACIENDO LA NOVEDAD DE RETIRO EMPLEADO " + EMP.EMPLEADO.text() + " " +
          done.error);
   return false;

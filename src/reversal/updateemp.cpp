@@ -11,7 +11,7 @@ namespace reversal {
 namespace {
 
 bool agreement_undo(Run& r) {
-  if (rt::to_number(suite::glo().IND_CONVENIO.get()) != 1) return true;
+  if (!agreement_mode()) return true;
   bool empv = false, empz = false;
   const auto before = [&](char clase, const db::Record& row) {
     if (clase != 'M') return;
@@ -19,7 +19,7 @@ bool agreement_undo(Run& r) {
     if (row.table() == std::string_view(EMPZ.table())) empz = true;
   };
   shared::Undone done;
-  if (!undo_recorded(r, closing_processes(), {EMPZ.table(), EMPV.table()}, done, before)) {
+  if (!undo_tables(r, closing_processes(), {EMPZ.table(), EMPV.table()}, done, before)) {
     r.line(" ERROR ACTUALIZANDO EMPZ EMPLEADO " + EMP.EMPLEADO.text() + " " + done.error);
     return false;
   }
@@ -32,10 +32,10 @@ bool reinstate(Run& r) {
   r.traced(" UPDATEEMP GLO:IND_CONVENIO " + suite::glo().IND_CONVENIO.text() + " LQE:INDAFECTSS " +
            LQE.INDAFECTSS.text());
   if (resettlement()) return true;
-  const bool agreement = rt::to_number(suite::glo().IND_CONVENIO.get()) == 1;
-  if (agreement && rt::upper(rt::trim(LQE.INDAFECTSS.text())) == "N") return agreement_undo(r);
+  if (agreement_mode() && rt::upper(rt::trim(LQE.INDAFECTSS.text())) == "N")
+    return agreement_undo(r);
   shared::Undone done;
-  if (!undo_recorded(r, closing_processes(), {EMP.table()}, done)) {
+  if (!undo_tables(r, closing_processes(), {EMP.table()}, done)) {
     r.line(" ERROR ACTUALIZANDO EMP " + EMP.EMPLEADO.text() + " " + done.error);
     return false;
   }
@@ -52,10 +52,10 @@ bool reinstate(Run& r) {
 // deliveries): back too, so that no record of this closing outlives the reversal.
 bool rest_of_the_closing(Run& r) {
   shared::Undone done;
-  if (undo_recorded(r, closing_processes(),
-                    {EMP.table(), EMPV.table(), EMPZ.table(), EMR.table(), MEFT.table(),
-                     DTE.table(), ESE.table(), NVS.table()},
-                    done))
+  if (undo_tables(r, closing_processes(),
+                  {EMP.table(), EMPV.table(), EMPZ.table(), EMR.table(), MEFT.table(), DTE.table(),
+                   ESE.table(), NVS.table()},
+                  done))
     return true;
   r.line(" ERROR DESHACIENDO EL RETIRO EMPLEADO " + EMP.EMPLEADO.text() + " " + done.error);
   return false;

@@ -14,7 +14,7 @@ bool VERCES(Run& r) {
   if (resettlement() || rt::upper(rt::trim(r.settings.Actces)) == "N") return true;
   // Only the row the posting added goes: a row of the same date that was there before stays.
   shared::Undone done;
-  if (!undo_recorded(r, posting_processes(), {CES.table()}, done)) {
+  if (!undo_tables(r, posting_processes(), {CES.table()}, done)) {
     r.line(" No se BORRO CES" + who + " ERRORFILE CES Error() " + done.error + " ErrorCODE() " +
            std::to_string(done.code));
     return true;

@@ -1,5 +1,6 @@
 #include "shared/row_journal.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -359,9 +360,11 @@ Undone undo_journal(int32_t cns, const std::vector<std::string>& processes,
     return out;
   }
   std::vector<Entry> entries;
-  while (mov.next())
+  while (mov.next()) {
+    if (options.accept && !options.accept(mov.TABLA.text(), mov.LLAVE.text())) continue;
     entries.push_back({mov.CNSMOV, mov.CLASE.text().empty() ? ' ' : mov.CLASE.text()[0],
                        mov.TABLA.text(), mov.LLAVE.text(), mov.ANTES.text()});
+  }
   if (entries.empty()) return out;
 
   Undoer undoer(options);
@@ -376,11 +379,20 @@ Undone undo_journal(int32_t cns, const std::vector<std::string>& processes,
     else
       out.moved.push_back(std::move(moved));
   }
-  const std::string remove = "DELETE FROM LQEMOV WHERE " + where +
-                             " AND CNSMOV <= " + std::to_string(entries.front().cnsmov);
-  const bool removed = mov.sql(remove);
-  if (options.sql_check) options.sql_check(remove, mov.status());
-  if (!removed) out.error = "ERROR " + mov.error() + " " + mov.driver_error() + " " + remove;
+  // The records met, by their numbers, a few hundred to a statement.
+  constexpr size_t kChunk = 500;
+  for (size_t i = 0; i < entries.size(); i += kChunk) {
+    std::string numbers;
+    for (size_t k = i; k < std::min(entries.size(), i + kChunk); ++k)
+      numbers += (numbers.empty() ? "" : ",") + std::to_string(entries[k].cnsmov);
+    const std::string remove = "DELETE FROM LQEMOV WHERE CNSMOV IN (" + numbers + ")";
+    const bool removed = mov.sql(remove);
+    if (options.sql_check) options.sql_check(remove, mov.status());
+    if (!removed) {
+      out.error = "ERROR " + mov.error() + " " + mov.driver_error() + " " + remove;
+      break;
+    }
+  }
   return out;
 }
 

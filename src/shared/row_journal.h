@@ -82,6 +82,8 @@ struct Undone {
 
 struct UndoOptions {
   std::vector<std::string> tables;  // only the records of these tables; empty: all of them
+  // Only the records it accepts (by table and key); the others stay in LQEMOV. Unset: all.
+  std::function<bool(std::string_view table, std::string_view key)> accept;
   // Called after each statement sent, ok or not.
   std::function<void(std::string_view statement, const db::Status&)> sql_check;
   // Called before each record is undone, with its class and its row: for 'M' the row as it

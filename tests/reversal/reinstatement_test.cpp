@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "computation/closing_steps.h"
 #include "frame/web_mode.h"
 #include "platform/rt/text.h"
 #include "posting/posting.h"
@@ -278,6 +279,64 @@ TEST_F(ReinstatementTest, ARetirementRecordThatStaysEndsTheReversal) {
   const Web w = reverse(cns);
   EXPECT_EQ(w.code, frame::kWebFailed) << w.all();
   EXPECT_TRUE(w.has(" ERROR BORRANDO EMR EMPLEADO  " + e + " La fila agregada EMR " + e))
+      << w.all();
+  EXPECT_EQ(state(cns), "2");
+  expect_rows(posted);
+}
+
+}  // namespace
+}  // namespace revtest
+
+namespace revtest {
+namespace {
+
+// A settlement closed without posting, in agreement mode: its authorisation's closing is
+// undone as well, the agreement row it retired among it.
+TEST_F(ReinstatementTest, AClosingWithoutPostingIsUndoneWithItsAgreementRow) {
+  if (IsSkipped()) return;
+  exec("UPDATE LQE SET CONVENIO = 'A', CNSEMPZ = 0 WHERE CNS = " + std::to_string(cns));
+  GLO.IND_CONVENIO = "1";
+  const auto before = rows();
+  {
+    computation::Settings settings;
+    settings.AplicaRet = "S";
+    settings.Canc_DTE = "S";
+    settings.agreement_mode = true;
+    computation::StepHooks hooks;
+    std::string log;
+    hooks.line = [&log](std::string_view t) { log += std::string(t) + "\n"; };
+    computation::ClosingSteps closing(computation::kAuthorisation, settings, hooks);
+    LQE.clear();
+    LQE.CNS = cns;
+    ASSERT_TRUE(LQE.get(LQE.LQELLAVE0));
+    EMP.clear();
+    EMP.EMPLEADO = e;
+    ASSERT_TRUE(EMP.get(EMP.EMPLLAVE));
+    ASSERT_TRUE(closing.buscar_periodo_cat()) << log;
+    ASSERT_TRUE(closing.aplicaret()) << log;
+    LQE.ESTADO = "2";
+    ASSERT_TRUE(LQE.put());
+    authorisation_row();
+  }
+  ASSERT_EQ(value("SELECT ESTADO FROM EMPV WHERE CONVENIO = 'A' AND EMPLEADO = '" + e + "'"), "R");
+  const Web w = reverse(cns);
+  GLO.IND_CONVENIO = "";
+  ASSERT_EQ(w.code, frame::kWebOk) << w.all();
+  EXPECT_TRUE(w.has(" ACTUALIZO ESTADO EMPV")) << w.all();
+  expect_rows(before);
+}
+
+// Without the period of the novelty date no affiliation is reopened: the reversal ends and the
+// settlement stays posted.
+TEST_F(ReinstatementTest, NoPeriodForTheNoveltyEndsTheReversal) {
+  if (IsSkipped()) return;
+  post(cns, "");
+  const auto posted = rows();
+  exec("DELETE FROM CAT");
+  const Web w = reverse(cns);
+  EXPECT_EQ(w.code, frame::kWebFailed) << w.all();
+  EXPECT_TRUE(
+      w.has("PERIODO AUTOLIQUIDACION PARA LA FECHA 15.03.2026 NO ENCONTRADO Novedad no generada"))
       << w.all();
   EXPECT_EQ(state(cns), "2");
   expect_rows(posted);

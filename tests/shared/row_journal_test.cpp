@@ -171,6 +171,23 @@ TEST_F(RowJournalTest, UndoOfSomeTablesLeavesTheRest) {
   EXPECT_EQ(journal("TABLA IN ('EMP','ACU')"), 3);
 }
 
+// Records the caller does not accept stay for a later undo.
+TEST_F(RowJournalTest, RecordsNotAcceptedStay) {
+  if (IsSkipped()) return;
+  Snapshot expected = snapshot();
+  shared::RowJournal j(kProcess, kCns);
+  close(j);
+  ASSERT_FALSE(HasFatalFailure());
+  expected.emp = snapshot().emp;
+  shared::UndoOptions not_emp;
+  not_emp.accept = [](std::string_view table, std::string_view) { return table != "EMP"; };
+  const shared::Undone u = shared::undo_journal(kCns, kProcess, not_emp);
+  ASSERT_TRUE(u) << u.error;
+  EXPECT_EQ(snapshot(), expected);
+  EXPECT_EQ(journal("CLASE <> 'K'"), 1);
+  EXPECT_EQ(journal("TABLA = 'EMP'"), 1);
+}
+
 // A record whose row moved since the closing is left as it stands and reported; the rest is
 // undone.
 TEST_F(RowJournalTest, RowsMovedSinceTheClosingAreReportedAndLeft) {
