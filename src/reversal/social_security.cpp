@@ -32,10 +32,6 @@ bool find_period(Run& r, computation::CatPeriod& cat) {
 }  // namespace
 
 bool social_security(Run& r) {
-  if (rt::upper(rt::trim(LQE.INDAFECTSS.text())) == "1") LQE.INDAFECTSS = "S";
-  if (rt::upper(rt::trim(LQE.INDAFECTSS.text())) == "0") LQE.INDAFECTSS = "A";
-  const std::string ss = rt::upper(rt::trim(LQE.INDAFECTSS.text()));
-  if (ss == "N" || ss == "T") return true;
   computation::CatPeriod cat;
   if (!find_period(r, cat)) return false;
   r.traced("PERIODO AUTOLIQUIDACION ANO " + cat.ANO + " MES " + cat.MES +
