@@ -1,9 +1,10 @@
 // A Global authorisation without posting over N pending settlements of 12 lines each, run as
 // the web process runs it: each settlement verified, its net summed, closed by the
 // accumulation policy with its employee's retirement and its authorisation record, in one
-// transaction. Counters: settlements per second and statements per settlement. The second
-// family keeps N and grows the self-assessment periods (CAT rows of earlier years) that the
-// verification searches for each settlement.
+// transaction, over no history and over a million rows of it in MCN and ACU. Counters: those
+// of ../measure.h, the floor beside the run. The second family keeps N and grows the
+// self-assessment periods (CAT rows of earlier years) that the verification searches for
+// each settlement.
 //
 // SQLite on a file always; PostgreSQL when KLLD_TEST_PG names a server. By default N is
 // 1,000; KLLD_BENCH_LARGE=1 adds 10,000.
@@ -15,6 +16,7 @@
 #include <fmt/format.h>
 
 #include "../engines.h"
+#include "../measure.h"
 #include "computation/authorisation.h"
 #include "computation/computation.h"
 #include "platform/db/catalogue.h"
@@ -37,11 +39,11 @@ constexpr int kYear = 2026;
 
 // The fixture's company, closed by the accumulation policy, with `years` earlier years of
 // monthly self-assessment periods before the fixture's own.
-void build(int n, int years) {
+void build(int n, int years, int history) {
   std::string text;
   for (const db::TableInfo& t : db::catalogue()) text += "DELETE FROM " + t.name + ";";
   check(db::execute(text), "DELETE");
-  const fixture::Size size{.employees = n, .lines = 12, .year = kYear};
+  const fixture::Size size{.employees = n, .lines = 12, .year = kYear, .history = history};
   fixture::build(size);
   fixture::set_run_globals(size, "Global");
   check(db::execute("UPDATE FPF SET POL_ACUM = 'DACA'"), "FPF");
@@ -69,30 +71,24 @@ void BM_Authorise(benchmark::State& state, const Engine* e) {
   g_engines->use(*e);
   const int n = static_cast<int>(state.range(0));
   const int years = static_cast<int>(state.range(1));
-  double seconds = 0, statements = 0, closed = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    build(n, years);
+    build(n, years, static_cast<int>(state.range(2)));
     std::filesystem::remove(suite::run_log_file());
     const computation::AuthorisationSettings settings = computation::read_authorisation_settings();
-    state.ResumeTiming();
-    const uint64_t before = db::statements_sent();
     run::Result r;
-    seconds += bench::millis([&] {
-                 r = computation::authorise({.TIPO_LIQ = "Global", .TIPO_AUTORIZA = {}}, settings);
-               }) /
-               1000;
-    statements += static_cast<double>(db::statements_sent() - before);
-    state.PauseTiming();
-    if (!r.ok()) state.SkipWithError(("run not completed: " + r.reasons.front()).c_str());
-    closed += db::scalar_number("SELECT COUNT(*) FROM LQE WHERE ESTADO = '2'");
-    state.ResumeTiming();
+    bool ok = false;
+    const bench::Measured m = bench::measure(
+        n,
+        [&] {
+          r = computation::authorise({.TIPO_LIQ = "Global", .TIPO_AUTORIZA = {}}, settings);
+          return r.ok();
+        },
+        ok);
+    if (!ok) state.SkipWithError(("run not completed: " + r.reasons.front()).c_str());
+    bench::report(state, n, m);
+    state.counters["closed"] = db::scalar_number("SELECT COUNT(*) FROM LQE WHERE ESTADO = '2'");
+    state.counters["cat_rows"] = 12.0 * (years + 1);
   }
-  const double runs = static_cast<double>(state.iterations());
-  state.counters["settlements_per_s"] = n * runs / seconds;
-  state.counters["statements_per_settlement"] = statements / runs / n;
-  state.counters["closed"] = closed / runs;
-  state.counters["cat_rows"] = 12.0 * (years + 1);
 }
 
 }  // namespace
@@ -107,22 +103,20 @@ int main(int argc, char** argv) {
   RRU.name(suite::run_log_file());
   computation::register_procedures();
 
-  const char* large = std::getenv("KLLD_BENCH_LARGE");
-  const bool full = large && std::string(large) == "1";
   bench::Engines engines("authorisation");
   g_engines = &engines;
   for (const Engine& e : engines.list()) {
-    for (int n : {1000, 10000}) {
-      if (n > 1000 && !full) continue;
+    for (const std::vector<int64_t>& args : bench::sizes())
       benchmark::RegisterBenchmark(fmt::format("{}/global", e.name).c_str(), BM_Authorise, &e)
-          ->Args({n, 0})
+          ->Args({args[0], 0, args[1]})
           ->Iterations(1)
+          ->UseManualTime()
           ->Unit(benchmark::kMillisecond);
-    }
     for (int years : {9, 99})
       benchmark::RegisterBenchmark(fmt::format("{}/global_cat", e.name).c_str(), BM_Authorise, &e)
-          ->Args({1000, years})
+          ->Args({1000, years, 0})
           ->Iterations(1)
+          ->UseManualTime()
           ->Unit(benchmark::kMillisecond);
   }
   benchmark::Initialize(&argc, argv);

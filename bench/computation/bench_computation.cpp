@@ -1,7 +1,8 @@
 // A Global computation over N pending settlements of 20 lines each (19 the computation
-// library computes, a loan deduction it leaves alone), run as the web process runs it: the
-// settlements per second and the statements the run sends per settlement. SQLite on a file
-// always; PostgreSQL when KLLD_TEST_PG names a server (in a schema of its own).
+// library computes, a loan deduction it leaves alone), run as the web process runs it, over
+// no history and over a million rows of it: the counters of ../measure.h, the floor beside
+// the run. SQLite on a file always; PostgreSQL when KLLD_TEST_PG names a server (in a
+// schema of its own).
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -10,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "../engines.h"
+#include "../measure.h"
 #include "computation/computation.h"
 #include "platform/db/catalogue.h"
 #include "platform/db/connection.h"
@@ -27,11 +29,11 @@ bench::Engines* g_engines = nullptr;
 
 // The company of the fixture, its concepts given the library's policies, and the rows the
 // driver checks.
-void build(int n) {
+void build(int n, int history) {
   std::string text;
   for (const db::TableInfo& t : db::catalogue()) text += "DELETE FROM " + t.name + ";";
   check(db::execute(text), "DELETE");
-  fixture::build({.employees = n, .lines = 20});
+  fixture::build({.employees = n, .lines = 20, .history = history});
   const char* policies[] = {"LDF01", "LDF02", "LDF03", "LDF04", "LDF05"};
   for (int j = 1; j <= 19; ++j)
     check(db::execute(fmt::format("UPDATE CPT SET POL_DEF = '{}', PRIOR_DEF = {} WHERE "
@@ -49,25 +51,22 @@ void build(int n) {
 void BM_Global(benchmark::State& state, const Engine* e) {
   g_engines->use(*e);
   const int n = static_cast<int>(state.range(0));
-  double seconds = 0, statements = 0, lines = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    build(n);
+    build(n, static_cast<int>(state.range(1)));
     std::filesystem::remove(suite::run_log_file());
-    state.ResumeTiming();
-    const uint64_t before = db::statements_sent();
     run::Result r;
-    seconds += bench::millis([&] { r = OLQDEF("Global", "0", 0); }) / 1000;
-    statements += static_cast<double>(db::statements_sent() - before);
-    state.PauseTiming();
-    if (!r.ok()) state.SkipWithError(("run not completed: " + r.reasons.front()).c_str());
-    lines += db::scalar_number("SELECT COUNT(*) FROM LQD");
-    state.ResumeTiming();
+    bool ok = false;
+    const bench::Measured m = bench::measure(
+        n,
+        [&] {
+          r = OLQDEF("Global", "0", 0);
+          return r.ok();
+        },
+        ok);
+    if (!ok) state.SkipWithError(("run not completed: " + r.reasons.front()).c_str());
+    bench::report(state, n, m);
+    state.counters["lines_per_settlement"] = db::scalar_number("SELECT COUNT(*) FROM LQD") / n;
   }
-  const double runs = static_cast<double>(state.iterations());
-  state.counters["settlements_per_s"] = n * runs / seconds;
-  state.counters["statements_per_settlement"] = statements / runs / n;
-  state.counters["lines_per_settlement"] = lines / runs / n;
 }
 
 }  // namespace
@@ -84,10 +83,11 @@ int main(int argc, char** argv) {
   bench::Engines engines("computation");
   g_engines = &engines;
   for (const Engine& e : engines.list())
-    for (int n : {1000, 10000})
+    for (const std::vector<int64_t>& args : bench::sizes())
       benchmark::RegisterBenchmark(fmt::format("{}/global", e.name).c_str(), BM_Global, &e)
-          ->Arg(n)
+          ->Args(args)
           ->Iterations(1)
+          ->UseManualTime()
           ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

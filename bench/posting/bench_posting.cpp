@@ -1,6 +1,6 @@
 // A Global posting run over N pending settlements of 20 lines each, with the steps as they
-// are bound (posting::make_steps), on the engines of ../engines.h: settlements per second,
-// and the statements the run sends per settlement line (transaction statements included).
+// are bound (posting::make_steps), on the engines of ../engines.h, over no history and over
+// a million rows of it: the counters of ../measure.h, the floor beside the run.
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "../engines.h"
+#include "../measure.h"
 #include "platform/db/catalogue.h"
 #include "platform/db/connection.h"
 #include "platform/rt/date.h"
@@ -39,30 +40,26 @@ void empty_all() {
   bench::check(db::execute(text), "DELETE");
 }
 
-void post_global(benchmark::State& state, const bench::Engine* e, int n) {
+void post_global(benchmark::State& state, const bench::Engine* e) {
   g_engines->use(*e);
+  const int n = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    state.PauseTiming();
     empty_all();
-    fixture::build({.employees = n, .lines = 20});
+    fixture::build({.employees = n, .lines = 20, .history = static_cast<int>(state.range(1))});
+    bench::check(db::execute("ANALYZE"), "ANALYZE");
     if (!fixture::set_user_variable("Cmpbte:Def", fixture::kVoucherType)) std::exit(1);
     fixture::set_run_globals({}, "Global");
     QuietLog log;
     run::Context ctx(posting::kProcess, run::Mode::Web, log);
     const std::unique_ptr<posting::Steps> steps = posting::make_steps();
-    state.ResumeTiming();
-    const uint64_t before = db::statements_sent();
-    const double ms = bench::millis([&] {
-      if (!posting::run_posting(ctx, nullptr, *steps)) {
-        for (const std::string& why : ctx.result().reasons)
-          std::fprintf(stderr, "%s\n", why.c_str());
-        std::exit(2);
-      }
-    });
-    const uint64_t sent = db::statements_sent() - before;
-    state.SetIterationTime(ms / 1000);
-    state.counters["settlements_per_s"] = n / (ms / 1000);
-    state.counters["statements_per_line"] = static_cast<double>(sent) / (20.0 * n);
+    bool ok = false;
+    const bench::Measured m = bench::measure(
+        n, [&] { return posting::run_posting(ctx, nullptr, *steps); }, ok);
+    if (!ok) {
+      for (const std::string& why : ctx.result().reasons) std::fprintf(stderr, "%s\n", why.c_str());
+      state.SkipWithError("run not completed");
+    }
+    bench::report(state, n, m);
   }
 }
 
@@ -77,9 +74,9 @@ int main(int argc, char** argv) {
   shared::set_output_folder(out.string());
   g_engines = &engines;
   for (const bench::Engine& e : engines.list())
-    for (const int n : {1000, 10000})
-      benchmark::RegisterBenchmark(fmt::format("post_global/{}/{}", e.name, n).c_str(), post_global,
-                                   &e, n)
+    for (const std::vector<int64_t>& args : bench::sizes())
+      benchmark::RegisterBenchmark(fmt::format("{}/post_global", e.name).c_str(), post_global, &e)
+          ->Args(args)
           ->Iterations(1)
           ->UseManualTime()
           ->Unit(benchmark::kMillisecond);

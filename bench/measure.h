@@ -1,0 +1,72 @@
+#pragma once
+// One timed run of a long process over N settlements, with what it sent and wrote, beside
+// its floor (bench/floor.h) measured right after it on the same database; and the counters
+// the benches of the long runs report:
+//   settlements_per_s, statements_per_settlement, rows_per_settlement,
+//   floor_per_s (the floor's settlements per second), floor_ratio (run time / floor time).
+// The history argument names the rows of earlier years already in MCN and in ACU.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "engines.h"
+#include "floor.h"
+#include "platform/db/connection.h"
+#include "writes.h"
+
+namespace bench {
+
+struct Measured {
+  double ms = 0;
+  uint64_t statements = 0;
+  Writes writes;
+  double floor_ms = 0;
+};
+
+// Times run() (which returns false when the run did not complete), then its floor.
+template <class F>
+Measured measure(int settlements, F run, bool& ok) {
+  Measured m;
+  WriteCount count;
+  count.start();
+  const uint64_t before = db::statements_sent();
+  m.ms = millis([&] { ok = run(); });
+  m.statements = db::statements_sent() - before;
+  m.writes = count.stop();
+  if (ok) m.floor_ms = floor_millis(m.writes, settlements);
+  return m;
+}
+
+inline void report(benchmark::State& state, int settlements, const Measured& m) {
+  const double n = settlements;
+  state.SetIterationTime(m.ms / 1000);
+  state.counters["settlements_per_s"] = n / (m.ms / 1000);
+  state.counters["statements_per_settlement"] = static_cast<double>(m.statements) / n;
+  state.counters["rows_per_settlement"] = static_cast<double>(m.writes.total()) / n;
+  if (m.floor_ms > 0) {
+    state.counters["floor_per_s"] = n / (m.floor_ms / 1000);
+    state.counters["floor_ratio"] = m.ms / m.floor_ms;
+  }
+  if (std::getenv("KLLD_BENCH_TABLES"))
+    for (const auto& [name, c] : m.writes.tables)
+      std::fprintf(stderr, "  %-10s +%lld ~%lld -%lld\n", name.c_str(),
+                   static_cast<long long>(c.inserted), static_cast<long long>(c.changed),
+                   static_cast<long long>(c.deleted));
+}
+
+// The sizes the long-run benches register: N of 1,000 (and 10,000 with
+// KLLD_BENCH_LARGE=1), each with no history and with a million rows of it.
+inline std::vector<std::vector<int64_t>> sizes() {
+  const char* large = std::getenv("KLLD_BENCH_LARGE");
+  std::vector<std::vector<int64_t>> list;
+  for (int64_t n : {1000, 10000}) {
+    if (n > 1000 && !(large && std::string(large) == "1")) continue;
+    for (int64_t history : {0, 1000000}) list.push_back({n, history});
+  }
+  return list;
+}
+
+}  // namespace bench
