@@ -344,3 +344,31 @@ TEST_F(ReinstatementTest, NoPeriodForTheNoveltyEndsTheReversal) {
 
 }  // namespace
 }  // namespace revtest
+
+namespace revtest {
+namespace {
+
+// The integrated reversal also removes the payables the posting made under its affiliate
+// key, with their instalments.
+TEST_F(ReinstatementTest, TheIntegratedReversalRemovesThePostingsPayables) {
+  if (IsSkipped()) return;
+  variable("Kllg:NativaMCH", "1", "Numerica");
+  const auto before = rows();
+  post(cns, "FCT");
+  const std::string affiliate = value("SELECT LLAVE FROM LQEMOV WHERE TABLA = 'IDAFILIADO'");
+  ASSERT_FALSE(affiliate.empty());
+  FCT.clear();
+  FCT.CNSFCT = "PAYABLE-1";
+  FCT.IDAFILIADO = affiliate;
+  ASSERT_TRUE(FCT.add());
+  FCTI.clear();
+  FCTI.CNSFCT = "PAYABLE-1";
+  FCTI.N_CUOTA = 1;
+  ASSERT_TRUE(FCTI.add());
+  const Web w = reverse(cns);
+  ASSERT_EQ(w.code, frame::kWebOk) << w.all();
+  expect_rows(before);
+}
+
+}  // namespace
+}  // namespace revtest
