@@ -1,14 +1,14 @@
 #pragma once
-// The procedures of the employee's reinstatement, one file each, and what they share: the
-// undo of what the settlement's closing recorded in LQEMOV (shared::RowJournal). Each
+// The procedures of the employee's reinstatement, one file each, and what they share: which
+// processes' records in LQEMOV are the settlement's closing, and the agreement row's key. Each
 // procedure works on the calling thread's LQE (the settlement) and EMP (its employee) and
 // returns false, after its log line, when the settlement must not be reversed.
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "reversal/journal_undo.h"
 #include "reversal/undo_steps.h"
-#include "shared/row_journal.h"
 
 namespace reversal {
 
@@ -26,17 +26,6 @@ bool UPDATEEMP(Run& r);
 const std::vector<std::string>& closing_processes();
 // The posting's own records (the severance row, the financial documents).
 const std::vector<std::string>& posting_processes();
-
-// Undoes the records of the settlement in LQE that the processes wrote (those options select),
-// through the reversal's SQL check; each row that moved since is left (and logged unless
-// quiet). False, with Undone::error set, when the undo failed.
-bool undo_recorded(Run& r, const std::vector<std::string>& processes, shared::UndoOptions options,
-                   shared::Undone& done, bool quiet = false);
-// The same for every record of the tables.
-bool undo_tables(Run& r, const std::vector<std::string>& processes, std::vector<std::string> tables,
-                 shared::Undone& done,
-                 std::function<void(char clase, const db::Record& row)> before_undo = {},
-                 bool quiet = false);
 
 // A re-settlement (LQE:INDRELIQ '1' or '2'): the retirement steps leave it.
 bool resettlement();

@@ -6,7 +6,6 @@
 #include "posting/posting.h"
 #include "reversal/reinstatement.h"
 #include "shared/lqe.h"
-#include "shared/sql_check.h"
 #include "suite/globals.h"
 #include "suite/tables.h"
 
@@ -40,27 +39,6 @@ const std::vector<std::string>& closing_processes() {
 const std::vector<std::string>& posting_processes() {
   static const std::vector<std::string> p{posting::kProcess};
   return p;
-}
-
-bool undo_recorded(Run& r, const std::vector<std::string>& processes, shared::UndoOptions options,
-                   shared::Undone& done, bool quiet) {
-  options.sql_check = [&r](std::string_view statement, const db::Status& status) {
-    r.ctx().set_statement(statement);
-    shared::sql_check_reversal(r.ctx(), status);
-  };
-  done = shared::undo_journal(LQE.CNS, processes, options);
-  if (!quiet)
-    for (const std::string& moved : done.moved) r.line(" " + moved + ", se deja como esta");
-  return bool(done);
-}
-
-bool undo_tables(Run& r, const std::vector<std::string>& processes, std::vector<std::string> tables,
-                 shared::Undone& done,
-                 std::function<void(char clase, const db::Record& row)> before_undo, bool quiet) {
-  shared::UndoOptions options;
-  options.tables = std::move(tables);
-  options.before_undo = std::move(before_undo);
-  return undo_recorded(r, processes, std::move(options), done, quiet);
 }
 
 bool resettlement() {
