@@ -1,8 +1,13 @@
 #pragma once
 // The posting's per-line steps: the side effects of each line (agreement novelties, loans
-// and savings, allowances, cost-centre historics), its accounting lines and, after the
-// lines, the severance consolidation. Each returns false when the settlement must not be
-// posted, after writing its reason (see posting.h).
+// and savings, allowances, cost-centre historics and the bulk cancellation), its accounting
+// lines and, after the lines, the severance consolidation. Each returns false when the
+// settlement must not be posted, after writing its reason (see posting.h): every write is
+// tested, and the settlement's transaction is rolled back by the caller.
+//
+// Every row these steps add, change or delete outside the settlement (except its accounting
+// lines, which the reversal counter-posts) is recorded under kProcess in LQEMOV, so that the
+// reversal puts back exactly what the posting changed.
 #include <memory>
 
 #include "posting/posting.h"
@@ -19,9 +24,25 @@ class LineSteps {
   virtual bool transfer_novelties(Run&) { return true; }
   virtual bool loan_or_savings(Run&) { return true; }
   virtual bool allowance(Run&) { return true; }
+  // The cost-centre historics, then the cancellation of allowances and loans.
   virtual bool historics(Run&) { return true; }
   virtual bool line_accounting(Run&) { return true; }
   virtual bool severance(Run&) { return true; }
+};
+
+// The steps of the posting.
+class PostingLineSteps : public LineSteps {
+ public:
+  void begin_settlement(Run& r) override;
+  bool transfer_novelties(Run& r) override;
+  bool loan_or_savings(Run& r) override;
+  bool allowance(Run& r) override;
+  bool historics(Run& r) override;
+  bool line_accounting(Run& r) override;
+  bool severance(Run& r) override;
+
+ private:
+  bool cancelled_ = false;  // the settlement's allowances and loans are marked paid already
 };
 
 std::unique_ptr<LineSteps> make_line_steps();

@@ -74,6 +74,7 @@ struct Globals {
   GlobalText COMPANIA{20};
   GlobalText CIAUSR{20};
   GlobalText USUARIO{30};
+  GlobalText IDSEDE{5};  // the user's site
   // The engine's text concatenation operator and the suite's date picture.
   GlobalText DRIVERPEGAR{20, "||"};
   GlobalText FORMATFECHA{20, "@D12"};
@@ -150,6 +151,7 @@ struct Framework {
   GlobalText CNFOPCION{20};
   GlobalText PROCESO{100};
   GlobalText PROCESO_WEB{255};
+  Global<int32_t> ID_WEB;  // the number of the web request at hand
   GlobalText OCULTAARBOL{10};
   // The user's rights for the procedure O_VERIFI answered last.
   Global<uint8_t> A_ADI;

@@ -103,6 +103,8 @@ KLLD_CSTRING(N_AHORRO, 13)
 KLLD_CSTRING(EMPLEADO, 21)
 KLLD_REAL(ACUMULADO)
 KLLD_DATE(F_ULT_MOV)
+// Columns added later go last: an upgraded database appends them.
+KLLD_CSTRING(CDG_AHORRO, 5)  // kind of savings; the final settlement closes VSY's kind
 KLLD_KEY(AHELLAVE_N, true, "N_AHORRO")
 KLLD_RECORD_END(AHE)
 

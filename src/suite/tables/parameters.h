@@ -10,6 +10,8 @@ KLLD_CSTRING(CPTO_BAS, 5)
 KLLD_REAL(SAL_MIN_LEGA)
 KLLD_CSTRING(ENVIO_LIQ, 3)          // shipment of the final settlements
 KLLD_CSTRING(REL_LAB_INTEGRAL, 21)  // labour relation of integral salary
+// Columns added later go last: an upgraded database appends them.
+KLLD_CSTRING(CDG_AHORRO, 5)  // kind of savings that a final settlement closes
 KLLD_KEY(VSYLLAVE, true, "ID")
 KLLD_RECORD_END(VSY)
 

@@ -60,6 +60,8 @@ KLLD_RECORD_END(DPT)
 KLLD_RECORD_BEGIN(CCO)
 KLLD_CSTRING(CCOSTO, 21)
 KLLD_CSTRING(DESCRIPCION, 61)
+// Columns added later go last: an upgraded database appends them.
+KLLD_CSTRING(CLASE_CCO, 21)  // the cost centre's class, copied into accounting lines
 KLLD_KEY(CCOLLAVE, true, "CCOSTO")
 KLLD_RECORD_END(CCO)
 

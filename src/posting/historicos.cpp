@@ -1,0 +1,133 @@
+// The cost-centre historics of the line at hand: HCC by payroll period and HCM by month, on
+// the employee's cost centre or, through the distribution rows OGR of the run's grouping,
+// shared out over other cost centres.
+#include <vector>
+
+#include "platform/rt/text.h"
+#include "posting/line_procedures.h"
+#include "posting/run_steps.h"
+#include "shared/lqd.h"
+#include "suite/siblings/kllq.h"
+#include "suite/tables.h"
+
+namespace posting::lines {
+namespace {
+
+struct Charge {
+  std::string ccosto;
+  double hours = 0, value = 0;
+};
+
+bool hcc(Run& r, const Charge& c) {
+  HCC.clear();
+  HCC.ANO = r.doc.ANO;
+  HCC.MES = r.doc.MES;
+  HCC.PERIODO = r.doc.PERIODO;
+  HCC.CCOSTO = c.ccosto;
+  HCC.CONCEPTO = LQD.CONCEPTO.text();
+  if (!HCC.get(HCC.HCCLLAVE)) {
+    HCC.F_INICIAL = r.payroll_start;
+    HCC.F_FINAL = r.payroll_end;
+    HCC.MONTO = 0;
+    HCC.HORAS = c.hours;
+    HCC.VALOR = c.value;
+    if (!HCC.add()) return write_failed(r, HCC, "HCC");
+    return journal_added(r, HCC);
+  }
+  const std::string before = before_image(HCC);
+  HCC.HORAS += c.hours;
+  HCC.VALOR += c.value;
+  if (!HCC.put()) return write_failed(r, HCC, "HCC");
+  return journal_changed(r, HCC, before);
+}
+
+// The month of the payroll period's end written as the settlement's accumulation month is:
+// blank-padded, zero-padded or plain.
+std::string hcm_month(const Run& r) {
+  const int m = rt::month(r.payroll_end);
+  const std::string plain = std::to_string(m);
+  const std::string& mes = r.doc.MES;
+  if (mes.empty() || mes[0] == ' ') return rt::right(plain, 2);
+  if (mes.size() >= 2 && mes[1] != ' ') return m < 10 ? "0" + plain : plain;
+  return plain;
+}
+
+bool hcm(Run& r, const Charge& c) {
+  HCM.clear();
+  HCM.ANO = std::to_string(rt::year(r.payroll_end));
+  HCM.MES = hcm_month(r);
+  HCM.CCOSTO = c.ccosto;
+  HCM.CONCEPTO = LQD.CONCEPTO.text();
+  if (!HCM.get(HCM.HCMLLAVE)) {
+    HCM.MONTO = 0;
+    HCM.HORAS = c.hours;
+    HCM.VALOR = c.value;
+    if (!HCM.add()) return write_failed(r, HCM, "HCM");
+    return journal_added(r, HCM);
+  }
+  const std::string before = before_image(HCM);
+  HCM.HORAS += c.hours;
+  HCM.VALOR += c.value;
+  if (!HCM.put()) return write_failed(r, HCM, "HCM");
+  return journal_changed(r, HCM, before);
+}
+
+Charge share(const std::string& ccosto, double percent) {
+  return {ccosto, LQD.HORAS * percent / 100, LQD.VALOR * percent / 100};
+}
+
+// The shares of the distribution, in the order of its rows, the remainder to the employee's
+// own cost centre last. A negative share or a total over 100 refuses the settlement: the
+// line would be charged other than it is.
+bool distribution(Run& r, const std::string& grouping, const std::string& own,
+                  std::vector<Charge>& charges) {
+  db::Table<OGRRecord> ogr;
+  const std::string statement = "SELECT * FROM OGR  WHERE  OGR.AGRUPACION = " + FNSQLFMT(grouping) +
+                                " AND " + " OGR.DATO = " + FNSQLFMT(own);
+  if (!r.sql(ogr, statement)) return false;
+  const std::string head =
+      " DISTRIBUCION DE CENTROS DE COSTO AGRUPACION " + grouping + " CCOSTO " + own;
+  double total = 0;
+  while (ogr.next()) {
+    if (ogr.CCOSTO_DST.empty() || rt::upper(rt::trim(ogr.MARCA.text())) != "Q") continue;
+    const double percent = ogr.PORCENTAJE;
+    const std::string dst = ogr.CCOSTO_DST.text();
+    if (percent < 0) {
+      const std::string t =
+          head + " DESTINO " + dst + " CON PORCENTAJE NEGATIVO " + number_text(percent) + " REVISE";
+      r.refuse(t, t, "REVISE");
+      return false;
+    }
+    total += percent;
+    if (total > 100) {
+      const std::string t = head + " SUMA " + number_text(total) + " MAS DEL 100 POR CIENTO REVISE";
+      r.refuse(t, t, "REVISE");
+      return false;
+    }
+    charges.push_back(share(rt::trim(dst.substr(0, dst.find('%'))), percent));
+  }
+  if (ogr.error_code() != db::kOk && ogr.error_code() != db::kNoRecord)
+    return r.failed_call(ogr, statement);
+  if (!charges.empty() && total < 100) charges.push_back(share(own, 100 - total));
+  return true;
+}
+
+}  // namespace
+
+bool historicos(Run& r) {
+  const std::string own = EMP.CCOSTO.text();
+  const std::string grouping = rt::trim(r.settings.Agrupcco);
+  std::vector<Charge> charges;
+  if (!grouping.empty()) {
+    AGD.clear();
+    AGD.AGRUPACION = grouping;
+    AGD.CCOSTO = own;
+    if (AGD.get(AGD.AGDLLAVE) && !distribution(r, grouping, own, charges)) return false;
+  }
+  if (charges.empty()) charges.push_back({own, LQD.HORAS, LQD.VALOR});
+  for (const Charge& c : charges)
+    if (!hcc(r, c) || !hcm(r, c)) return false;
+  return true;
+}
+
+}  // namespace posting::lines
