@@ -70,15 +70,14 @@ std::string par_sust(Run& r, const std::string& account, const std::string& stru
 
 }  // namespace
 
-bool contabiliza_lqd(Run& r) {
+bool contabiliza_lqd(Run& r, const ConceptSettings& c) {
   const Settings& s = r.settings;
   std::string especie;
   r.traced(" CONTABILIZA LQD " + s.CONTABILIZA + " LQE:FECHACTABLE " + log_date(LQE.FECHACTABLE) +
            " Kllg:NativaMCH " + number_text(s.NativaMCH) + " Kllg:ContaEspecielqd " +
            s.ContaEspecielqd + " LQD:ESTADO " + LQD.ESTADO.text() + " loc:especie " + especie);
   if (s.NativaMCH == 0) return true;
-  if (is(s.ContaEspecielqd, "S") || is(s.ContaEspecielqd, "B"))
-    especie = concept_setting(LQD.CONCEPTO.text(), "Ldf:Especie", 4);
+  if (is(s.ContaEspecielqd, "S") || is(s.ContaEspecielqd, "B")) especie = c.Especie;
   if (!in_kind_rule(r, especie)) return true;
 
   std::string statement = "SELECT * FROM CCU  WHERE  CCU.TP_FTE = " + FNSQLFMT("L") + " AND " +
@@ -90,7 +89,6 @@ bool contabiliza_lqd(Run& r) {
   r.traced(" filtro del CCU " + statement);
   if (!r.sql(CCU, statement)) return false;
 
-  const std::string cptoret = concept_setting(CPT.CONCEPTO.text(), "Kllg:CPTORET", 20);
   std::string emp_code, line_code;  // an unknown index keeps the previous row's codes
   bool used = false;
   while (CCU.next()) {
@@ -106,7 +104,7 @@ bool contabiliza_lqd(Run& r) {
     d.structure = structure_value(emp_code, line_code);
     d.account = par_sust(r, rt::cut(CCU.CUENTA.text(), 20), d.structure);
     if (rt::trim(d.account).empty()) continue;
-    d.CPTORET = cptoret;
+    d.CPTORET = c.CPTORET;
     d.value = LQD.VALOR;
     d.hours = LQD.HORAS;
     used = true;

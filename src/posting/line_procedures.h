@@ -10,8 +10,17 @@
 
 namespace posting::lines {
 
+// The concept variables of a line's concept that these steps read (blank when the concept
+// has none).
+struct ConceptSettings {
+  std::string Especie;    // Ldf:Especie (4)
+  std::string CPTORET;    // Kllg:CPTORET (20)
+  std::string PasarNVNV;  // Daca:PasarNVNV (4)
+};
+ConceptSettings read_concept_settings(std::string_view concept_code);
+
 // CONTABILIZA LQD: the line's accounting lines, or the line's concept into QCPTO.
-bool contabiliza_lqd(Run& r);
+bool contabiliza_lqd(Run& r, const ConceptSettings& c);
 
 // What CONTABILIZA LQD hands to CREA_CPBTE for one definition row (CCU holds it).
 struct Definition {
@@ -40,7 +49,7 @@ bool prestamo(Run& r);
 // The loan's movement of the period and the opening balances of its movements (PCD).
 bool movimiento_pcd(Run& r);
 // NVNV: the line as a payroll novelty of the employee's agreement.
-bool nvnv(Run& r);
+bool nvnv(Run& r, const ConceptSettings& c);
 
 // The journal of the rows the steps write (LQEMOV, process kProcess, the settlement in LQE).
 // A record that cannot be kept fails the settlement with its line.
@@ -49,9 +58,6 @@ bool journal_added(Run& r, const db::Record& row);
 bool journal_changed(Run& r, const db::Record& row, std::string_view before);
 bool journal_deleted(Run& r, const db::Record& row);
 std::string before_image(const db::Record& row);
-
-// A concept variable of the line's concept, cut to width; blank when the concept has none.
-std::string concept_setting(std::string_view concept_code, std::string_view variable, size_t width);
 
 // A failed write: "ERROR" with the call's texts and the table; false.
 bool write_failed(Run& r, const db::TableAccess& t, std::string_view table);

@@ -2,6 +2,7 @@
 
 #include "platform/rt/text.h"
 #include "posting/line_procedures.h"
+#include "shared/lqd.h"
 #include "shared/row_journal.h"
 #include "suite/siblings/kllq.h"
 #include "suite/tables.h"
@@ -37,11 +38,21 @@ std::string before_image(const db::Record& row) {
   return shared::row_image(row);
 }
 
-std::string concept_setting(std::string_view concept_code, std::string_view variable,
-                            size_t width) {
-  // VARCPTGEN answers "No" for a concept without the variable.
+namespace {
+
+// VARCPTGEN answers "No" for a concept without the variable: that is no value.
+std::string concept_variable(std::string_view concept_code, std::string_view variable,
+                             size_t width) {
   const std::string v = rt::cut(VARCPTGEN(concept_code, "No", "No", variable, 1), width);
   return rt::upper(rt::trim(v)) == "NO" ? std::string() : rt::trim(v);
+}
+
+}  // namespace
+
+ConceptSettings read_concept_settings(std::string_view concept_code) {
+  return {concept_variable(concept_code, "Ldf:Especie", 4),
+          concept_variable(concept_code, "Kllg:CPTORET", 20),
+          concept_variable(concept_code, "Daca:PasarNVNV", 4)};
 }
 
 bool write_failed(Run& r, const db::TableAccess& t, std::string_view table) {
@@ -51,12 +62,27 @@ bool write_failed(Run& r, const db::TableAccess& t, std::string_view table) {
 
 }  // namespace lines
 
+PostingLineSteps::PostingLineSteps() = default;
+PostingLineSteps::~PostingLineSteps() = default;
+
+bool PostingLineSteps::start(Run&) {
+  concepts_.clear();
+  return true;
+}
+
 void PostingLineSteps::begin_settlement(Run&) {
   cancelled_ = false;
 }
 
+const lines::ConceptSettings& PostingLineSteps::concept_settings() {
+  const std::string code = LQD.CONCEPTO.text();
+  auto it = concepts_.find(code);
+  if (it == concepts_.end()) it = concepts_.emplace(code, lines::read_concept_settings(code)).first;
+  return it->second;
+}
+
 bool PostingLineSteps::transfer_novelties(Run& r) {
-  return lines::nvnv(r);
+  return lines::nvnv(r, concept_settings());
 }
 
 bool PostingLineSteps::loan_or_savings(Run& r) {
@@ -78,7 +104,7 @@ bool PostingLineSteps::historics(Run& r) {
 }
 
 bool PostingLineSteps::line_accounting(Run& r) {
-  return lines::contabiliza_lqd(r);
+  return lines::contabiliza_lqd(r, concept_settings());
 }
 
 bool PostingLineSteps::severance(Run& r) {

@@ -8,7 +8,9 @@
 // Every row these steps add, change or delete outside the settlement (except its accounting
 // lines, which the reversal counter-posts) is recorded under kProcess in LQEMOV, so that the
 // reversal puts back exactly what the posting changed.
+#include <map>
 #include <memory>
+#include <string>
 
 #include "posting/posting.h"
 
@@ -30,9 +32,16 @@ class LineSteps {
   virtual bool severance(Run&) { return true; }
 };
 
+namespace lines {
+struct ConceptSettings;
+}
+
 // The steps of the posting.
 class PostingLineSteps : public LineSteps {
  public:
+  PostingLineSteps();
+  ~PostingLineSteps() override;
+  bool start(Run& r) override;
   void begin_settlement(Run& r) override;
   bool transfer_novelties(Run& r) override;
   bool loan_or_savings(Run& r) override;
@@ -42,7 +51,11 @@ class PostingLineSteps : public LineSteps {
   bool severance(Run& r) override;
 
  private:
+  // The concept variables of the line's concept, read once per run.
+  const lines::ConceptSettings& concept_settings();
+
   bool cancelled_ = false;  // the settlement's allowances and loans are marked paid already
+  std::map<std::string, lines::ConceptSettings> concepts_;
 };
 
 std::unique_ptr<LineSteps> make_line_steps();

@@ -33,9 +33,8 @@ bool overlapping_period(Run& r, db::Table<CPVRecord>& cpv, bool& found) {
 
 }  // namespace
 
-bool nvnv(Run& r) {
-  const std::string pasar = concept_setting(LQD.CONCEPTO.text(), "Daca:PasarNVNV", 4);
-  if (pasar.empty() || rt::upper(pasar) == "N") return true;
+bool nvnv(Run& r, const ConceptSettings& c) {
+  if (c.PasarNVNV.empty() || rt::upper(c.PasarNVNV) == "N") return true;
   const std::string statement =
       "Select * from EMPV  WHERE  EMPV.EMPLEADO = " + FNSQLFMT(LQE.EMPLEADO.text()) + " AND " +
       " EMPV.ESTADO = " + FNSQLFMT(" ") + " ORDER BY EMPV.F_INI";

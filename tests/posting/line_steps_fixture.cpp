@@ -12,8 +12,9 @@
 namespace postingtest {
 
 void LineStepsTest::SetUp() {
-  DbTest::SetUp();
+  PostingTest::SetUp();
   if (IsSkipped()) return;
+  dbtest::empty_tables();
   const fixture::Size size{.employees = 1, .lines = 2};
   company = fixture::build(size);
   fixture::set_run_globals(size, "Particular");
@@ -27,8 +28,8 @@ void LineStepsTest::SetUp() {
 }
 
 void LineStepsTest::TearDown() {
-  rt::fix_today(0);
   rt::fix_clock(0);
+  PostingTest::TearDown();
 }
 
 void LineStepsTest::variable(const std::string& key, const std::string& value, const char* type) {
@@ -78,9 +79,7 @@ bool LineStepsTest::post() {
   LQE.clear();
   LQE.CNS = company.first_settlement;
   EXPECT_TRUE(LQE.get(LQE.LQELLAVE0));
-  GLO.TIPO_LIQ = "Particular";
-  GLO.APLAZA = "0";
-  return posting::run_posting(out, det, steps);
+  return post_with(steps, "Particular");
 }
 
 std::string LineStepsTest::state() {

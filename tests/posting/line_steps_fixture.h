@@ -30,7 +30,7 @@ class LineOnlySteps : public posting::Steps {
   std::string docto_ref;
 };
 
-class LineStepsTest : public dbtest::DbTest {
+class LineStepsTest : public PostingTest {
  public:
   static void variable(const std::string& key, const std::string& value,
                        const char* type = "Alfanumerica");
@@ -51,9 +51,6 @@ class LineStepsTest : public dbtest::DbTest {
   bool post();
   std::string state();
 
-  fixture::Company company;
-  RecordingOutput out;
-  MemoryVoucherText det;
   LineOnlySteps steps;
 };
 
