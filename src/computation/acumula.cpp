@@ -37,10 +37,46 @@ double ClosingSteps::hours_per_day() {
   return tnm_hrs_dia_;
 }
 
+const std::string& ClosingSteps::graba_cero(const std::string& code) {
+  auto it = graba_cero_.find(code);
+  if (it == graba_cero_.end())
+    it = graba_cero_.emplace(code, VARCPTGEN(code, "No", "No", "Lqe:GrabaCero")).first;
+  return it->second;
+}
+
+// The branch of the employee's affiliation to the AMA service.
+const std::string& ClosingSteps::branch_ama() {
+  const std::string employee = EMP.EMPLEADO.text();
+  if (branch_settlement_ != LQE.CNS || branch_employee_ != employee) {
+    // The lookup leaves its affiliation in ESE: keep the buffer as the caller had it.
+    const ESERecord kept = ESE;
+    O_BUSCARAMASUC();
+    branch_ama_ = ESE.SUCURSAL.text();
+    ESE = kept;
+    branch_settlement_ = LQE.CNS;
+    branch_employee_ = employee;
+  }
+  return branch_ama_;
+}
+
+// The concept's FACES row in the buffer (cleared when there is none); true when found.
+bool ClosingSteps::faces(int32_t cns_faces) {
+  auto it = faces_.find(cns_faces);
+  if (it == faces_.end()) {
+    FACES.clear();
+    FACES.CNSFACES = cns_faces;
+    const bool found = FACES.get_or_clear(FACES.FACESLLAVE0);
+    const FACESRecord row = FACES;
+    it = faces_.emplace(cns_faces, std::pair{row, found}).first;
+  }
+  FACES = it->second.first;
+  return it->second.second;
+}
+
 bool ClosingSteps::acumula(const AccPeriod& period, double factor) {
   const double value = profile_.acu_absolute_value ? std::fabs(LQD.VALOR) : double(LQD.VALOR);
   const std::string code = rt::trim(LQD.CONCEPTO.text());
-  const std::string graba_cero = VARCPTGEN(code, "No", "No", "Lqe:GrabaCero");
+  const std::string& graba_cero = this->graba_cero(code);
   traced(" --ACUMULA LQD:CONCEPTO  " + code + " Lqe:GrabaCero " + graba_cero + " VALOR " +
          num(value) + " HORAS " + num(LQD.HORAS) + " empleado " + LQD.EMPLEADO.text());
   if (rt::trim(graba_cero) == "N" && value == 0) return true;
@@ -49,14 +85,7 @@ bool ClosingSteps::acumula(const AccPeriod& period, double factor) {
          num(LQD.HORAS) + " empleado " + LQD.EMPLEADO.text() + " LQE:FECHACTABLE " +
          d6(LQE.FECHACTABLE));
 
-  std::string branch_ama;
-  if (profile_.acu_branch_ama) {
-    // The lookup leaves its affiliation in ESE: keep the buffer as the caller had it.
-    const ESERecord kept = ESE;
-    O_BUSCARAMASUC();
-    branch_ama = ESE.SUCURSAL.text();
-    ESE = kept;
-  }
+  const std::string branch_ama = profile_.acu_branch_ama ? this->branch_ama() : std::string();
   const double hrs_dia = hours_per_day();
 
   ACU.clear();
@@ -134,9 +163,7 @@ bool ClosingSteps::acumula(const AccPeriod& period, double factor) {
   if (!rt::trim(VSY.REL_LAB_INTEGRAL.text()).empty() &&
       rt::equal_clipped(EMP.REL_LABORAL.text(), VSY.REL_LAB_INTEGRAL.text()))
     ACU.SAL_INT = 1;
-  FACES.clear();
-  FACES.CNSFACES = CPT.CNS_FACES;
-  if (FACES.get_or_clear(FACES.FACESLLAVE0)) {
+  if (faces(CPT.CNS_FACES)) {
     traced(" CPT:CNS_FACES Para el Concepto " + code + "  CPT:CNS_FACES " +
            std::to_string(CPT.CNS_FACES.value()) + " FACES:TIPO " + FACES.TIPO.text() +
            " FACES:CODIGO " + FACES.CODIGO.text());

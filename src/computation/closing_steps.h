@@ -38,14 +38,17 @@
 // whole deleted row (shared::RowJournal).
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/db/table.h"
 #include "platform/rt/date.h"
 #include "shared/row_journal.h"
+#include "suite/tables/concepts.h"
 
 namespace computation {
 
@@ -266,6 +269,11 @@ class ClosingSteps {
   bool periodo_adic(const CatPeriod& cat);
   bool verifica_alias(bool& active);
   double hours_per_day();
+  // Looked up once per run (concepts and their codes) or per settlement (the employee's
+  // branch), not once per line.
+  const std::string& graba_cero(const std::string& concept_code);
+  const std::string& branch_ama();
+  bool faces(int32_t cns_faces);
 
   const Profile& profile_;
   Settings settings_;
@@ -279,6 +287,10 @@ class ClosingSteps {
   int32_t cat_settlement_ = 0;
   std::string tnm_type_;
   double tnm_hrs_dia_ = 0;
+  std::map<std::string, std::string> graba_cero_;
+  std::map<int32_t, std::pair<FACESRecord, bool>> faces_;
+  int32_t branch_settlement_ = 0;
+  std::string branch_employee_, branch_ama_;
 };
 
 }  // namespace computation

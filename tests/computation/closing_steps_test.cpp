@@ -194,7 +194,9 @@ TEST_F(ClosingStepsTest, ZeroLineWrittenUnlessTheConceptSaysNo) {
   EXPECT_EQ(number("SELECT COUNT(*) FROM ACU"), 1);
   run("INSERT INTO CVR (CONCEPTO, VARIABLE, VALOR, TIPO_CARGA) VALUES ('0002', 'Lqe:GrabaCero', "
       "'N', ' ')");
-  ASSERT_TRUE(s.acumula({"2026", "03", "01"}, 1));
+  // Concept variables are read once per run: the new one counts from the next run on.
+  auto next = steps(kAuthorisation);
+  ASSERT_TRUE(next.acumula({"2026", "03", "01"}, 1));
   EXPECT_EQ(number("SELECT COUNT(*) FROM ACU"), 1);
 }
 
