@@ -62,8 +62,10 @@ bool nvnv(Run& r, const ConceptSettings& c) {
     const db::Field* from = EMPV.field(name);
     if (to && from) to->copy_from(*from);
   }
-  if (!run::add_with_clock_key(NVNV,
-                               [](const run::Stamp& s) { NVNV.CNSNVNV = s.ymd() + s.clock(); }))
+  // The run's day and clock, each key unique in the process; a key another process took
+  // is tried again a bounded number of times.
+  if (!run::add_with_clock_key(
+          NVNV, [](const run::Stamp& s) { NVNV.CNSNVNV = s.ymd() + s.clock(); }, r.ctx()))
     return write_failed(r, NVNV, "NVNV " + NVNV.EMPLEADO.text() + " " + NVNV.CONCEPTO.text());
   return journal_added(r, NVNV);
 }

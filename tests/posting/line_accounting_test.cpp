@@ -5,6 +5,8 @@
 
 #include "platform/rt/text.h"
 #include "posting/line_steps_fixture.h"
+#include "posting/posting_steps.h"
+#include "shared/lqe.h"
 #include "suite/tables.h"
 
 namespace postingtest {
@@ -325,6 +327,28 @@ TEST_F(LineAccounting, SeveranceRowLeftAloneOrNotWritten) {
     else
       EXPECT_TRUE(got.empty());
   }
+}
+
+}  // namespace
+}  // namespace postingtest
+
+namespace postingtest {
+namespace {
+
+// The whole posting with its own steps: the accounting lines reach the voucher.
+TEST_F(LineAccounting, TheAccountingLinesBecomeTheSettlementsVoucher) {
+  exec(
+      "INSERT INTO CUE (COMPANIA, CUENTA, LIBRO) VALUES ('CIA1', '1365', 'LN'), "
+      "('CIA1', '2505', 'LN'), ('CIA1', '510506', 'LN')");
+  posting::PostingSteps all;
+  LQE.clear();
+  LQE.CNS = company.first_settlement;
+  ASSERT_TRUE(LQE.get(LQE.LQELLAVE0));
+  ASSERT_TRUE(post_with(all, "Particular")) << out.all();
+  EXPECT_EQ(state(), "2");
+  EXPECT_EQ(number("SELECT COUNT(*) FROM MCN"), 4);
+  EXPECT_EQ(number("SELECT SUM(VALOR) FROM MCH WHERE TIPO = 'DB'"), 1300) << out.all();
+  EXPECT_EQ(number("SELECT SUM(VALOR) FROM MCH WHERE TIPO = 'CR'"), 1300);
 }
 
 }  // namespace
