@@ -226,9 +226,7 @@ std::string ReversalTest::request(const std::string& scope, rt::Date fecha, int 
 }
 
 bool ReversalTest::Web::has(const std::string& part) const {
-  for (const std::string& l : log)
-    if (l.find(part) != std::string::npos) return true;
-  return false;
+  return testsupport::has_line(log, part);
 }
 
 std::string ReversalTest::Web::all() const {
