@@ -41,21 +41,10 @@ bool hcc(Run& r, const Charge& c) {
   return journal_changed(r, HCC, before);
 }
 
-// The month of the payroll period's end written as the settlement's accumulation month is:
-// blank-padded, zero-padded or plain.
-std::string hcm_month(const Run& r) {
-  const int m = rt::month(r.payroll_end);
-  const std::string plain = std::to_string(m);
-  const std::string& mes = r.doc.MES;
-  if (mes.empty() || mes[0] == ' ') return rt::right(plain, 2);
-  if (mes.size() >= 2 && mes[1] != ' ') return m < 10 ? "0" + plain : plain;
-  return plain;
-}
-
 bool hcm(Run& r, const Charge& c) {
   HCM.clear();
   HCM.ANO = std::to_string(rt::year(r.payroll_end));
-  HCM.MES = hcm_month(r);
+  HCM.MES = hcm_month(rt::month(r.payroll_end), r.doc.MES);
   HCM.CCOSTO = c.ccosto;
   HCM.CONCEPTO = LQD.CONCEPTO.text();
   if (!HCM.get(HCM.HCMLLAVE)) {
@@ -113,6 +102,13 @@ bool distribution(Run& r, const std::string& grouping, const std::string& own,
 }
 
 }  // namespace
+
+std::string hcm_month(int month, std::string_view mes) {
+  const std::string plain = std::to_string(month);
+  if (mes.empty() || mes[0] == ' ') return rt::right(plain, 2);
+  if (mes.size() >= 2 && mes[1] != ' ') return month < 10 ? "0" + plain : plain;
+  return plain;
+}
 
 bool historicos(Run& r) {
   const std::string own = EMP.CCOSTO.text();

@@ -38,6 +38,9 @@ bool actualiza_ces(Run& r);
 
 // The cost-centre historics HCC and HCM of the line, with the OGR distribution.
 bool historicos(Run& r);
+// The month of HCM written as the settlement's accumulation month LOC:MES is: blank-padded
+// (" 5"), zero-padded ("05") or plain ("5 ").
+std::string hcm_month(int month, std::string_view mes);
 // DACA:CANC_MSP_AXE: every open allowance and loan of the employee marked fully paid.
 bool cancela_msp_axe(Run& r);
 // The allowance of the line (Daca:ModuAXE 'A').

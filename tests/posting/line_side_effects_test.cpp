@@ -10,6 +10,7 @@
 #include "platform/db/scalar.h"
 #include "platform/db/transaction.h"
 #include "platform/rt/text.h"
+#include "posting/line_procedures.h"
 #include "posting/line_steps_fixture.h"
 #include "shared/row_journal.h"
 #include "suite/tables.h"
@@ -408,6 +409,24 @@ TEST_F(LineEffects, AFailedWriteFailsTheSettlementAndLeavesNothing) {
       EXPECT_EQ(number(std::string("SELECT COUNT(*) FROM ") + t), 0) << t;
     EXPECT_EQ(number("SELECT ACUM_PAG FROM MSP"), 200000);
   }
+}
+
+}  // namespace
+}  // namespace postingtest
+
+namespace postingtest {
+namespace {
+
+TEST(HcmMonth, IsWrittenAsTheAccumulationMonthIs) {
+  struct Case {
+    int month;
+    const char* mes;
+    const char* want;
+  };
+  for (const Case& c :
+       {Case{5, "05", "05"}, Case{5, " 5", " 5"}, Case{5, "5 ", "5"}, Case{5, "5", "5"},
+        Case{12, "12", "12"}, Case{12, " 5", "12"}, Case{5, "", " 5"}})
+    EXPECT_EQ(posting::lines::hcm_month(c.month, c.mes), c.want) << c.month << " '" << c.mes << "'";
 }
 
 }  // namespace
