@@ -288,7 +288,14 @@ void parameters(Writer& w) {
   PCE.clear();
   PCE.ID = 1;
   PCE.DESCRIPCION = "Parámetros de cesantías";
+  PCE.CPTO_CES1 = "0101";  // the severance and its interest, as the posting accumulates them
+  PCE.CPTO_INT1 = "0102";
   w.row(PCE, PCE.PCELLAVE);
+
+  VBC.clear();
+  VBC.ID = 1;
+  VBC.MONEDAP = "COP";
+  w.row(VBC, VBC.VBCLLAVE);
 
   PSS.clear();
   PSS.ID = 1;
@@ -634,7 +641,9 @@ void user_variables(Writer& w) {
       {"Klld:PagoBancoCheque", "Forma pago por banco", "Alfanumerica", "02", "Wnld:frmLqe"},
       {"Klld:ActualizaDatos", "Actualiza datos de la Definitiva", "Alfanumerica", "S",
        "Wnld:frmLqeEst"},
-      {"DACA:CONTABILIZA", "Contabiliza definitva", "Alfanumerica", "N", "KLQD015"},
+      // Authorising posts the settlement, under the demo's voucher type.
+      {"DACA:CONTABILIZA", "Contabiliza definitva", "Alfanumerica", "S", "KLQD015"},
+      {"Cmpbte:Def", "Comprobante", "Alfanumerica", "LQ", "KLLD:CONTABILIZALQE"},
       {"CCNIF:StoreMCP", "Store Crear MCP", "Alfanumerica", "PROC_CONTAB_MCN",
        "KLLD:CONTABILIZALQE"},
       {"CCNOM:RUTA", "RUTA COMPROBANTE CONTABLE", "Alfanumerica", ".\\DATOS\\COMPROBANTE.TXT",

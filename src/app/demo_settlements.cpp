@@ -109,7 +109,9 @@ void header(const Settlement& s) {
   shared::store_blank_state(LQE);
   const int y = rt::year(s.retired), m = rt::month(s.retired);
   LQE.PER_PRO_ULP = fmt::format("{:04}{:02}01", m == 1 ? y - 1 : y, m == 1 ? 12 : m - 1);
-  LQE.PER_PRO_ACUM = LQE.PER_PRO_ULP;
+  // An open settlement accumulates in the first open payroll period (April 2026), as the header
+  // form proposes; a closed one did so in the month before its retirement.
+  LQE.PER_PRO_ACUM = s.state == shared::kStateClosed ? LQE.PER_PRO_ULP.text() : "20260401";
   LQE.F_ULP = rt::date(m, 0, y);
   LQE.FORMAPAGO = EMP.FORMAPAGO;
   LQE.BANCO = EMP.BANCO;
@@ -131,10 +133,10 @@ void header(const Settlement& s) {
   LQE.FCH_MDF.date = s.settled;
   LQE.FCH_MDF.time = rt::time_of(9, 0, 0);
   LQE.CNSFINANCIERO = s.posted ? shared::kSinMovimientoBancario : std::string_view(" ");
+  LQE.FECHACTABLE = s.settled;  // as the header form proposes
   if (s.posted) {
     LQE.CNSMCP = fmt::format("MCP-{}", EMP.CNSHSL.value());
     LQE.DCTO_MCP = "LQD";
-    LQE.FECHACTABLE = s.settled;
     LQE.ANO = std::to_string(rt::year(s.settled));
     LQE.MES = fmt::format("{:02}", rt::month(s.settled));
   }

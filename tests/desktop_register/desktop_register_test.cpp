@@ -103,37 +103,7 @@ void leave(QWidget* window, const char* close, const char* id) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return !proc::running(tree_thread); }, 10000));
 }
 
-// Highlights the row of a list as a click does.
-void pick(ListWidget& list, int row) {
-  QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
-                    list.visualItemRect(list.item_of(row)).center());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return list.current_row() == row; }, 5000));
-}
-
-class DesktopRegister : public dbtest::DbTest {
- protected:
-  void SetUp() override {
-    DbTest::SetUp();
-    if (IsSkipped()) return;
-    ASSERT_NO_FATAL_FAILURE(load_demo());
-    rt::fix_today(rt::date(4, 30, 2026));
-    std::string name = (fs::temp_directory_path() / "klld-desktop-register-XXXXXX").string();
-    ASSERT_NE(mkdtemp(name.data()), nullptr);
-    folder_ = name;
-  }
-  void TearDown() override {
-    rt::fix_today(0);
-    std::error_code ec;
-    if (!folder_.empty()) fs::remove_all(folder_, ec);
-  }
-
-  int run_klld(const std::function<void()>& play) {
-    return desktoptest::run_klld(play, host_errors_);
-  }
-
-  fs::path folder_;
-  std::string host_errors_;
-};
+using DesktopRegister = DemoDesktopTest;
 
 TEST_F(DesktopRegister, APersonSettlesAnEmployeeFromTheMenuTreeToTheExportedList) {
   const fs::path exported = folder_ / "encabezados.csv";
@@ -383,31 +353,6 @@ TEST_F(DesktopRegister, APersonSettlesAnEmployeeFromTheMenuTreeToTheExportedList
       << rows[0];
   EXPECT_EQ(rows[1].rfind("1002;Pérez Sánchez Juan Carlos;30.04.2026;04.05.2026;", 0), 0u)
       << rows[1];
-}
-
-// Double-clicks the node of the menu tree with that caption (after expanding every node).
-void open_node(WindowView* tree, const char* caption) {
-  auto* nodes = control<ListWidget>(tree, "?LIST1");
-  ASSERT_TRUE(nodes && QTest::qWaitFor([&] { return nodes->rows() > 0; }, 5000));
-  press(tree, "?BUTTON7");
-  // Expanding makes the rows again: the node is looked for until it shows expanded.
-  auto row_of = [&] {
-    for (int r = 1; r <= nodes->rows(); ++r)
-      if (nodes->cell(r, 1) == u8(caption)) return r;
-    return 0;
-  };
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] {
-        const int r = row_of();
-        return r > 0 && nodes->item_of(r)->parent() && nodes->item_of(r)->parent()->isExpanded();
-      },
-      5000))
-      << caption;
-  QTreeWidgetItem* node = nodes->item_of(row_of());
-  nodes->scrollToItem(node);
-  const QPoint at = nodes->visualItemRect(node).center();
-  QTest::mouseClick(nodes->viewport(), Qt::LeftButton, {}, at);
-  QTest::mouseDClick(nodes->viewport(), Qt::LeftButton, {}, at);
 }
 
 TEST_F(DesktopRegister, APersonOpensTheRegisterAndReadsTheDetailsOfASettlement) {

@@ -9,7 +9,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidgetItem>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -18,14 +20,17 @@
 #include "app/module_host.h"
 #include "platform/proc/mailbox.h"
 #include "platform/proc/thread.h"
+#include "platform/qt/list_widget.h"
 #include "platform/qt/qt_display.h"
 #include "platform/qt/window_view.h"
+#include "platform/rt/date.h"
 #include "platform/ui/display.h"
 #include "platform/ui/event.h"
 #include "support/db_fixture.h"
 
 namespace desktoptest {
 
+using ui::qtview::ListWidget;
 using ui::qtview::WindowView;
 
 inline QString u8(const char* s) {
@@ -118,6 +123,38 @@ inline void press(QWidget* view, const char* use) {
   QTest::mouseClick(b, Qt::LeftButton);
 }
 
+// Highlights the row of a list as a click does.
+inline void pick(ListWidget& list, int row) {
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                    list.visualItemRect(list.item_of(row)).center());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return list.current_row() == row; }, 5000));
+}
+
+// Double-clicks the node of the menu tree with that caption (after expanding every node).
+inline void open_node(WindowView* tree, const char* caption) {
+  auto* nodes = control<ListWidget>(tree, "?LIST1");
+  ASSERT_TRUE(nodes && QTest::qWaitFor([&] { return nodes->rows() > 0; }, 5000));
+  press(tree, "?BUTTON7");
+  // Expanding makes the rows again: the node is looked for until it shows expanded.
+  auto row_of = [&] {
+    for (int r = 1; r <= nodes->rows(); ++r)
+      if (nodes->cell(r, 1) == u8(caption)) return r;
+    return 0;
+  };
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        const int r = row_of();
+        return r > 0 && nodes->item_of(r)->parent() && nodes->item_of(r)->parent()->isExpanded();
+      },
+      5000))
+      << caption;
+  QTreeWidgetItem* node = nodes->item_of(row_of());
+  nodes->scrollToItem(node);
+  const QPoint at = nodes->visualItemRect(node).center();
+  QTest::mouseClick(nodes->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(nodes->viewport(), Qt::LeftButton, {}, at);
+}
+
 // Keeps a picture of the view in the build folder (KLLD_PICTURE_DIR). The SQLite run keeps
 // them; the PostgreSQL run, at the same time, would write the same files.
 inline void save(QWidget* view, const char* name) {
@@ -152,5 +189,32 @@ inline int run_klld(const std::function<void()>& play, std::string& errors) {
   errors = err.str();
   return rc;
 }
+
+// A walk on the demo company as of 30 April 2026, the day its open period and accounting
+// month make current, with a temporary folder of its own.
+class DemoDesktopTest : public dbtest::DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    if (IsSkipped()) return;
+    ASSERT_NO_FATAL_FAILURE(load_demo());
+    rt::fix_today(rt::date(4, 30, 2026));
+    std::string name = (std::filesystem::temp_directory_path() / "klld-desktop-XXXXXX").string();
+    ASSERT_NE(mkdtemp(name.data()), nullptr);
+    folder_ = name;
+  }
+  void TearDown() override {
+    rt::fix_today(0);
+    std::error_code ec;
+    if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
+  }
+
+  int run_klld(const std::function<void()>& play) {
+    return desktoptest::run_klld(play, host_errors_);
+  }
+
+  std::filesystem::path folder_;
+  std::string host_errors_;
+};
 
 }  // namespace desktoptest
