@@ -1,9 +1,7 @@
 // A posting killed in the middle of a settlement: a child process runs a Global posting and
 // is killed at a chosen step of the second settlement; the database then holds the first
 // settlement posted whole and nothing of the second or the third.
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 
@@ -12,8 +10,7 @@
 #include "posting/posting_fixture.h"
 #include "shared/module_globals.h"
 #include "suite/globals.h"
-
-extern char** environ;
+#include "support/child_process.h"
 
 namespace postingtest {
 namespace {
@@ -38,20 +35,13 @@ TEST(PostingKillChild, PostsUntilKilled) {
 class PostingKill : public PostingTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(PostingKill, LeavesEachSettlementPostedWholeOrNotAtAll) {
-  const std::string url = dbtest::test_url();
   const std::string at = GetParam();
-  std::vector<std::string> env_text = {"KLLD_POSTING_KILL_URL=" + url, "KLLD_POSTING_KILL_AT=" + at,
-                                       "KLLD_POSTING_KILL_DIR=" + dir_.string()};
-  std::vector<char*> env;
-  for (char** e = environ; *e; ++e) env.push_back(*e);
-  for (auto& e : env_text) env.push_back(e.data());
-  env.push_back(nullptr);
-  std::string self = "/proc/self/exe", filter = "--gtest_filter=PostingKillChild.*";
-  char* argv[] = {self.data(), filter.data(), nullptr};
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, env.data()), 0);
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  const pid_t pid =
+      dbtest::spawn_self("PostingKillChild.*",
+                         {"KLLD_POSTING_KILL_URL=" + dbtest::test_url(),
+                          "KLLD_POSTING_KILL_AT=" + at, "KLLD_POSTING_KILL_DIR=" + dir_.string()});
+  ASSERT_GT(pid, 0);
+  const int status = dbtest::wait_child(pid);
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended " << status;
 
   const int first = company.first_settlement;
