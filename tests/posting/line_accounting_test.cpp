@@ -340,6 +340,8 @@ TEST_F(LineAccounting, TheAccountingLinesBecomeTheSettlementsVoucher) {
   exec(
       "INSERT INTO CUE (COMPANIA, CUENTA, LIBRO) VALUES ('CIA1', '1365', 'LN'), "
       "('CIA1', '2505', 'LN'), ('CIA1', '510506', 'LN')");
+  // No financial document: the voucher is what this test looks at.
+  variable("Daca:TpNativa", "B");
   posting::PostingSteps all;
   LQE.clear();
   LQE.CNS = company.first_settlement;

@@ -5,7 +5,7 @@
 // fourteen text arguments: company, payroll type, class, year, month, period, accounting year,
 // month, user, voucher type, detail key, document reference, division flag ('1': only the
 // lines of the division), division. A second call for the same detail key and accounting
-// period replaces the voucher it made before.
+// period makes that voucher again, from the lines there are now, under its key and number.
 #include "platform/db/table.h"
 
 namespace sib {

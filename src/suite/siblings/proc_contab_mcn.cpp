@@ -34,10 +34,17 @@ void run(const db::Status& st) {
 
 void proc_contab_mcn(const std::vector<std::string>& argv) {
   const Args a = args_of(argv);
-  // The voucher an earlier call made for this detail key and period.
+  // The voucher an earlier call made for this detail key and period is made again under its
+  // key and document number, which the settlements posted before already name.
   const std::string same_voucher = "MCP.DETALLE = " + FNSQLFMT(a.detalle) +
                                    " AND MCP.ANO = " + FNSQLFMT(a.cpcano) +
                                    " AND MCP.MES = " + FNSQLFMT(a.cpcmes);
+  db::Table<MCPRecord> earlier;
+  if (!earlier.sql("SELECT * FROM MCP WHERE " + same_voucher))
+    throw std::runtime_error(earlier.driver_error());
+  const bool again = earlier.next();
+  const std::string earlier_key = again ? earlier.MCPCNS.text() : std::string();
+  const std::string earlier_doc = again ? earlier.DOCUMENTO.text() : std::string();
   run(db::execute("DELETE FROM MCH WHERE MCH.MCPCNS IN (SELECT MCP.MCPCNS FROM MCP WHERE " +
                   same_voucher + ")"));
   run(db::execute("DELETE FROM MCP WHERE " + same_voucher));
@@ -57,6 +64,10 @@ void proc_contab_mcn(const std::vector<std::string>& argv) {
   db::Table<MCHRecord> mch;
   mcp.clear();
   while (mcn.next()) {
+    if (mcp.MCPCNS.empty() && again) {
+      mcp.MCPCNS = earlier_key;
+      mcp.DOCUMENTO = earlier_doc;
+    }
     if (mcp.MCPCNS.empty()) {
       const int32_t key = OGENCNS("MCPCNS:" + rt::trim(a.cia));
       const std::string doc = OGENCBT(a.comprobante, rt::trim(a.cpcano) + rt::trim(a.cpcmes));
@@ -156,6 +167,8 @@ DECLARE
   v_cr double precision := 0;
   v_count integer := 0;
 BEGIN
+  SELECT MCPCNS, DOCUMENTO INTO v_key, v_doc FROM MCP
+    WHERE DETALLE = v_det AND ANO = v_ano AND MES = v_mes LIMIT 1;
   DELETE FROM MCH WHERE MCPCNS IN
     (SELECT MCPCNS FROM MCP WHERE DETALLE = v_det AND ANO = v_ano AND MES = v_mes);
   DELETE FROM MCP WHERE DETALLE = v_det AND ANO = v_ano AND MES = v_mes;
@@ -189,7 +202,7 @@ BEGIN
     IF rtrim(r.TIPO) = 'DB' THEN v_db := v_db + r.VALOR; ELSE v_cr := v_cr + r.VALOR; END IF;
     v_count := v_count + 1;
   END LOOP;
-  IF v_key IS NOT NULL THEN
+  IF v_count > 0 THEN
     INSERT INTO MCP (COMPANIA, MCPCNS, COMPROBANTE, DOCUMENTO, ANO, MES, FECHA, TOTALDEBITO,
         TOTALCREDITO, NROASIENTOS, TOTALDEBITO2, TOTALCREDITO2, NROASIENTOS2, USUARIO, FECHA_MDF,
         HORA_MDF, ORIGEN, DETALLE)

@@ -53,9 +53,15 @@ class PostingProcedure : public dbtest::DbTest {
 
 TEST_F(PostingProcedure, WritesTheVoucherWithTheDetailKeyAndTheClosingOnce) {
   if (IsSkipped()) return;
+  std::string first;
   for (int call = 0; call < 2; ++call) {  // a later settlement posts the period again
     const db::Status st = db::call_procedure(sib::kPostingProcedure, args("DET-E1", "ANA"));
     ASSERT_EQ(st.code, db::kOk) << st.driver;
+    // ... under the same key and document number.
+    const std::string voucher = db::scalar("SELECT MCPCNS FROM MCP").value_or("") + "|" +
+                                db::scalar("SELECT DOCUMENTO FROM MCP").value_or("");
+    if (call == 0) first = voucher;
+    EXPECT_EQ(voucher, first);
   }
   EXPECT_EQ(count("SELECT COUNT(*) FROM MCP"), 1);
   EXPECT_EQ(count("SELECT COUNT(*) FROM MCP WHERE DETALLE = 'DET-E1' AND ANO = '2026' AND MES = "

@@ -1,0 +1,37 @@
+// BUSCARPCID: the procedure records the closing of the period it posted in PCID; without
+// that row it did not post the period.
+#include "platform/rt/text.h"
+#include "posting/financial.h"
+#include "shared/module_globals.h"
+#include "suite/siblings/database_procedures.h"
+#include "suite/siblings/sql_literal.h"
+#include "suite/tables.h"
+
+namespace posting {
+
+bool buscarpcid(Run& r) {
+  r.traced(" ANTES DE BUSCARPCID ENCONTRO# 0");
+  const std::string statement =
+      " SELECT COUNT(*) FROM PCID  WHERE  PCID.PROCESO  = " + FNSQLFMT("CCNIIF") + " AND " +
+      " PCID.CIERREDE  = " + FNSQLFMT(sib::kPostingProcedure) + " AND " +
+      " PCID.TIPO_NOM = " + FNSQLFMT(GLO.TIPO_NOM.text()) + " AND " +
+      " PCID.CLASE_NOM = " + FNSQLFMT(GLO.CLASE_NOM.text()) + " AND " +
+      " PCID.ANO = " + FNSQLFMT(GLO.ANO.text()) + " AND " +
+      " PCID.MES = " + FNSQLFMT(GLO.MES.text()) + " AND " +
+      " PCID.PERIODO = " + FNSQLFMT(GLO.PRD.text());
+  r.traced(" BUSCARPCID FILTRADO " + statement);
+  if (!r.sql(WDUM, statement)) return false;
+  const std::string count = WDUM.next() ? rt::trim(WDUM.C1.text()) : "0";
+  const bool found = rt::to_number(count) > 0;
+  const std::string flag = found ? "1" : "0";
+  r.line(" VALIDAPROC WDUM:C1 " + count + " ENCONTRO# " + flag + " YYY# 0");
+  r.traced(" DESPUES DE BUSCARPCID ENCONTRO# " + flag);
+  r.traced(" PARA IR VALIDAMCP ENCONTRO# " + flag);
+  if (!found) {
+    r.line(" Exportacion de Nomina No Generada ");
+    return false;
+  }
+  return validamcp(r);
+}
+
+}  // namespace posting

@@ -1,0 +1,64 @@
+#pragma once
+// The steps of the posting's financial area, one file each. Each returns false when the
+// settlement must not be posted, after writing its reason (the transaction of the
+// settlement then takes back whatever it wrote).
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/run/clock_key.h"
+#include "posting/analysis_indices.h"
+#include "posting/posting.h"
+
+namespace posting {
+
+// The financial movement of the settlement at hand.
+struct Movement {
+  std::string imputation;                // Daca:Imputacion, found in IPF
+  std::string db_cr, clase, ind_aplica;  // of its IPF row
+  IndexValues index;  // the header's analysis indices (kIndexNames order), after the rule
+  std::string division, subdivision, payroll;  // the header's, beside them
+  double net = 0;                              // Run::net
+  int lines = 0;         // movement lines made; 1 for a zero net, which makes none
+  bool made = false;     // a document was made
+  std::string key;       // FCT.CNSFCT or MBC.CNSMBC
+  std::string invoice;   // FCT.N_FACTURA
+  std::string ano, mes;  // the document's year and month
+};
+
+// The net's sign to the cent: a sum of lines that cancels out is a zero net.
+inline int net_sign(double net) {
+  const long long cents = std::llround(net * 100);
+  return cents < 0 ? -1 : cents > 0 ? 1 : 0;
+}
+
+// The key of a new invoice or bank movement: company, "#", site, "#", "##", year, "#",
+// month, "#", day, "#" and the clock in hundredths (a plain number) of the stamp.
+std::string financial_key(const run::Stamp& st);
+
+// MOV_FINANCIERO, with crea_FCT (payables invoice) and CREAR_MBC (bank movement, on the
+// bank payment form).
+bool mov_financiero(Run& r);
+bool crea_fct(Run& r, Movement& m);
+bool crear_mbc(Run& r, Movement& m, const std::string& form);
+
+// The stored-procedure posting: BUSCA_QEXEC walks to the settlement's period, LLAMA_STORE
+// calls the procedure for it, BUSCARPCID checks the closing it records, VALIDAMCP the
+// vouchers it made, ACTUALIZAR_LQE the header.
+// The last four work on the period that BUSCA_QEXEC put into GLO:TIPO_NOM, GLO:CLASE_NOM,
+// GLO:ANO, GLO:MES, GLO:PRD and the document fields of Run::doc.
+bool busca_qexec(Run& r);
+bool llama_store(Run& r);
+bool buscarpcid(Run& r);
+bool validamcp(Run& r);
+bool actualizar_lqe(Run& r, const std::string& documento, const std::string& ano,
+                    const std::string& mes);
+
+// The fourteen arguments of the procedure for the period, in their order (trimmed), and the
+// statement the engine setting (Kllg:Motor) names: "EXEC name a,b,..." for "MSSQL", else
+// "CALL name (a,b,...)", its values written as literals (for the log: the call binds them).
+std::vector<std::string> store_arguments(const Run& r);
+std::string store_statement(std::string_view motor, std::string_view name,
+                            const std::vector<std::string>& args);
+
+}  // namespace posting
