@@ -1,0 +1,33 @@
+#pragma once
+// The procedures of the counter-entry area, one file each, and what they share for the
+// settlement at hand. They work on the thread's buffers (LQE the settlement, EMP its
+// employee) and the reversal run; each returns false when the settlement must not be
+// reversed, after writing why.
+#include "posting/mcptxt.h"
+#include "reversal/undo_steps.h"
+
+namespace reversal {
+
+// How the reversal posts the counter-voucher of the settlement at hand.
+enum class CounterVoucher {
+  None,        // no counter-entries: nothing to post, or the posting's voucher is removed
+  Integrated,  // through the stored procedure
+  Native,      // the native voucher, as the posting made it
+};
+
+struct CounterEntries {
+  CounterVoucher voucher = CounterVoucher::None;
+  // The counter-entries' voucher texts, as the posting's accounting lines fill its own.
+  posting::Mcptxt MCPTXT;
+};
+
+// A settlement whose voucher the posting made natively is reversed natively; otherwise the
+// reversal is integrated when its settings say so (Kllg:NativaMCH 1, Lqe:DevIntegrada 'S').
+// Nothing is counter-posted without the native voucher switch or with Daca:BorraMCP 'S'.
+CounterVoucher counter_voucher(Run& r);
+
+// CREAR_CONTABILIDAD: one counter-entry for each accounting line the posting wrote for the
+// settlement, with debit and credit exchanged, into MCN and the voucher texts.
+bool CREAR_CONTABILIDAD(Run& r, CounterEntries& c);
+
+}  // namespace reversal

@@ -1,0 +1,153 @@
+// CREAR_CONTABILIDAD and DES_CONTABILIZA: the counter-entries of a settlement's posting.
+//
+// They are built from the accounting lines the posting wrote for the settlement (found by
+// the document reference it stored, its settlement number and employee), not from today's
+// accounting definitions: every posted amount is reversed once, with the same account,
+// third party and organisational columns, and nothing else. A posted line already carries
+// its amount as a positive value with its sign, so exchanging the sign reverses negative
+// settlement lines as well.
+#include "platform/rt/text.h"
+#include "reversal/counter_entries.h"
+#include "shared/lqe.h"
+#include "suite/siblings/sql_literal.h"
+#include "suite/tables.h"
+
+namespace reversal {
+namespace {
+
+std::string number(double v) {
+  return rt::to_text(v);
+}
+
+bool yes(std::string_view setting) {
+  return rt::trim(setting) == "S";
+}
+
+// The posting's vouchers were made natively when their headers say so.
+bool natively_posted(Run& r) {
+  db::Table<MCPRecord> mcp;
+  for (const PostedVoucher& v : r.posted.vouchers) {
+    mcp.clear();
+    mcp.MCPCNS = v.key;
+    if (mcp.get(mcp.MCPLLAVE) && rt::trim(mcp.ORIGEN.text()) == "DEFINIT") return true;
+  }
+  return false;
+}
+
+void merge_mcptxt(CounterEntries& c) {
+  posting::McptxtKey k;
+  k.COMPROBANTE = MCN.COMPROBANTE.text();
+  k.CUENTA = MCN.COD_CONTABLE.text();
+  k.UBICACION = MCN.UBICACION.text();
+  k.IDTERCERO = MCN.IDTERCERO.text();
+  k.CCOSTO = MCN.CCOSTO.text();
+  k.AREA = MCN.AREA.text();
+  k.DPTO = MCN.DPTO.text();
+  k.GRUPO = MCN.GRUPO.text();
+  k.SUBGRUPO = MCN.SUBGRUPO.text();
+  k.PRODUCTO = MCN.PRODUCTO.text();
+  k.SECCION = MCN.SECCION.text();
+  k.SUCURSAL = MCN.SUC_CIA.text();
+  k.PROYECTO = MCN.PROYECTO.text();
+  k.TIPO = MCN.TIPO.text();
+  k.N_CHEQUE = MCN.N_CHEQUE.text();
+  posting::McptxtEntry e;
+  e.DOCUMENTO = MCN.DOCUMENTO.text();
+  e.FECHACTABLE = MCN.FECHACTABLE;
+  e.DETALLE = e.DETALLEMCH = rt::cut(MCN.DESCRIPCION.text(), 60);
+  e.VALOR = MCN.VALOR;
+  e.MONEDA = MCN.MONEDA.text();
+  e.TASA = MCN.TASA;
+  e.VALORBASE = MCN.BASE;
+  e.PORCENTAJE = MCN.PORCENTAJE;
+  e.REFERENCIA2MCH = MCN.N_CHEQUE.text();
+  e.REFERENCIA1MCH = rt::cut(MCN.DOCTO_REF.text(), 20);
+  e.BANCO_G = rt::cut(MCN.BANCO.text(), 2);
+  e.SUCURSAL_G = rt::cut(MCN.SUCURSAL.text(), 2);
+  e.CTA_BCO_G = rt::cut(MCN.CTA_BCO.text(), 15);
+  e.NIVEL = MCN.NIVEL.text();
+  e.IDSEDE = MCN.IDSEDE.text();
+  e.CNSPUC = MCN.CNSPUC.text();
+  e.TIPOTER = MCN.TIPOTER.text();
+  e.IND_APLICA = MCN.IND_APLICA.text();
+  e.CPTORET = MCN.CONCEPTO.text();
+  e.F_RETIRO = LQE.F_RETIRO;
+  e.CLIENTE = rt::cut(rt::trim(LQE.CCOSTO.text()), 20);
+  c.MCPTXT.merge(k, e);
+}
+
+// CREA_CPBTE of the reversal: the counter-entry of the posted line in `posted`.
+bool crea_cpbte(Run& r, CounterEntries& c, const MCNRecord& posted) {
+  MCN.assign(posted);
+  // The definition's voucher type stays when the lines take their definition's.
+  if (rt::upper(rt::trim(r.settings.CbteCCULQE)) != "S") MCN.COMPROBANTE = r.voucher_type;
+  MCN.DOCTO_REF = r.doc.DOCTO_REF;
+  MCN.ANO = r.CPCANO;
+  MCN.MES = r.CPCMES;
+  MCN.ANO_N = r.glo().ANO.text();
+  MCN.MES_N = r.glo().MES.text();
+  MCN.PERIODO_N = r.glo().PRD.text();
+  MCN.TIPO = rt::trim(posted.TIPO.text()) == "DB" ? "CR" : "DB";
+  r.traced(" CREA_CPBTE CUENTA " + MCN.COD_CONTABLE.text() + " CONCEPTO " + MCN.CONCEPTO.text() +
+           " VlrCta$ " + number(MCN.VALOR) + " mcn:tipo " + posted.TIPO.text() +
+           " loc:COMPROBANTE " + r.voucher_type + " loc:docto_ref " + r.doc.DOCTO_REF);
+  r.traced(" Revisar Signo CUENTA " + MCN.COD_CONTABLE.text() + " empleado " + Run::employee() +
+           " ccu:concepto " + MCN.CONCEPTO.text() + " mcn:tipo " + MCN.TIPO.text() +
+           " mcn:valor " + number(MCN.VALOR) + " loc:docto_ref " + r.doc.DOCTO_REF +
+           " DOCTO_REF " + posted.DOCTO_REF.text());
+  if (!MCN.add()) {
+    r.line(" ERROR AL CREAR MCN " + MCN.error() + " - " + std::to_string(MCN.error_code()) +
+           " - " + MCN.driver_error() + " EMPLEADO " + Run::employee() + " CONCEPTO " +
+           MCN.CONCEPTO.text() + " CUENTA " + MCN.COD_CONTABLE.text() + " MCN:TIPO " +
+           MCN.TIPO.text() + " MCN:VALOR " + number(MCN.VALOR));
+    return false;
+  }
+  r.traced(" CREO EL MCN EMPLEADO " + MCN.EMPLEADO.text() + " MCN:UBICACION " +
+           MCN.UBICACION.text() + " CONCEPTO " + MCN.CONCEPTO.text() + " CUENTA " +
+           MCN.COD_CONTABLE.text() + " mcn:tipo " + MCN.TIPO.text() + " mcn:valor " +
+           number(MCN.VALOR));
+  r.traced(" SE CREO COMPROBANTE PARA " + MCN.COD_CONTABLE.text() + " mcn:nrointerno " +
+           std::to_string(MCN.NROINTERNO.value()) + " MCN:VALOR " + number(MCN.VALOR));
+  if (MCN.VALOR > 0) merge_mcptxt(c);
+  return true;
+}
+
+}  // namespace
+
+CounterVoucher counter_voucher(Run& r) {
+  const Settings& s = r.settings;
+  if (s.NativaMCH != 1 || yes(s.BorraMCP)) return CounterVoucher::None;
+  if (natively_posted(r)) return CounterVoucher::Native;
+  return s.integrated() ? CounterVoucher::Integrated : CounterVoucher::None;
+}
+
+bool CREAR_CONTABILIDAD(Run& r, CounterEntries& c) {
+  const Settings& s = r.settings;
+  c.MCPTXT.clear();
+  GLO.TREG = 0;
+  r.traced(" DES_CONTABILIZA  Daca:BorraMCP " + s.BorraMCP + " CONSECUTIVO " +
+           r.financial_found + " DESTINO " + r.destination_found + " Kllg:NativaMCH " +
+           number(s.NativaMCH) + " Daca:TpNativa " + s.TpNativa + " Lqe:DevIntegrada " +
+           s.DevIntegrada);
+  c.voucher = counter_voucher(r);
+  if (c.voucher == CounterVoucher::None) return true;
+  r.traced(" CONTABILIZA LQD " + s.CONTABILIZA);
+  if (rt::trim(r.posted.DOCTO_REF).empty()) {
+    r.traced(" CREAR_CONTABILIDAD SIN DOCUMENTO DE LA CONTABILIZACION ");
+    return true;
+  }
+  const std::string statement =
+      "SELECT * FROM MCN  WHERE  MCN.CNSLQE = " + std::to_string(LQE.CNS.value()) + " AND " +
+      " MCN.EMPLEADO = " + FNSQLFMT(LQE.EMPLEADO.text()) + " AND " +
+      " MCN.DOCTO_REF = " + FNSQLFMT(r.posted.DOCTO_REF) + " ORDER BY MCN.NROINTERNO";
+  r.traced(" CREAR_CONTABILIDAD MCN " + statement);
+  db::Table<MCNRecord> posted;
+  if (!r.sql(posted, statement)) return false;
+  while (posted.next())
+    if (!crea_cpbte(r, c, posted)) return false;
+  if (posted.error_code() != db::kOk && posted.error_code() != db::kNoRecord)
+    return r.failed_call(posted, statement);
+  return true;
+}
+
+}  // namespace reversal
