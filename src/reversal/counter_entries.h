@@ -30,4 +30,11 @@ CounterVoucher counter_voucher(Run& r);
 // settlement, with debit and credit exchanged, into MCN and the voucher texts.
 bool CREAR_CONTABILIDAD(Run& r, CounterEntries& c);
 
+// VER_DESacumular: the undo of the per-line side effects of the posting, the settlement's
+// accumulation rows removed (queued negated in Run::LQACU when configured), every line
+// counted in Run::lines; then VERCES and VER_MLQE through Run::steps().
+bool VER_DESacumular(Run& r);
+// The cost-centre historics the posting added to, taken back by their own difference.
+bool undo_historics(Run& r);
+
 }  // namespace reversal

@@ -9,6 +9,7 @@ class CounterEntryArea : public CounterEntrySteps {
  public:
   void begin_settlement(Run&) override { c_ = {}; }
   bool crear_contabilidad(Run& r) override { return CREAR_CONTABILIDAD(r, c_); }
+  bool ver_desacumular(Run& r) override { return VER_DESacumular(r); }
 
  private:
   CounterEntries c_;

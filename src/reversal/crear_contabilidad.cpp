@@ -92,12 +92,12 @@ bool crea_cpbte(Run& r, CounterEntries& c, const MCNRecord& posted) {
            " VlrCta$ " + number(MCN.VALOR) + " mcn:tipo " + posted.TIPO.text() +
            " loc:COMPROBANTE " + r.voucher_type + " loc:docto_ref " + r.doc.DOCTO_REF);
   r.traced(" Revisar Signo CUENTA " + MCN.COD_CONTABLE.text() + " empleado " + Run::employee() +
-           " ccu:concepto " + MCN.CONCEPTO.text() + " mcn:tipo " + MCN.TIPO.text() +
-           " mcn:valor " + number(MCN.VALOR) + " loc:docto_ref " + r.doc.DOCTO_REF +
-           " DOCTO_REF " + posted.DOCTO_REF.text());
+           " ccu:concepto " + MCN.CONCEPTO.text() + " mcn:tipo " + MCN.TIPO.text() + " mcn:valor " +
+           number(MCN.VALOR) + " loc:docto_ref " + r.doc.DOCTO_REF + " DOCTO_REF " +
+           posted.DOCTO_REF.text());
   if (!MCN.add()) {
-    r.line(" ERROR AL CREAR MCN " + MCN.error() + " - " + std::to_string(MCN.error_code()) +
-           " - " + MCN.driver_error() + " EMPLEADO " + Run::employee() + " CONCEPTO " +
+    r.line(" ERROR AL CREAR MCN " + MCN.error() + " - " + std::to_string(MCN.error_code()) + " - " +
+           MCN.driver_error() + " EMPLEADO " + Run::employee() + " CONCEPTO " +
            MCN.CONCEPTO.text() + " CUENTA " + MCN.COD_CONTABLE.text() + " MCN:TIPO " +
            MCN.TIPO.text() + " MCN:VALOR " + number(MCN.VALOR));
     return false;
@@ -125,10 +125,9 @@ bool CREAR_CONTABILIDAD(Run& r, CounterEntries& c) {
   const Settings& s = r.settings;
   c.MCPTXT.clear();
   GLO.TREG = 0;
-  r.traced(" DES_CONTABILIZA  Daca:BorraMCP " + s.BorraMCP + " CONSECUTIVO " +
-           r.financial_found + " DESTINO " + r.destination_found + " Kllg:NativaMCH " +
-           number(s.NativaMCH) + " Daca:TpNativa " + s.TpNativa + " Lqe:DevIntegrada " +
-           s.DevIntegrada);
+  r.traced(" DES_CONTABILIZA  Daca:BorraMCP " + s.BorraMCP + " CONSECUTIVO " + r.financial_found +
+           " DESTINO " + r.destination_found + " Kllg:NativaMCH " + number(s.NativaMCH) +
+           " Daca:TpNativa " + s.TpNativa + " Lqe:DevIntegrada " + s.DevIntegrada);
   c.voucher = counter_voucher(r);
   if (c.voucher == CounterVoucher::None) return true;
   r.traced(" CONTABILIZA LQD " + s.CONTABILIZA);

@@ -77,6 +77,14 @@ std::string row_key(const db::Record& r) {
   return key;
 }
 
+bool set_row_key(db::Record& r, std::string_view key) {
+  const std::vector<db::Field*> id = r.identity();
+  const std::vector<std::string> parts = split_escaped(key, '|');
+  if (id.empty() || parts.size() != id.size()) return false;
+  for (size_t i = 0; i < id.size(); ++i) id[i]->set_text(parts[i]);
+  return true;
+}
+
 std::string row_image(const db::Record& r, const std::vector<const char*>& names) {
   std::string out;
   auto put = [&](const db::Field& f) {
@@ -265,13 +273,9 @@ class Undoer {
 
   // Sets the identity fields of r from the key and writes the condition that finds the row.
   static std::string identify(db::Record& r, const std::string& key, std::string& cond) {
-    const std::vector<db::Field*> id = r.identity();
-    const std::vector<std::string> parts = split_escaped(key, '|');
-    if (id.empty() || parts.size() != id.size())
-      return "La llave " + key + " no es la de una fila de " + r.table();
-    for (size_t i = 0; i < id.size(); ++i) {
-      db::Field& f = *id[i];
-      f.set_text(parts[i]);
+    if (!set_row_key(r, key)) return "La llave " + key + " no es la de una fila de " + r.table();
+    for (db::Field* id : r.identity()) {
+      db::Field& f = *id;
       if (!cond.empty()) cond += " AND ";
       cond += f.name();
       switch (f.kind()) {

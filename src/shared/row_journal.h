@@ -29,6 +29,8 @@ namespace shared {
 // The row's identity (db::Record::identity()) as the journal keeps it: each field's text
 // joined by '|', a '|' or '\' inside a value escaped with '\'.
 std::string row_key(const db::Record& r);
+// Sets the identity fields of r from a key that row_key() made; false when it does not fit.
+bool set_row_key(db::Record& r, std::string_view key);
 // "FIELD=value" of the named fields (every field when names is empty) joined by tabs; tabs,
 // line breaks and '\' inside values escaped with '\'.
 std::string row_image(const db::Record& r, const std::vector<const char*>& names = {});
