@@ -38,6 +38,8 @@ shared::UndoOptions undo_options(Run& r, std::vector<std::string> tables) {
 }
 
 bool undone(Run& r, const shared::Undone& u) {
+  // A row changed by someone else since the posting is left as it stands, and told.
+  for (const std::string& why : u.moved) r.line(" " + why);
   if (u) return true;
   r.line(" No se pudo deshacer la contabilizacion de la liquidacion del empleado " +
          Run::employee() + " " + u.error);
