@@ -19,6 +19,7 @@ struct CounterEntries {
   CounterVoucher voucher = CounterVoucher::None;
   // The counter-entries' voucher texts, as the posting's accounting lines fill its own.
   posting::Mcptxt MCPTXT;
+  int entries = 0;  // counter-entries written
 };
 
 // A settlement whose voucher the posting made natively is reversed natively; otherwise the
@@ -36,5 +37,12 @@ bool CREAR_CONTABILIDAD(Run& r, CounterEntries& c);
 bool VER_DESacumular(Run& r);
 // The cost-centre historics the posting added to, taken back by their own difference.
 bool undo_historics(Run& r);
+
+// PROCESAMCN of the reversal: the counter-entries' texts into voucher lines, checked, then
+// the native counter-voucher or the stored-procedure posting (LLAMA_STORE).
+bool PROCESAMCN(Run& r, CounterEntries& c);
+// LLAMA_STORE of the reversal: the procedure called for the settlement's period with the
+// reversal's keys; false unless it made the voucher (when there were counter-entries).
+bool LLAMA_STORE(Run& r, const CounterEntries& c);
 
 }  // namespace reversal

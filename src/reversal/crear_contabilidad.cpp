@@ -108,6 +108,7 @@ bool crea_cpbte(Run& r, CounterEntries& c, const MCNRecord& posted) {
            number(MCN.VALOR));
   r.traced(" SE CREO COMPROBANTE PARA " + MCN.COD_CONTABLE.text() + " mcn:nrointerno " +
            std::to_string(MCN.NROINTERNO.value()) + " MCN:VALOR " + number(MCN.VALOR));
+  ++c.entries;
   if (MCN.VALOR > 0) merge_mcptxt(c);
   return true;
 }
@@ -124,6 +125,7 @@ CounterVoucher counter_voucher(Run& r) {
 bool CREAR_CONTABILIDAD(Run& r, CounterEntries& c) {
   const Settings& s = r.settings;
   c.MCPTXT.clear();
+  c.entries = 0;
   GLO.TREG = 0;
   r.traced(" DES_CONTABILIZA  Daca:BorraMCP " + s.BorraMCP + " CONSECUTIVO " + r.financial_found +
            " DESTINO " + r.destination_found + " Kllg:NativaMCH " + number(s.NativaMCH) +

@@ -1,0 +1,127 @@
+// LLAMA_STORE of the reversal: the stored procedure posts the counter-entries of the
+// settlement as the reversal's voucher, which carries the reversal's detail key. The
+// reversal stands only when the procedure recorded its closing and made that voucher:
+// a counter-voucher that is not there leaves the settlement as posted.
+#include "platform/db/procedures.h"
+#include "platform/rt/text.h"
+#include "reversal/counter_entries.h"
+#include "shared/lqe.h"
+#include "shared/module_globals.h"
+#include "suite/siblings/database_procedures.h"
+#include "suite/siblings/sql_literal.h"
+#include "suite/tables.h"
+
+namespace reversal {
+namespace {
+
+const char* const kNotMade = " Contabilidad de la Devolución de liquidación No Generada ";
+
+std::vector<std::string> arguments(Run& r) {
+  return {rt::trim(GLO.CIAUSR.text()),
+          rt::trim(r.glo().TIPO_NOM.text()),
+          rt::trim(r.glo().CLASE_NOM.text()),
+          rt::trim(r.glo().ANO.text()),
+          rt::trim(r.glo().MES.text()),
+          rt::trim(r.glo().PRD.text()),
+          rt::trim(r.CPCANO),
+          rt::trim(r.CPCMES),
+          rt::trim(GLO.USUARIO.text()),
+          rt::trim(r.voucher_type),
+          rt::trim(r.doc.DETALLEMCP),
+          rt::trim(r.doc.DOCTO_REF),
+          std::string(1, r.division_found),
+          rt::trim(r.DIVISION)};
+}
+
+// The call as the log shows it (the call itself binds the values).
+std::string statement(Run& r, const std::string& name, const std::vector<std::string>& args) {
+  std::string list;
+  for (size_t i = 0; i < args.size(); ++i) list += (i ? "," : "") + FNSQLFMT(args[i]);
+  if (rt::upper(rt::trim(r.settings.Motor)) == "MSSQL") return "EXEC " + name + " " + list;
+  return "CALL " + name + " " + "(" + list + ")";
+}
+
+// BUSCARPCID: the procedure records the closing of the period it posted.
+bool buscarpcid(Run& r) {
+  r.traced(" ANTES DE BUSCARPCID ENCONTRO# 0");
+  const std::string sql =
+      " SELECT COUNT(*) FROM PCID  WHERE  PCID.PROCESO  = " + FNSQLFMT("CCNIIF") + " AND " +
+      " PCID.CIERREDE  = " + FNSQLFMT(sib::kPostingProcedure) + " AND " +
+      " PCID.TIPO_NOM = " + FNSQLFMT(r.glo().TIPO_NOM.text()) + " AND " +
+      " PCID.CLASE_NOM = " + FNSQLFMT(r.glo().CLASE_NOM.text()) + " AND " +
+      " PCID.ANO = " + FNSQLFMT(r.glo().ANO.text()) + " AND " +
+      " PCID.MES = " + FNSQLFMT(r.glo().MES.text()) + " AND " +
+      " PCID.PERIODO = " + FNSQLFMT(r.glo().PRD.text());
+  r.traced(" BUSCARPCID FILTRADO " + sql);
+  db::Table<WDUMRecord> wdum;
+  if (!r.sql(wdum, sql)) return false;
+  const std::string count = wdum.next() ? rt::trim(wdum.C1.text()) : "0";
+  const bool found = rt::to_number(count) > 0;
+  const std::string flag = found ? "1" : "0";
+  r.line(" VALIDAPROC WDUM:C1 " + count + " ENCONTRO# " + flag + " YYY# 0");
+  r.traced(" DESPUES DE BUSCARPCID ENCONTRO# " + flag);
+  r.traced(" PARA IR VALIDAMCP ENCONTRO# " + flag);
+  return found;
+}
+
+// VALIDAMCP: the vouchers with the reversal's detail key, into the voucher file.
+bool validamcp(Run& r, bool& made) {
+  made = false;
+  const std::string sql = "SELECT * FROM MCP WHERE MCP.DETALLE = " + FNSQLFMT(r.doc.DETALLEMCP);
+  r.line("------------------" + rt::trim(sql));
+  db::Table<MCPRecord> mcp;
+  if (!r.sql(mcp, sql)) return false;
+  const std::string nomina = rt::trim(r.glo().TIPO_NOM.text()) + rt::trim(r.glo().CLASE_NOM.text());
+  const std::string periodo = r.glo().ANO.text() + r.glo().MES.text() + r.glo().PRD.text();
+  while (mcp.next()) {
+    made = true;
+    const std::string type = rt::trim(mcp.COMPROBANTE.text());
+    const std::string number = rt::trim(mcp.DOCUMENTO.text());
+    shared::VoucherFile& det = r.det();
+    det.add(std::string(86, '-'));
+    det.add("");
+    det.add("        PARA NOMINA           " + nomina);
+    det.add("        PARA PERIODO          " + periodo);
+    det.add("        SE GENERA COMPROBANTE " + type);
+    det.add("        SE GENERA DOCUMENTO   " + number);
+    det.add("        VALOR DEL DOCUMENTO   " + rt::to_text(mcp.TOTALDEBITO.value()));
+    det.add("        IMPRIMA INFORMACION DE COMPRONTE CONTABLE ");
+    det.add("");
+    r.traced(" CREAR MCP " + mcp.MCPCNS.text() + " ERROR  mcp:detalle " + mcp.DETALLE.text());
+    r.box("PARA LA NOMINA " + nomina + " PERRIODO " + periodo + " DEL COMPROBANTE " + type +
+              " GENERANDO DOCUMENTO " + number,
+          " CONTINUAR");
+  }
+  if (mcp.error_code() != db::kOk && mcp.error_code() != db::kNoRecord)
+    return r.failed_call(mcp, sql);
+  return true;
+}
+
+}  // namespace
+
+bool LLAMA_STORE(Run& r, const CounterEntries& c) {
+  const std::string name = rt::trim(r.settings.StoreMCP);
+  if (name.empty()) return true;
+  const std::vector<std::string> args = arguments(r);
+  const std::string call = statement(r, name, args);
+  r.traced(" EJECUTAR PROCEDIMIENTO  " + call);
+  const db::Status st = db::call_procedure(name, args);
+  if (st.code != db::kOk) {
+    const std::string why = rt::trim(st.driver.empty() ? st.text : st.driver);
+    r.line(" Error " + name + " por " + why + " " + call);
+    r.traced(" EJECUTAR PROCEDIMIENTO " + name + " por " + why + " " + call);
+    return false;
+  }
+  bool made = false;
+  if (buscarpcid(r) && !validamcp(r, made)) return false;
+  r.traced(" LOC:TERMINO " + std::string(made ? "1" : "0"));
+  // Without counter-entries there is nothing the procedure could post.
+  if (!made && c.entries > 0) {
+    r.line(kNotMade);
+    return false;
+  }
+  r.traced(" FINALIZO LLAMA_STORE ");
+  return true;
+}
+
+}  // namespace reversal
