@@ -4,6 +4,7 @@
 
 #include "platform/rt/text.h"
 #include "posting/posting.h"
+#include "reversal/counter_entries.h"
 #include "reversal/run_steps.h"
 #include "shared/lqe.h"
 #include "shared/lqemov.h"
@@ -15,7 +16,8 @@
 namespace reversal {
 
 bool consecutivo(Run& r) {
-  if (!r.settings.integrated()) return true;
+  // A natively posted settlement gets its native counter-voucher, which needs the document.
+  if (!r.settings.integrated() && counter_voucher(r) != CounterVoucher::Native) return true;
   Document& d = r.doc;
   d.TABLA = "LQE";
   const rt::Date fecha = LQE.FECHACTABLE;

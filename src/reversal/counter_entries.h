@@ -3,6 +3,7 @@
 // settlement at hand. They work on the thread's buffers (LQE the settlement, EMP its
 // employee) and the reversal run; each returns false when the settlement must not be
 // reversed, after writing why.
+#include "posting/account_lookups.h"
 #include "posting/mcptxt.h"
 #include "reversal/undo_steps.h"
 
@@ -24,7 +25,9 @@ struct CounterEntries {
 
 // A settlement whose voucher the posting made natively is reversed natively; otherwise the
 // reversal is integrated when its settings say so (Kllg:NativaMCH 1, Lqe:DevIntegrada 'S').
-// Nothing is counter-posted without the native voucher switch or with Daca:BorraMCP 'S'.
+// Nothing is counter-posted without the native voucher switch, nor when the posting's
+// voucher is removed instead (Daca:BorraMCP 'S' in an integrated reversal of a settlement
+// with a financial document, VALIDA_CONTA).
 CounterVoucher counter_voucher(Run& r);
 
 // CREAR_CONTABILIDAD: one counter-entry for each accounting line the posting wrote for the
@@ -39,8 +42,9 @@ bool VER_DESacumular(Run& r);
 bool undo_historics(Run& r);
 
 // PROCESAMCN of the reversal: the counter-entries' texts into voucher lines, checked, then
-// the native counter-voucher or the stored-procedure posting (LLAMA_STORE).
-bool PROCESAMCN(Run& r, CounterEntries& c);
+// the native counter-voucher or the stored-procedure posting (LLAMA_STORE). accounts: the
+// run's account parameters, read once.
+bool PROCESAMCN(Run& r, CounterEntries& c, posting::AccountLookups& accounts);
 // LLAMA_STORE of the reversal: the procedure called for the settlement's period with the
 // reversal's keys; false unless it made the voucher (when there were counter-entries).
 bool LLAMA_STORE(Run& r, const CounterEntries& c);

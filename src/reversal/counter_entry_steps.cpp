@@ -10,10 +10,11 @@ class CounterEntryArea : public CounterEntrySteps {
   void begin_settlement(Run&) override { c_ = {}; }
   bool crear_contabilidad(Run& r) override { return CREAR_CONTABILIDAD(r, c_); }
   bool ver_desacumular(Run& r) override { return VER_DESacumular(r); }
-  bool procesamcn(Run& r) override { return PROCESAMCN(r, c_); }
+  bool procesamcn(Run& r) override { return PROCESAMCN(r, c_, accounts_); }
 
  private:
   CounterEntries c_;
+  posting::AccountLookups accounts_;
 };
 
 }  // namespace

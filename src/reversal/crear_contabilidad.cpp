@@ -117,7 +117,10 @@ bool crea_cpbte(Run& r, CounterEntries& c, const MCNRecord& posted) {
 
 CounterVoucher counter_voucher(Run& r) {
   const Settings& s = r.settings;
-  if (s.NativaMCH != 1 || yes(s.BorraMCP)) return CounterVoucher::None;
+  if (s.NativaMCH != 1) return CounterVoucher::None;
+  // The posting's voucher goes instead (VALIDA_CONTA): nothing to counter-post.
+  if (yes(s.BorraMCP) && s.integrated() && !rt::trim(r.financial_found).empty())
+    return CounterVoucher::None;
   if (natively_posted(r)) return CounterVoucher::Native;
   return s.integrated() ? CounterVoucher::Integrated : CounterVoucher::None;
 }

@@ -4,6 +4,7 @@
 // a counter-voucher that is not there leaves the settlement as posted.
 #include "platform/db/procedures.h"
 #include "platform/rt/text.h"
+#include "reversal/borrar_fct.h"
 #include "reversal/counter_entries.h"
 #include "shared/lqe.h"
 #include "shared/module_globals.h"
@@ -121,7 +122,8 @@ bool LLAMA_STORE(Run& r, const CounterEntries& c) {
     return false;
   }
   r.traced(" FINALIZO LLAMA_STORE ");
-  return true;
+  // Payables the procedure made for the reversal's detail key are not the reversal's.
+  return BORRAR_FCT(r, r.doc.DETALLEMCP);
 }
 
 }  // namespace reversal

@@ -45,8 +45,8 @@ posting::AccountBook account_book(const Run& r) {
 }
 
 // PasarMCH of the reversal: every text a voucher line.
-bool pasarmch(Run& r, posting::VoucherContext& ctx, CounterEntries& c,
-              posting::VoucherLines& lines) {
+bool pasarmch(Run& r, posting::VoucherContext& ctx, posting::AccountLookups& accounts,
+              CounterEntries& c, posting::VoucherLines& lines) {
   r.traced(std::string(48, ' '));
   r.traced("----------------PasarMCH---------------------");
   r.traced(" RECORDS(MCPTXT) " + std::to_string(c.MCPTXT.size()));
@@ -54,7 +54,7 @@ bool pasarmch(Run& r, posting::VoucherContext& ctx, CounterEntries& c,
   for (const auto& [text_key, text] : c.MCPTXT) {
     posting::McptxtKey key = text_key;
     key.TIPO = posting::side_of(key.TIPO);
-    if (!posting::add_voucher_line(ctx, lines, key, text, where)) return false;
+    if (!posting::add_voucher_line(ctx, accounts, lines, key, text, where)) return false;
   }
   c.MCPTXT.clear();
   return true;
@@ -97,7 +97,7 @@ bool native(Run& r, posting::VoucherContext& ctx, posting::VoucherLines& lines) 
 
 }  // namespace
 
-bool PROCESAMCN(Run& r, CounterEntries& c) {
+bool PROCESAMCN(Run& r, CounterEntries& c, posting::AccountLookups& accounts) {
   const Settings& s = r.settings;
   r.traced(std::string(44, ' '));
   r.traced(" **PROCESAMCN Kllg:NativaMCH " + number(s.NativaMCH) + " Lqe:DevIntegrada " +
@@ -107,9 +107,9 @@ bool PROCESAMCN(Run& r, CounterEntries& c) {
   r.traced(" PROCESAMCN CONTABILIZA " + s.CONTABILIZA);
   ReversalVoucherContext ctx(r);
   posting::VoucherLines lines;
-  if (!pasarmch(r, ctx, c, lines)) return false;
+  if (!pasarmch(r, ctx, accounts, c, lines)) return false;
   std::string failed;
-  if (!posting::validarqmch(ctx, lines, account_book(r), failed))
+  if (!posting::validarqmch(ctx, accounts, lines, account_book(r), failed))
     return r.refuse(
         " Exportacion No Generada " + failed,
         " PARA LA LIQUIDACION DEL EMPLEADO " + Run::employee() + " EXPORTACION NO GENERADA ",
