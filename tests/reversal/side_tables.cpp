@@ -3,26 +3,15 @@
 #include <algorithm>
 
 #include "platform/db/catalogue.h"
-#include "platform/db/table.h"
+#include "support/table_rows.h"
 
 namespace reversaltest {
 
-Snapshot snapshot(const std::set<std::string>& skip, const std::set<std::string>& ignore) {
+Snapshot snapshot(const std::set<std::string>& skip) {
   Snapshot out;
   for (const db::TableInfo& info : db::catalogue()) {
     if (skip.count(info.name)) continue;
-    std::unique_ptr<db::Record> r = info.make();
-    db::TableAccess t(*r);
-    if (!t.sql("SELECT * FROM " + info.name)) continue;  // a file-backed table
-    std::vector<std::string>& rows = out[info.name];
-    while (t.next()) {
-      std::string row;
-      for (const db::Field* f : r->fields()) {
-        if (ignore.count(info.name + "." + f->name())) continue;
-        row += std::string(f->name()) + "=" + f->text() + " ";
-      }
-      rows.push_back(row);
-    }
+    std::vector<std::string>& rows = out[info.name] = dbtest::table_rows(info.name);
     std::sort(rows.begin(), rows.end());
   }
   return out;
@@ -36,10 +25,8 @@ std::string differences(const Snapshot& before, const Snapshot& after) {
     const std::vector<std::string>& now = it == after.end() ? none : it->second;
     if (rows == now) continue;
     std::vector<std::string> gone, came;
-    std::set_difference(rows.begin(), rows.end(), now.begin(), now.end(),
-                        std::back_inserter(gone));
-    std::set_difference(now.begin(), now.end(), rows.begin(), rows.end(),
-                        std::back_inserter(came));
+    std::set_difference(rows.begin(), rows.end(), now.begin(), now.end(), std::back_inserter(gone));
+    std::set_difference(now.begin(), now.end(), rows.begin(), rows.end(), std::back_inserter(came));
     out += table + ":\n";
     for (const auto& g : gone) out += "  - " + g + "\n";
     for (const auto& c : came) out += "  + " + c + "\n";

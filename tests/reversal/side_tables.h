@@ -8,12 +8,11 @@
 
 namespace reversaltest {
 
-// Table name -> its rows, each "FIELD=value" of every field but those left out, sorted.
+// Table name -> its rows (dbtest::table_rows), sorted.
 using Snapshot = std::map<std::string, std::vector<std::string>>;
 
-// All catalogued tables except `skip`; the fields of `ignore` ("TABLE.FIELD") left out of
-// each row (row numbers the database hands out again, stamps of the moment).
-Snapshot snapshot(const std::set<std::string>& skip, const std::set<std::string>& ignore = {});
+// All catalogued tables except `skip` (which must name the file-backed ones).
+Snapshot snapshot(const std::set<std::string>& skip);
 
 // The tables whose rows differ, each with the rows only before and only after ("-" / "+").
 std::string differences(const Snapshot& before, const Snapshot& after);

@@ -1,0 +1,205 @@
+// A settlement posted by the posting run and then reversed: every side table is as it was
+// before the posting, row for row, and the counter-entries and counter-voucher cancel the
+// posting's to the cent. The settlement has a loan with instalments, an allowance, savings,
+// cost-centre historics, several accounting definitions per concept, a negative line and a
+// line of another retirement date that the posting left out.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+#include "platform/db/scalar.h"
+#include "platform/rt/text.h"
+#include "posting/posting_steps.h"
+#include "reversal/undo_steps.h"
+#include "reversal_fixture.h"
+#include "shared/lqd.h"
+#include "shared/lqe.h"
+#include "side_tables.h"
+#include "suite/tables.h"
+#include "support/table_rows.h"
+
+namespace revtest {
+namespace {
+
+using reversaltest::differences;
+using reversaltest::snapshot;
+using reversaltest::Snapshot;
+
+class Lines : public run::Log {
+ public:
+  void line(std::string_view t) override { text += std::string(t) + "\n"; }
+  std::string text;
+};
+
+// What the posting and the reversal are expected to change, besides the side tables: the
+// header and lines, the accounting lines and vouchers (compared on their own), the journal,
+// the numbering, the procedure's closings and the files.
+const std::set<std::string> kOwn = {"LQE", "MCN",  "MCP", "MCH", "LQEMOV",
+                                    "CNS", "PCID", "RRU", "DET", "ZLOG"};
+
+class PostAndReverse : public ReversalTest {
+ protected:
+  void SetUp() override {
+    ReversalTest::SetUp();
+    if (IsSkipped()) return;
+    reversal::set_steps_factory(nullptr);
+    variable("Kllg:NativaMCH", "1", "Numerica");
+    variable("DACA:CONTABILIZA", "S");
+    for (const char* account : {"510506", "2505", "1365", "510510"})
+      exec(std::string("INSERT INTO CUE (COMPANIA, CUENTA, LIBRO, IND_RETENCION, CPTORETEN) "
+                       "VALUES ('") +
+           fixture::kCompany + "', '" + account + "', 'LN', 0, ' ')");
+    exec("INSERT INTO PUC (CUENTA, DESCRIPCION, CNSPUC) VALUES ('510510', 'Primas', '510510')");
+    const int cns = settlement(1);
+    const LQERecord h = header(cns);
+    // Loan instalments: the line's 50,000 completes the first and pays into the second.
+    for (int q = 1; q <= 2; ++q) {
+      db::Table<LIBRecord> lib;
+      lib.EMPLEADO = "E000001";
+      lib.N_PRESTAMO = "PE000001";
+      lib.CUOTA_P = q;
+      lib.F_CUOTA = h.F_RETIRO.value();
+      lib.VALOR_CUOTA = 40000;
+      lib.VALOR_PAGADO = q == 1 ? 10000 : 0;
+      ASSERT_TRUE(lib.add()) << lib.driver_error();
+    }
+    // An allowance line (raised to its amount, 300,000) and a savings line (closed).
+    add_concept("0050", "1", "N", {{"510510", "D"}, {"2505", "C"}});
+    exec(
+        "INSERT INTO CVR (CONCEPTO, VARIABLE, VALOR, TIPO_CARGA) VALUES ('0050', "
+        "'Daca:ModuAXE', 'A', ' ')");
+    line(cns, "0050", 250000, "AE000001", h.F_RETIRO.value());
+    add_concept("0060", "2", "S", {{"2505", "D"}, {"1365", "C"}});
+    exec("UPDATE VSY SET CDG_AHORRO = 'AH'");
+    exec(
+        "INSERT INTO AHE (N_AHORRO, EMPLEADO, ACUMULADO, CDG_AHORRO) VALUES ('SE000001', "
+        "'E000001', 400000, 'AH')");
+    line(cns, "0060", 400000, "SE000001", h.F_RETIRO.value());
+    // Two more definitions of an earning, a negative line, and a line of another date.
+    for (const auto& [account, tipo] :
+         std::vector<std::pair<std::string, std::string>>{{"510510", "D"}, {"2505", "C"}})
+      definition("0002", account, tipo);
+    add_concept("0070", "1", "N", {{"510506", "D"}, {"2505", "C"}});
+    line(cns, "0070", -100.5, "", h.F_RETIRO.value());
+    line(cns, "0001", 999, "", h.F_RETIRO.value() - 1);
+  }
+
+  static void add_concept(const std::string& code, const std::string& tipo,
+                          const std::string& savings,
+                          const std::vector<std::pair<std::string, std::string>>& definitions) {
+    db::Table<CPTRecord> c;
+    c.CONCEPTO = code;
+    c.DESCRIPCION = "Concepto " + code;
+    c.TIPO = tipo;
+    c.POL_DEF = "LDF01";
+    c.MOD_PREST = "N";
+    c.MOD_AHORRO = savings;
+    ASSERT_TRUE(c.add()) << c.driver_error();
+    for (const auto& [account, nature] : definitions) definition(code, account, nature);
+  }
+  static void definition(const std::string& code, const std::string& account,
+                         const std::string& nature) {
+    db::Table<CCURecord> d;
+    d.TP_FTE = "L";
+    d.IDF_PRV = "L";
+    d.CONCEPTO = code;
+    d.COMPROBANTE = fixture::kVoucherType;
+    d.CUENTA = account;
+    d.TIPO = nature;
+    d.IND_TERCERO = "E";
+    ASSERT_TRUE(d.add()) << d.driver_error();
+  }
+  static void line(int cns, const std::string& code, double value, const std::string& number,
+                   rt::Date retiro) {
+    db::Table<LQDRecord> l;
+    l.CNS_LQE = cns;
+    l.EMPLEADO = "E000001";
+    l.F_RETIRO = retiro;
+    l.CONCEPTO = code;
+    l.VALOR = value;
+    l.N_PRESTAMO = number;
+    l.TIPO_NOM = fixture::kPayrollType;
+    l.CLASE_NOM = fixture::kPayrollClass;
+    l.CCOSTO = "CC1";
+    ASSERT_TRUE(l.add()) << l.driver_error();
+  }
+
+  // The settlement posted by the posting run with its own steps.
+  void post_real(int cns) {
+    std::unique_ptr<posting::Steps> steps = posting::make_steps();
+    LQE.clear();
+    LQE.CNS = cns;
+    ASSERT_TRUE(LQE.get(LQE.LQELLAVE0));
+    GLO.TIPO_LIQ = "Particular";
+    Lines log;
+    {
+      run::Context ctx(posting::kProcess, run::Mode::Web, log);
+      ASSERT_TRUE(posting::run_posting(ctx, nullptr, *steps)) << log.text;
+    }
+    ASSERT_EQ(state(cns), "2") << log.text;
+    LQE.clear();
+  }
+
+  static std::vector<std::string> rows(const std::string& table, const std::string& where) {
+    return dbtest::table_rows(table, where);
+  }
+  // The signed sum (debits less credits, in cents) of the accounting lines per account.
+  static std::map<std::string, long long> balance(const std::string& where) {
+    db::Table<MCNRecord> m;
+    EXPECT_TRUE(m.sql("SELECT * FROM MCN WHERE " + where));
+    std::map<std::string, long long> out;
+    while (m.next())
+      out[rt::trim(m.COD_CONTABLE.text())] +=
+          (rt::trim(m.TIPO.text()) == "DB" ? 1 : -1) * std::llround(m.VALOR.value() * 100);
+    return out;
+  }
+};
+
+TEST_F(PostAndReverse, NativePostingAndItsReversalLeaveTheSideTablesAsTheyWere) {
+  const int cns = settlement(1);
+  const Snapshot before = snapshot(kOwn);
+  post_real(cns);
+  const std::string doc = value("SELECT LLAVE FROM LQEMOV WHERE TABLA = 'DOCTO_REF' AND CNSLQE = " +
+                                std::to_string(cns));
+  const int posted = count("SELECT COUNT(*) FROM MCN WHERE CNSLQE = " + std::to_string(cns));
+  ASSERT_GT(posted, 0);
+  ASSERT_EQ(count("SELECT COUNT(*) FROM MCP"), 1);
+
+  const Web w = reverse(cns);
+  ASSERT_EQ(state(cns), "") << w.all();
+  EXPECT_EQ(differences(before, snapshot(kOwn)), "") << w.all();
+
+  // One counter-entry for each posted accounting line, the same but for its side.
+  EXPECT_EQ(count("SELECT COUNT(*) FROM MCN WHERE CNSLQE = " + std::to_string(cns)), 2 * posted);
+  const std::string mine = "CNSLQE = " + std::to_string(cns);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM MCN WHERE " + mine + " AND DOCTO_REF <> '" + doc +
+                  "' AND DOCTO_REF LIKE 'DP%'"),
+            posted);
+  for (const auto& [account, cents] : balance(mine)) EXPECT_EQ(cents, 0) << account;
+  // The line of another retirement date was not posted and is not counter-posted.
+  EXPECT_EQ(count("SELECT COUNT(*) FROM MCN WHERE " + mine + " AND VALOR = 999"), 0);
+
+  // The counter-voucher: a native voucher whose totals are the posting's, sides exchanged.
+  ASSERT_EQ(count("SELECT COUNT(*) FROM MCP"), 2);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM MCP WHERE ORIGEN = 'DEFINIT' AND DETALLE LIKE 'DACDLQE%'"),
+            1);
+  EXPECT_EQ(value("SELECT TOTALDEBITO FROM MCP WHERE DETALLE LIKE 'DACD%'"),
+            value("SELECT TOTALCREDITO FROM MCP WHERE DETALLE NOT LIKE 'DACD%'"));
+  EXPECT_EQ(value("SELECT TOTALCREDITO FROM MCP WHERE DETALLE LIKE 'DACD%'"),
+            value("SELECT TOTALDEBITO FROM MCP WHERE DETALLE NOT LIKE 'DACD%'"));
+  db::Table<MCHRecord> lines;
+  ASSERT_TRUE(lines.sql("SELECT * FROM MCH"));
+  std::map<std::string, long long> by_account;
+  while (lines.next())
+    by_account[rt::trim(lines.CUENTA.text())] +=
+        (rt::trim(lines.TIPO.text()) == "DB" ? 1 : -1) * std::llround(lines.VALOR.value() * 100);
+  for (const auto& [account, cents] : by_account) EXPECT_EQ(cents, 0) << account;
+  // Its lines carry no period key.
+  EXPECT_EQ(count("SELECT COUNT(*) FROM MCH WHERE MCPCNS IN (SELECT MCPCNS FROM MCP WHERE "
+                  "DETALLE LIKE 'DACD%') AND PERIODO <> ' '"),
+            0);
+}
+
+}  // namespace
+}  // namespace revtest
