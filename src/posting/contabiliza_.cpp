@@ -11,6 +11,7 @@
 #include "shared/lqe.h"
 #include "shared/lqemov.h"
 #include "shared/module_globals.h"
+#include "shared/row_journal.h"
 #include "suite/siblings/kllq.h"
 #include "suite/siblings/yearly_values.h"
 #include "suite/tables.h"
@@ -114,8 +115,15 @@ bool acumular_lqd(Run& r) {
     if (!s.accumulate_line(r) || !s.transfer_novelties(r)) return false;
     ++r.lines;
     if (!earning && !reliq) {
+      // The balance as it was goes to the journal, so that a reversal puts it back.
+      const std::string before = shared::row_image(LQD, {"SALDO"});
       LQD.SALDO = r.line_value;
       if (!LQD.put()) return r.failed_call(LQD, "LQD " + LQD.CONCEPTO.text());
+      shared::RowJournal journal(kProcess);
+      if (!journal.changed(LQD, before)) {
+        r.line(journal.error());
+        return false;
+      }
     }
     const bool numbered = !LQD.N_PRESTAMO.empty();
     if (numbered && (CPT.MOD_PREST.text() == "S" || CPT.MOD_AHORRO.text() == "S") &&

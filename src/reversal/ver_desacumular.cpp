@@ -11,12 +11,10 @@
 
 #include "computation/closing_steps.h"
 #include "platform/rt/text.h"
-#include "posting/posting.h"
 #include "reversal/counter_entries.h"
+#include "reversal/reinstatement.h"
 #include "shared/lqd.h"
 #include "shared/lqe.h"
-#include "shared/row_journal.h"
-#include "shared/sql_check.h"
 #include "suite/siblings/sql_literal.h"
 #include "suite/tables.h"
 
@@ -27,22 +25,11 @@ namespace {
 const std::vector<std::string> kLineTables = {"MSP", "HIP", "LIB",  "PCD",
                                               "AXE", "AHE", "NVNV", "LQD"};
 
-shared::UndoOptions undo_options(Run& r, std::vector<std::string> tables) {
-  shared::UndoOptions o;
-  o.tables = std::move(tables);
-  o.sql_check = [&r](std::string_view statement, const db::Status& status) {
-    r.ctx().set_statement(statement);
-    shared::sql_check_reversal(r.ctx(), status);
-  };
-  return o;
-}
-
-bool undone(Run& r, const shared::Undone& u) {
-  // A row changed by someone else since the posting is left as it stands, and told.
-  for (const std::string& why : u.moved) r.line(" " + why);
-  if (u) return true;
+bool undone(Run& r, const std::vector<std::string>& processes, std::vector<std::string> tables,
+            shared::Undone& done) {
+  if (undo_recorded(r, processes, std::move(tables), done)) return true;
   r.line(" No se pudo deshacer la contabilizacion de la liquidacion del empleado " +
-         Run::employee() + " " + u.error);
+         Run::employee() + " " + done.error);
   return false;
 }
 
@@ -91,9 +78,8 @@ bool desacumular_acu(Run& r, std::vector<std::string>& concepts) {
     return r.failed_call(acu, statement);
   // The posting's accumulation recorded what it added and removed: put that back.
   if (posted) {
-    const shared::Undone u =
-        shared::undo_journal(LQE.CNS, computation::kPosting.process, undo_options(r, {"ACU"}));
-    if (!undone(r, u)) return false;
+    shared::Undone u;
+    if (!undone(r, {computation::kPosting.process}, {"ACU"}, u)) return false;
     if (u.rows > 0) return true;
   }
   return concepts.empty() || r.sql(acu, " DELETE FROM ACU  WHERE " + where);
@@ -112,8 +98,8 @@ bool VER_DESacumular(Run& r) {
   r.LQACU.clear();
   r.lines = 0;
   GLO.TREG = 0;
-  if (!undone(r, shared::undo_journal(LQE.CNS, posting::kProcess, undo_options(r, kLineTables))))
-    return false;
+  shared::Undone lines_undone;
+  if (!undone(r, posting_processes(), kLineTables, lines_undone)) return false;
   if (!undo_historics(r)) return false;
   std::vector<std::string> accumulated;
   const bool paid_by_payroll = FPF.TIPO_PAGO.text() == "N";

@@ -33,10 +33,11 @@ class Lines : public run::Log {
 };
 
 // What the posting and the reversal are expected to change, besides the side tables: the
-// header and lines, the accounting lines and vouchers (compared on their own), the journal,
-// the numbering, the procedure's closings and the files.
+// header, the accounting lines and vouchers (compared on their own), the journal, the
+// numbering, the procedure's closings, the files and the settings the runs read (a setting
+// read for the first time is added with its default).
 const std::set<std::string> kOwn = {"LQE", "MCN",  "MCP", "MCH", "LQEMOV",
-                                    "CNS", "PCID", "RRU", "DET", "ZLOG"};
+                                    "CNS", "PCID", "RRU", "DET", "ZLOG", "VSV"};
 
 class PostAndReverse : public ReversalTest {
  protected:
