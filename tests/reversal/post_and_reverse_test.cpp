@@ -36,8 +36,8 @@ class Lines : public run::Log {
 // header, the accounting lines and vouchers (compared on their own), the journal, the
 // numbering, the procedure's closings, the files and the settings the runs read (a setting
 // read for the first time is added with its default).
-const std::set<std::string> kOwn = {"LQE", "MCN",  "MCP", "MCH", "LQEMOV",
-                                    "CNS", "PCID", "RRU", "DET", "ZLOG", "VSV"};
+const std::set<std::string> kOwn = {"LQE",  "MCN", "MCP", "MCH",  "LQEMOV", "CNS",
+                                    "PCID", "RRU", "DET", "ZLOG", "VSV"};
 
 class PostAndReverse : public ReversalTest {
  protected:
@@ -65,6 +65,8 @@ class PostAndReverse : public ReversalTest {
       lib.VALOR_PAGADO = q == 1 ? 10000 : 0;
       ASSERT_TRUE(lib.add()) << lib.driver_error();
     }
+    exec("INSERT INTO CMP (CLASE_PRE, DESCRIPCION) VALUES ('01', 'Libre inversion')");
+    exec("INSERT INTO AXT (TP_AUXILIO, DESCRIPCION) VALUES ('01', 'Educacion')");
     // An allowance line (raised to its amount, 300,000) and a savings line (closed).
     add_concept("0050", "1", "N", {{"510510", "D"}, {"2505", "C"}});
     exec(
@@ -133,6 +135,8 @@ class PostAndReverse : public ReversalTest {
     LQE.CNS = cns;
     ASSERT_TRUE(LQE.get(LQE.LQELLAVE0));
     GLO.TIPO_LIQ = "Particular";
+    // The run reads the general parameters anew.
+    VSY.clear();
     Lines log;
     {
       run::Context ctx(posting::kProcess, run::Mode::Web, log);
@@ -166,6 +170,14 @@ TEST_F(PostAndReverse, NativePostingAndItsReversalLeaveTheSideTablesAsTheyWere) 
   const int posted = count("SELECT COUNT(*) FROM MCN WHERE CNSLQE = " + std::to_string(cns));
   ASSERT_GT(posted, 0);
   ASSERT_EQ(count("SELECT COUNT(*) FROM MCP"), 1);
+  // What the posting changed outside the settlement, for the reversal to take back.
+  EXPECT_EQ(value("SELECT ACUMULADO FROM AXE WHERE N_AUXILIO = 'AE000001'"), "300000");
+  EXPECT_EQ(value("SELECT ACUMULADO FROM AHE WHERE N_AHORRO = 'SE000001'"), "0");
+  EXPECT_EQ(value("SELECT ACUM_PAG FROM MSP WHERE N_PRESTAMO = 'PE000001'"), "250000");
+  EXPECT_EQ(count("SELECT COUNT(*) FROM LIB WHERE VALOR_PAGADO = VALOR_CUOTA"), 1);
+  EXPECT_GT(count("SELECT COUNT(*) FROM HCC"), 0);
+  EXPECT_GT(count("SELECT COUNT(*) FROM HCM"), 0);
+  EXPECT_GT(count("SELECT COUNT(*) FROM ACU"), 0);
 
   const Web w = reverse(cns);
   ASSERT_EQ(state(cns), "") << w.all();
