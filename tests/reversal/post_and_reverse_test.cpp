@@ -216,3 +216,71 @@ TEST_F(PostAndReverse, NativePostingAndItsReversalLeaveTheSideTablesAsTheyWere) 
 
 }  // namespace
 }  // namespace revtest
+
+namespace revtest {
+namespace {
+
+// How the posting's voucher is cancelled for each setting of the reversal: counter-posted
+// natively (a natively posted settlement, also when the reversal is not integrated), or not
+// at all when the native voucher switch is off.
+TEST_F(PostAndReverse, ANativelyPostedSettlementGetsItsNativeCounterVoucher) {
+  struct Case {
+    const char* nativa;
+    const char* integrada;
+    const char* borra;
+    int counter_vouchers;
+  };
+  for (const Case c : {Case{"1", "N", "N", 1}, Case{"1", "S", "S", 1}, Case{"0", "S", "N", 0}}) {
+    SCOPED_TRACE(std::string(c.nativa) + c.integrada + c.borra);
+    dbtest::empty_tables();
+    SetUp();
+    const int cns = settlement(1);
+    post_real(cns);
+    const int posted = count("SELECT COUNT(*) FROM MCN");
+    variable("Kllg:NativaMCH", c.nativa, "Numerica");
+    variable("Lqe:DevIntegrada", c.integrada);
+    // Without a financial document the posting's voucher is not removed: it is counter-posted.
+    variable("Daca:BorraMCP", c.borra);
+    const Web w = reverse(cns);
+    ASSERT_EQ(state(cns), "") << w.all();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MCP WHERE DETALLE LIKE 'DACD%' AND ORIGEN = 'DEFINIT'"),
+              c.counter_vouchers)
+        << w.all();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MCN"), posted * (1 + c.counter_vouchers));
+    TearDown();
+  }
+}
+
+TEST_F(PostAndReverse, ACounterVoucherThatFailsItsChecksLeavesTheSettlementPosted) {
+  const int cns = settlement(1);
+  post_real(cns);
+  const Snapshot posted = snapshot({"RRU", "DET", "VSV", "CNS"});
+  exec("DELETE FROM CUE WHERE CUENTA = '510510'");
+  const Web w = reverse(cns);
+  EXPECT_TRUE(w.has(" Exportacion No Generada ")) << w.all();
+  EXPECT_TRUE(w.has("510510")) << w.all();
+  EXPECT_EQ(state(cns), "2");
+  Snapshot now = snapshot({"RRU", "DET", "VSV", "CNS"});
+  now.erase("CUE");
+  Snapshot then = posted;
+  then.erase("CUE");
+  EXPECT_EQ(differences(then, now), "");
+}
+
+TEST_F(PostAndReverse, ReversedAccumulationsGoNegatedIntoTheNextPeriod) {
+  const int cns = settlement(1);
+  post_real(cns);
+  const int rows = count("SELECT COUNT(*) FROM ACU WHERE CNSLQE = " + std::to_string(cns));
+  ASSERT_GT(rows, 0);
+  const std::string total = value("SELECT SUM(VALOR) FROM ACU");
+  variable("Klld:ReversarAcu", "S");
+  exec("UPDATE CPR SET TIPOPERIODO = 'D' WHERE MES = '04'");
+  const Web w = reverse(cns);
+  ASSERT_EQ(state(cns), "") << w.all();
+  EXPECT_EQ(count("SELECT COUNT(*) FROM ACU WHERE MES = '03'"), 0);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM ACU WHERE MES = '04' AND PROCESO = 'REVERSAR'"), rows);
+  EXPECT_EQ(value("SELECT -SUM(VALOR) FROM ACU WHERE MES = '04'"), total);
+}
+
+}  // namespace
+}  // namespace revtest
