@@ -31,10 +31,12 @@ class VoucherContext {
   }
 };
 
-// The posting run as a voucher context.
-class RunVoucherContext : public VoucherContext {
+// A run as a voucher context: the posting's run (RunVoucherContext), or any run with the
+// same log, box, voucher file and SQL calls (the reversal's).
+template <class R>
+class RunContext : public VoucherContext {
  public:
-  explicit RunVoucherContext(Run& r) : r_(r) {}
+  explicit RunContext(R& r) : r_(r) {}
   bool web() const override { return r_.web(); }
   bool debug() const override { return r_.settings.debug; }
   void line(std::string_view text) override { r_.line(text); }
@@ -48,7 +50,9 @@ class RunVoucherContext : public VoucherContext {
   }
 
  private:
-  Run& r_;
+  R& r_;
 };
+
+using RunVoucherContext = RunContext<Run>;
 
 }  // namespace posting

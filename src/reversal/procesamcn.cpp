@@ -15,26 +15,6 @@
 namespace reversal {
 namespace {
 
-// The reversal run as the voucher code's context.
-class ReversalVoucherContext : public posting::VoucherContext {
- public:
-  explicit ReversalVoucherContext(Run& r) : r_(r) {}
-  bool web() const override { return r_.web(); }
-  bool debug() const override { return r_.settings.debug; }
-  void line(std::string_view text) override { r_.line(text); }
-  void box(std::string_view text, std::string_view caption) override { r_.box(text, caption); }
-  void det(std::string_view text) override { r_.det().add(text); }
-  bool sql(db::TableAccess& t, const std::string& statement) override {
-    return r_.sql(t, statement);
-  }
-  bool failed(const db::TableAccess& t, std::string_view what) override {
-    return r_.failed_call(t, what);
-  }
-
- private:
-  Run& r_;
-};
-
 std::string number(double v) {
   return rt::to_text(v);
 }
@@ -105,7 +85,7 @@ bool PROCESAMCN(Run& r, CounterEntries& c, posting::AccountLookups& accounts) {
   if (c.voucher == CounterVoucher::None) return true;
   r.traced(std::string(44, ' '));
   r.traced(" PROCESAMCN CONTABILIZA " + s.CONTABILIZA);
-  ReversalVoucherContext ctx(r);
+  posting::RunContext<Run> ctx(r);
   posting::VoucherLines lines;
   if (!pasarmch(r, ctx, accounts, c, lines)) return false;
   std::string failed;

@@ -25,17 +25,21 @@ class HistoricsUndo : public dbtest::DbTest {
     suite::register_tables();
     shared::register_tables();
   }
-  // The posting of settlement cns adds hours and value to the row of cost centre cc.
-  static void post(int32_t cns, const std::string& cc, double hours, double value) {
-    shared::RowJournal journal(posting::kProcess, cns);
-    db::Table<HCCRecord> h;
+  // The key of cost centre cc's row in h; true when the row is there.
+  static bool find(db::Table<HCCRecord>& h, const std::string& cc) {
     h.clear();
     h.ANO = "2026";
     h.MES = "03";
     h.PERIODO = "01";
     h.CCOSTO = cc;
     h.CONCEPTO = "0001";
-    if (!h.get(h.HCCLLAVE)) {
+    return h.get(h.HCCLLAVE);
+  }
+  // The posting of settlement cns adds hours and value to the row of cost centre cc.
+  static void post(int32_t cns, const std::string& cc, double hours, double value) {
+    shared::RowJournal journal(posting::kProcess, cns);
+    db::Table<HCCRecord> h;
+    if (!find(h, cc)) {
       h.HORAS = hours;
       h.VALOR = value;
       ASSERT_TRUE(h.add()) << h.driver_error();
@@ -57,13 +61,7 @@ class HistoricsUndo : public dbtest::DbTest {
   // "hours/value" of the row, "none" when it is not there.
   static std::string row(const std::string& cc) {
     db::Table<HCCRecord> h;
-    h.clear();
-    h.ANO = "2026";
-    h.MES = "03";
-    h.PERIODO = "01";
-    h.CCOSTO = cc;
-    h.CONCEPTO = "0001";
-    if (!h.get(h.HCCLLAVE)) return "none";
+    if (!find(h, cc)) return "none";
     return rt::to_text(h.HORAS) + "/" + rt::to_text(h.VALOR);
   }
   static int records(int32_t cns) {
@@ -76,12 +74,7 @@ TEST_F(HistoricsUndo, EachSettlementTakesBackWhatItAddedInEitherOrder) {
   for (const bool first_a : {true, false}) {
     dbtest::empty_tables();
     db::Table<HCCRecord> h;
-    h.clear();
-    h.ANO = "2026";
-    h.MES = "03";
-    h.PERIODO = "01";
-    h.CCOSTO = "CC1";
-    h.CONCEPTO = "0001";
+    find(h, "CC1");
     h.HORAS = 10;
     h.VALOR = 1000;
     ASSERT_TRUE(h.add());
