@@ -47,7 +47,8 @@ TEST_P(PostingKill, LeavesEachSettlementPostedWholeOrNotAtAll) {
   const int first = company.first_settlement;
   EXPECT_EQ(state(first), "2");
   EXPECT_EQ(count("SELECT COUNT(*) FROM MCN WHERE EMPLEADO = 'E000001'"), 4);
-  EXPECT_EQ(count("SELECT COUNT(*) FROM LQEMOV WHERE CNSLQE = " + std::to_string(first)), 4);
+  // Its keys, and the balance its loan deduction took.
+  EXPECT_EQ(count("SELECT COUNT(*) FROM LQEMOV WHERE CNSLQE = " + std::to_string(first)), 5);
   EXPECT_EQ(count("SELECT COUNT(*) FROM LQE WHERE DOCUMENTO <> ' '"), 1);
   EXPECT_EQ(state(first + 1), "");
   EXPECT_EQ(state(first + 2), "");
