@@ -12,6 +12,7 @@
 #include "computation/closing_steps.h"
 #include "platform/rt/text.h"
 #include "reversal/counter_entries.h"
+#include "reversal/journal_undo.h"
 #include "reversal/reinstatement.h"
 #include "shared/lqd.h"
 #include "shared/lqe.h"
@@ -27,7 +28,7 @@ const std::vector<std::string> kLineTables = {"MSP", "HIP", "LIB",  "PCD",
 
 bool undone(Run& r, const std::vector<std::string>& processes, std::vector<std::string> tables,
             shared::Undone& done) {
-  if (undo_recorded(r, processes, std::move(tables), done)) return true;
+  if (undo_tables(r, processes, std::move(tables), done)) return true;
   r.line(" No se pudo deshacer la contabilizacion de la liquidacion del empleado " +
          Run::employee() + " " + done.error);
   return false;
