@@ -8,6 +8,8 @@
 #include <cmath>
 #include <map>
 
+#include "platform/db/connection.h"
+#include "platform/db/procedures.h"
 #include "platform/db/scalar.h"
 #include "platform/rt/text.h"
 #include "posting/posting_steps.h"
@@ -280,6 +282,59 @@ TEST_F(PostAndReverse, ReversedAccumulationsGoNegatedIntoTheNextPeriod) {
   EXPECT_EQ(count("SELECT COUNT(*) FROM ACU WHERE MES = '03'"), 0);
   EXPECT_EQ(count("SELECT COUNT(*) FROM ACU WHERE MES = '04' AND PROCESO = 'REVERSAR'"), rows);
   EXPECT_EQ(value("SELECT -SUM(VALOR) FROM ACU WHERE MES = '04'"), total);
+}
+
+}  // namespace
+}  // namespace revtest
+
+namespace revtest {
+namespace {
+
+// A procedure that posts nothing, in place of the suite's.
+void procedure_that_makes_nothing() {
+  if (db::engine() != db::Engine::PostgreSQL) {
+    db::register_procedure("PROC_NADA", [](const std::vector<std::string>&) {});
+    return;
+  }
+  std::string args;
+  for (int i = 1; i <= 14; ++i) args += (i > 1 ? ", a" : "a") + std::to_string(i) + " text";
+  ASSERT_EQ(db::execute("CREATE OR REPLACE PROCEDURE PROC_NADA(" + args +
+                        ") LANGUAGE plpgsql AS $p$ BEGIN END $p$")
+                .code,
+            db::kOk);
+}
+
+TEST_F(PostAndReverse, AProcedurePostedSettlementIsReversedThroughTheProcedure) {
+  variable("LQE:CONTNIIF", "S");
+  const int cns = settlement(1);
+  const Snapshot before = snapshot(kOwn);
+  post_real(cns);
+  ASSERT_EQ(count("SELECT COUNT(*) FROM MCP WHERE ORIGEN = 'CCNIIF'"), 1);
+  const int posted = count("SELECT COUNT(*) FROM MCN");
+
+  // A procedure that makes no counter-voucher: the settlement stays posted, untouched.
+  procedure_that_makes_nothing();
+  variable("CCNIF:StoreMCP", "PROC_NADA");
+  const Snapshot after_posting = snapshot(kOwn);
+  Web w = reverse(cns);
+  EXPECT_TRUE(w.has(" Contabilidad de la Devolución de liquidación No Generada ")) << w.all();
+  EXPECT_EQ(state(cns), "2");
+  EXPECT_EQ(differences(after_posting, snapshot(kOwn)), "");
+  EXPECT_EQ(count("SELECT COUNT(*) FROM MCN"), posted);
+
+  variable("CCNIF:StoreMCP", "PROC_CONTAB_MCN");
+  w = reverse(cns);
+  ASSERT_EQ(state(cns), "") << w.all();
+  EXPECT_EQ(differences(before, snapshot(kOwn)), "") << w.all();
+  EXPECT_EQ(count("SELECT COUNT(*) FROM MCN"), 2 * posted);
+  for (const auto& [account, cents] : balance("CNSLQE = " + std::to_string(cns)))
+    EXPECT_EQ(cents, 0) << account;
+  ASSERT_EQ(count("SELECT COUNT(*) FROM MCP WHERE ORIGEN = 'CCNIIF' AND DETALLE LIKE 'DACDLQE%'"),
+            1);
+  EXPECT_EQ(value("SELECT TOTALDEBITO FROM MCP WHERE DETALLE LIKE 'DACD%'"),
+            value("SELECT TOTALCREDITO FROM MCP WHERE DETALLE NOT LIKE 'DACD%'"));
+  EXPECT_EQ(value("SELECT TOTALCREDITO FROM MCP WHERE DETALLE LIKE 'DACD%'"),
+            value("SELECT TOTALDEBITO FROM MCP WHERE DETALLE NOT LIKE 'DACD%'"));
 }
 
 }  // namespace
