@@ -18,6 +18,7 @@
 #include "shared/lqd.h"
 #include "shared/lqe.h"
 #include "side_tables.h"
+#include "suite/siblings/database_procedures.h"
 #include "suite/tables.h"
 #include "support/table_rows.h"
 
@@ -54,6 +55,15 @@ class PostAndReverse : public ReversalTest {
                        "VALUES ('") +
            fixture::kCompany + "', '" + account + "', 'LN', 0, ' ')");
     exec("INSERT INTO PUC (CUENTA, DESCRIPCION, CNSPUC) VALUES ('510510', 'Primas', '510510')");
+    // The settlement's net becomes a payables invoice.
+    variable("Daca:Imputacion", "CXP01");
+    variable("Daca:transaccion", "T30");
+    exec(
+        "INSERT INTO IPF (COMPANIA, IMPUTACION, MODULO, DB_CR, CLASE, IND_APLICA) VALUES "
+        "('CIA1', 'CXP01', 'Contabilidad', 'CR', 'P', '2')");
+    exec(
+        "INSERT INTO TRF (COMPANIA, TRANSACCION, DIAS_CREDITO, DIAS_CUOTA) VALUES "
+        "('CIA1', 'T30', 30, 15)");
     const int cns = settlement(1);
     const LQERecord h = header(cns);
     // Loan instalments: the line's 50,000 completes the first and pays into the second.
@@ -223,16 +233,19 @@ namespace revtest {
 namespace {
 
 // How the posting's voucher is cancelled for each setting of the reversal: counter-posted
-// natively (a natively posted settlement, also when the reversal is not integrated), or not
-// at all when the native voucher switch is off.
+// natively (a natively posted settlement, also when the reversal is not integrated), removed
+// (Daca:BorraMCP 'S' in an integrated reversal), or neither when the native voucher switch
+// is off.
 TEST_F(PostAndReverse, ANativelyPostedSettlementGetsItsNativeCounterVoucher) {
   struct Case {
     const char* nativa;
     const char* integrada;
     const char* borra;
     int counter_vouchers;
+    int vouchers;  // the posting's and the counter-voucher, after the reversal
   };
-  for (const Case c : {Case{"1", "N", "N", 1}, Case{"1", "S", "S", 1}, Case{"0", "S", "N", 0}}) {
+  for (const Case c : {Case{"1", "N", "N", 1, 2}, Case{"1", "N", "S", 1, 2},
+                       Case{"1", "S", "S", 0, 0}, Case{"0", "S", "N", 0, 1}}) {
     SCOPED_TRACE(std::string(c.nativa) + c.integrada + c.borra);
     dbtest::empty_tables();
     SetUp();
@@ -241,13 +254,13 @@ TEST_F(PostAndReverse, ANativelyPostedSettlementGetsItsNativeCounterVoucher) {
     const int posted = count("SELECT COUNT(*) FROM MCN");
     variable("Kllg:NativaMCH", c.nativa, "Numerica");
     variable("Lqe:DevIntegrada", c.integrada);
-    // Without a financial document the posting's voucher is not removed: it is counter-posted.
     variable("Daca:BorraMCP", c.borra);
     const Web w = reverse(cns);
     ASSERT_EQ(state(cns), "") << w.all();
     EXPECT_EQ(count("SELECT COUNT(*) FROM MCP WHERE DETALLE LIKE 'DACD%' AND ORIGEN = 'DEFINIT'"),
               c.counter_vouchers)
         << w.all();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MCP"), c.vouchers);
     EXPECT_EQ(count("SELECT COUNT(*) FROM MCN"), posted * (1 + c.counter_vouchers));
     TearDown();
   }
@@ -259,7 +272,7 @@ TEST_F(PostAndReverse, ACounterVoucherThatFailsItsChecksLeavesTheSettlementPoste
   const Snapshot posted = snapshot({"RRU", "DET", "VSV", "CNS"});
   exec("DELETE FROM CUE WHERE CUENTA = '510510'");
   const Web w = reverse(cns);
-  EXPECT_TRUE(w.has(" Exportacion No Generada ")) << w.all();
+  EXPECT_TRUE(w.has(" Exportacion No Generada")) << w.all();
   EXPECT_TRUE(w.has("510510")) << w.all();
   EXPECT_EQ(state(cns), "2");
   Snapshot now = snapshot({"RRU", "DET", "VSV", "CNS"});
@@ -305,6 +318,7 @@ void procedure_that_makes_nothing() {
 }
 
 TEST_F(PostAndReverse, AProcedurePostedSettlementIsReversedThroughTheProcedure) {
+  ASSERT_EQ(sib::install_database_procedures().code, db::kOk);
   variable("LQE:CONTNIIF", "S");
   const int cns = settlement(1);
   const Snapshot before = snapshot(kOwn);
@@ -317,7 +331,7 @@ TEST_F(PostAndReverse, AProcedurePostedSettlementIsReversedThroughTheProcedure) 
   variable("CCNIF:StoreMCP", "PROC_NADA");
   const Snapshot after_posting = snapshot(kOwn);
   Web w = reverse(cns);
-  EXPECT_TRUE(w.has(" Contabilidad de la Devolución de liquidación No Generada ")) << w.all();
+  EXPECT_TRUE(w.has(" Contabilidad de la Devolución de liquidación No Generada")) << w.all();
   EXPECT_EQ(state(cns), "2");
   EXPECT_EQ(differences(after_posting, snapshot(kOwn)), "");
   EXPECT_EQ(count("SELECT COUNT(*) FROM MCN"), posted);
