@@ -103,7 +103,9 @@ bool relation_third_party(Run& r) {
   return true;
 }
 
-void merge_mcptxt(Run& r) {
+}  // namespace
+
+void merge_mcptxt(Mcptxt& texts) {
   McptxtKey k;
   k.COMPROBANTE = MCN.COMPROBANTE.text();
   k.CUENTA = MCN.COD_CONTABLE.text();
@@ -142,10 +144,8 @@ void merge_mcptxt(Run& r) {
   e.CPTORET = MCN.CONCEPTO.text();
   e.F_RETIRO = LQE.F_RETIRO;
   e.CLIENTE = rt::cut(rt::trim(LQE.CCOSTO.text()), 20);
-  r.MCPTXT.merge(k, e);
+  texts.merge(k, e);
 }
-
-}  // namespace
 
 bool crea_cpbte(Run& r, const Definition& d) {
   const Settings& s = r.settings;
@@ -233,7 +233,7 @@ bool crea_cpbte(Run& r, const Definition& d) {
            " MCN:EMPLEADO " + MCN.EMPLEADO.text() + " MCN:CONCEPTO " + MCN.CONCEPTO.text() +
            " MCN:ANO_N " + MCN.ANO_N.text() + " MCN:MES_N " + MCN.MES_N.text() + " MCN:PERIODO_N " +
            MCN.PERIODO_N.text() + " MCN:DOCTO_REF " + MCN.DOCTO_REF.text());
-  if (MCN.VALOR > 0) merge_mcptxt(r);
+  if (MCN.VALOR > 0) merge_mcptxt(r.MCPTXT);
   return true;
 }
 

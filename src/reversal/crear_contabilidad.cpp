@@ -7,6 +7,7 @@
 // its amount as a positive value with its sign, so exchanging the sign reverses negative
 // settlement lines as well.
 #include "platform/rt/text.h"
+#include "posting/line_procedures.h"
 #include "reversal/counter_entries.h"
 #include "shared/lqe.h"
 #include "suite/siblings/sql_literal.h"
@@ -34,48 +35,6 @@ bool natively_posted(Run& r) {
   return false;
 }
 
-void merge_mcptxt(CounterEntries& c) {
-  posting::McptxtKey k;
-  k.COMPROBANTE = MCN.COMPROBANTE.text();
-  k.CUENTA = MCN.COD_CONTABLE.text();
-  k.UBICACION = MCN.UBICACION.text();
-  k.IDTERCERO = MCN.IDTERCERO.text();
-  k.CCOSTO = MCN.CCOSTO.text();
-  k.AREA = MCN.AREA.text();
-  k.DPTO = MCN.DPTO.text();
-  k.GRUPO = MCN.GRUPO.text();
-  k.SUBGRUPO = MCN.SUBGRUPO.text();
-  k.PRODUCTO = MCN.PRODUCTO.text();
-  k.SECCION = MCN.SECCION.text();
-  k.SUCURSAL = MCN.SUC_CIA.text();
-  k.PROYECTO = MCN.PROYECTO.text();
-  k.TIPO = MCN.TIPO.text();
-  k.N_CHEQUE = MCN.N_CHEQUE.text();
-  posting::McptxtEntry e;
-  e.DOCUMENTO = MCN.DOCUMENTO.text();
-  e.FECHACTABLE = MCN.FECHACTABLE;
-  e.DETALLE = e.DETALLEMCH = rt::cut(MCN.DESCRIPCION.text(), 60);
-  e.VALOR = MCN.VALOR;
-  e.MONEDA = MCN.MONEDA.text();
-  e.TASA = MCN.TASA;
-  e.VALORBASE = MCN.BASE;
-  e.PORCENTAJE = MCN.PORCENTAJE;
-  e.REFERENCIA2MCH = MCN.N_CHEQUE.text();
-  e.REFERENCIA1MCH = rt::cut(MCN.DOCTO_REF.text(), 20);
-  e.BANCO_G = rt::cut(MCN.BANCO.text(), 2);
-  e.SUCURSAL_G = rt::cut(MCN.SUCURSAL.text(), 2);
-  e.CTA_BCO_G = rt::cut(MCN.CTA_BCO.text(), 15);
-  e.NIVEL = MCN.NIVEL.text();
-  e.IDSEDE = MCN.IDSEDE.text();
-  e.CNSPUC = MCN.CNSPUC.text();
-  e.TIPOTER = MCN.TIPOTER.text();
-  e.IND_APLICA = MCN.IND_APLICA.text();
-  e.CPTORET = MCN.CONCEPTO.text();
-  e.F_RETIRO = LQE.F_RETIRO;
-  e.CLIENTE = rt::cut(rt::trim(LQE.CCOSTO.text()), 20);
-  c.MCPTXT.merge(k, e);
-}
-
 // CREA_CPBTE of the reversal: the counter-entry of the posted line in `posted`.
 bool crea_cpbte(Run& r, CounterEntries& c, const MCNRecord& posted) {
   MCN.assign(posted);
@@ -88,6 +47,7 @@ bool crea_cpbte(Run& r, CounterEntries& c, const MCNRecord& posted) {
   MCN.MES_N = r.glo().MES.text();
   MCN.PERIODO_N = r.glo().PRD.text();
   MCN.TIPO = rt::trim(posted.TIPO.text()) == "DB" ? "CR" : "DB";
+  MCN.ID_WEB = ZEF.ID_WEB.get();
   r.traced(" CREA_CPBTE CUENTA " + MCN.COD_CONTABLE.text() + " CONCEPTO " + MCN.CONCEPTO.text() +
            " VlrCta$ " + number(MCN.VALOR) + " mcn:tipo " + posted.TIPO.text() +
            " loc:COMPROBANTE " + r.voucher_type + " loc:docto_ref " + r.doc.DOCTO_REF);
@@ -109,7 +69,7 @@ bool crea_cpbte(Run& r, CounterEntries& c, const MCNRecord& posted) {
   r.traced(" SE CREO COMPROBANTE PARA " + MCN.COD_CONTABLE.text() + " mcn:nrointerno " +
            std::to_string(MCN.NROINTERNO.value()) + " MCN:VALOR " + number(MCN.VALOR));
   ++c.entries;
-  if (MCN.VALOR > 0) merge_mcptxt(c);
+  if (MCN.VALOR > 0) posting::lines::merge_mcptxt(c.MCPTXT);
   return true;
 }
 
