@@ -80,7 +80,7 @@ double RunTest::number(const std::string& sql) {
   return n;
 }
 
-void RunTest::expect_posted_once_and_whole() {
+void RunTest::expect_posted_once_and_whole(int acu_rows) {
   const int n = company.settlements;
   EXPECT_EQ(number("SELECT COUNT(*) FROM LQE WHERE ESTADO = '2'"), n);
   // The keys each posting was made under, once per settlement.
@@ -94,7 +94,7 @@ void RunTest::expect_posted_once_and_whole() {
     EXPECT_EQ(number("SELECT MAX(C) FROM " + groups), least) << table;
     if (expected >= 0) EXPECT_EQ(least, expected) << table;
   };
-  per_settlement("ACU", kLines);
+  per_settlement("ACU", acu_rows);
   per_settlement("LQEMOV", -1);
   per_settlement("MCN", -1);
   for (const char* table : {"EMR", "MEFT", "NVS"}) {
