@@ -1,6 +1,7 @@
 // CONTABILIZA LQD: the accounting lines of the line at hand, one per accounting definition
 // (CCU) of its concept; a line that yields none lists its concept in QCPTO.
 #include <algorithm>
+#include <vector>
 
 #include "platform/rt/text.h"
 #include "posting/line_procedures.h"
@@ -70,7 +71,21 @@ std::string par_sust(Run& r, const std::string& account, const std::string& stru
 
 }  // namespace
 
-bool contabiliza_lqd(Run& r, const ConceptSettings& c) {
+const std::vector<CCURecord>* RunCache::definitions(Run& r, const std::string& statement) {
+  auto it = definitions_.find(statement);
+  if (it != definitions_.end()) return &it->second;
+  std::vector<CCURecord> rows;
+  db::Table<CCURecord> ccu;
+  if (!r.sql(ccu, statement)) return nullptr;
+  while (ccu.next()) rows.push_back(ccu);
+  if (ccu.error_code() != db::kOk && ccu.error_code() != db::kNoRecord) {
+    r.failed_call(ccu, statement);
+    return nullptr;
+  }
+  return &definitions_.emplace(statement, std::move(rows)).first->second;
+}
+
+bool contabiliza_lqd(Run& r, const ConceptSettings& c, RunCache& cache) {
   const Settings& s = r.settings;
   std::string especie;
   r.traced(" CONTABILIZA LQD " + s.CONTABILIZA + " LQE:FECHACTABLE " + log_date(LQE.FECHACTABLE) +
@@ -87,11 +102,13 @@ bool contabiliza_lqd(Run& r, const ConceptSettings& c) {
     statement += " AND  CCU.COMPROBANTE = " + FNSQLFMT(r.voucher_type);
   statement += " ORDER BY CCU.CONCEPTO,CCU.IDF_PRV";
   r.traced(" filtro del CCU " + statement);
-  if (!r.sql(CCU, statement)) return false;
+  const std::vector<CCURecord>* definitions = cache.definitions(r, statement);
+  if (!definitions) return false;
 
   std::string emp_code, line_code;  // an unknown index keeps the previous row's codes
   bool used = false;
-  while (CCU.next()) {
+  for (const CCURecord& row : *definitions) {
+    CCU = row;
     r.traced(" Mirando ccu:concepto " + rt::trim(CCU.CONCEPTO.text()) + " ccu:cuenta " +
              rt::trim(CCU.CUENTA.text()) + " CCU:IDF_PRV " + rt::trim(CCU.IDF_PRV.text()));
     r.traced(" ESTADO " + LQE.ESTADO.text() + " FECHA LIQUIDACION " + log_date(LQE.F_LIQ) +
@@ -108,10 +125,8 @@ bool contabiliza_lqd(Run& r, const ConceptSettings& c) {
     d.value = LQD.VALOR;
     d.hours = LQD.HORAS;
     used = true;
-    if (!crea_cpbte(r, d)) return false;
+    if (!crea_cpbte(r, d, cache)) return false;
   }
-  if (CCU.error_code() != db::kOk && CCU.error_code() != db::kNoRecord)
-    return r.failed_call(CCU, statement);
   if (!used) cargar_cpto(r, used);
   return true;
 }

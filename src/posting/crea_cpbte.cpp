@@ -147,7 +147,15 @@ void merge_mcptxt(Mcptxt& texts) {
   texts.merge(k, e);
 }
 
-bool crea_cpbte(Run& r, const Definition& d) {
+const std::string& RunCache::cnspuc(const std::string& account) {
+  auto it = cnspuc_.find(account);
+  if (it != cnspuc_.end()) return it->second;
+  PUC.clear();
+  PUC.CUENTA = account;
+  return cnspuc_.emplace(account, PUC.get(PUC.PUCLLAVE) ? PUC.CNSPUC.text() : "").first->second;
+}
+
+bool crea_cpbte(Run& r, const Definition& d, RunCache& cache) {
   const Settings& s = r.settings;
   MCN.clear();
   MCN.COMPANIA = GLO.CIAUSR.text();
@@ -193,9 +201,7 @@ bool crea_cpbte(Run& r, const Definition& d) {
   MCN.TIPO_NOM = GLO.TIPO_NOM.empty() ? EMP.TIPO_NOM.text() : GLO.TIPO_NOM.text();
   MCN.CLASE_NOM = GLO.CLASE_NOM.empty() ? EMP.CLASE_NOM.text() : GLO.CLASE_NOM.text();
   org_columns();
-  PUC.clear();
-  PUC.CUENTA = d.account;
-  if (PUC.get(PUC.PUCLLAVE)) MCN.CNSPUC = PUC.CNSPUC.text();
+  MCN.CNSPUC = cache.cnspuc(d.account);
 
   r.traced(" loc:BuscarPro " + s.BuscarPro + " MCN:COD_CONTABLE " + MCN.COD_CONTABLE.text());
   const std::string buscar = rt::upper(rt::trim(s.BuscarPro));

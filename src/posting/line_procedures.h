@@ -2,11 +2,14 @@
 // The procedures of the per-line steps, one file each, on the thread's buffers (LQE the
 // settlement, LQD and CPT the line, EMP its employee) and the run. Each returns false when
 // the settlement must fail, after writing why.
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/db/table.h"
 #include "posting/posting.h"
+#include "suite/tables/accounting.h"
 
 namespace posting::lines {
 
@@ -19,8 +22,27 @@ struct ConceptSettings {
 };
 ConceptSettings read_concept_settings(std::string_view concept_code);
 
+// What the accounting lines read that does not change while a run posts, read once per run:
+// the accounting definitions of each statement and the chart-of-accounts number of each
+// account.
+class RunCache {
+ public:
+  // The rows of the CCU statement; null (after the error's line) when it failed.
+  const std::vector<CCURecord>* definitions(Run& r, const std::string& statement);
+  // PUC:CNSPUC of the account, blank when the account is not in the chart.
+  const std::string& cnspuc(const std::string& account);
+  void clear() {
+    definitions_.clear();
+    cnspuc_.clear();
+  }
+
+ private:
+  std::map<std::string, std::vector<CCURecord>> definitions_;
+  std::map<std::string, std::string> cnspuc_;
+};
+
 // CONTABILIZA LQD: the line's accounting lines, or the line's concept into QCPTO.
-bool contabiliza_lqd(Run& r, const ConceptSettings& c);
+bool contabiliza_lqd(Run& r, const ConceptSettings& c, RunCache& cache);
 
 // What CONTABILIZA LQD hands to CREA_CPBTE for one definition row (CCU holds it).
 struct Definition {
@@ -31,7 +53,7 @@ struct Definition {
   double hours = 0;
 };
 // CREA_CPBTE: one accounting line (MCN) and its share of MCPTXT.
-bool crea_cpbte(Run& r, const Definition& d);
+bool crea_cpbte(Run& r, const Definition& d, RunCache& cache);
 // The accounting line in the MCN buffer into the voucher texts (the settlement in LQE); the
 // reversal merges its counter-entries the same way.
 void merge_mcptxt(Mcptxt& texts);

@@ -62,11 +62,12 @@ bool write_failed(Run& r, const db::TableAccess& t, std::string_view table) {
 
 }  // namespace lines
 
-PostingLineSteps::PostingLineSteps() = default;
+PostingLineSteps::PostingLineSteps() : cache_(std::make_unique<lines::RunCache>()) {}
 PostingLineSteps::~PostingLineSteps() = default;
 
 bool PostingLineSteps::start(Run&) {
   concepts_.clear();
+  cache_->clear();
   return true;
 }
 
@@ -104,7 +105,7 @@ bool PostingLineSteps::historics(Run& r) {
 }
 
 bool PostingLineSteps::line_accounting(Run& r) {
-  return lines::contabiliza_lqd(r, concept_settings());
+  return lines::contabiliza_lqd(r, concept_settings(), *cache_);
 }
 
 bool PostingLineSteps::severance(Run& r) {

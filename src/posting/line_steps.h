@@ -34,7 +34,8 @@ class LineSteps {
 
 namespace lines {
 struct ConceptSettings;
-}
+class RunCache;
+}  // namespace lines
 
 // The steps of the posting.
 class PostingLineSteps : public LineSteps {
@@ -56,6 +57,7 @@ class PostingLineSteps : public LineSteps {
 
   bool cancelled_ = false;  // the settlement's allowances and loans are marked paid already
   std::map<std::string, lines::ConceptSettings> concepts_;
+  std::unique_ptr<lines::RunCache> cache_;
 };
 
 std::unique_ptr<LineSteps> make_line_steps();

@@ -12,6 +12,7 @@ namespace postingtest {
 
 class LineOnlySteps : public posting::Steps {
  public:
+  bool start(posting::Run& r) override { return lines.start(r); }
   void begin_settlement(posting::Run& r) override { lines.begin_settlement(r); }
   bool transfer_novelties(posting::Run& r) override { return lines.transfer_novelties(r); }
   bool loan_or_savings(posting::Run& r) override { return lines.loan_or_savings(r); }
