@@ -9,16 +9,19 @@
 
 namespace posting {
 
+std::string pcid_count_statement(std::string_view tipo_nom, std::string_view clase_nom,
+                                 std::string_view ano, std::string_view mes, std::string_view prd) {
+  return " SELECT COUNT(*) FROM PCID  WHERE  PCID.PROCESO  = " + FNSQLFMT("CCNIIF") + " AND " +
+         " PCID.CIERREDE  = " + FNSQLFMT(sib::kPostingProcedure) + " AND " +
+         " PCID.TIPO_NOM = " + FNSQLFMT(tipo_nom) + " AND " +
+         " PCID.CLASE_NOM = " + FNSQLFMT(clase_nom) + " AND " + " PCID.ANO = " + FNSQLFMT(ano) +
+         " AND " + " PCID.MES = " + FNSQLFMT(mes) + " AND " + " PCID.PERIODO = " + FNSQLFMT(prd);
+}
+
 bool buscarpcid(Run& r) {
   r.traced(" ANTES DE BUSCARPCID ENCONTRO# 0");
-  const std::string statement =
-      " SELECT COUNT(*) FROM PCID  WHERE  PCID.PROCESO  = " + FNSQLFMT("CCNIIF") + " AND " +
-      " PCID.CIERREDE  = " + FNSQLFMT(sib::kPostingProcedure) + " AND " +
-      " PCID.TIPO_NOM = " + FNSQLFMT(GLO.TIPO_NOM.text()) + " AND " +
-      " PCID.CLASE_NOM = " + FNSQLFMT(GLO.CLASE_NOM.text()) + " AND " +
-      " PCID.ANO = " + FNSQLFMT(GLO.ANO.text()) + " AND " +
-      " PCID.MES = " + FNSQLFMT(GLO.MES.text()) + " AND " +
-      " PCID.PERIODO = " + FNSQLFMT(GLO.PRD.text());
+  const std::string statement = pcid_count_statement(
+      GLO.TIPO_NOM.text(), GLO.CLASE_NOM.text(), GLO.ANO.text(), GLO.MES.text(), GLO.PRD.text());
   r.traced(" BUSCARPCID FILTRADO " + statement);
   if (!r.sql(WDUM, statement)) return false;
   const std::string count = WDUM.next() ? rt::trim(WDUM.C1.text()) : "0";

@@ -9,6 +9,7 @@
 #include "platform/run/clock_key.h"
 #include "posting/analysis_indices.h"
 #include "posting/posting.h"
+#include "suite/tables/accounting.h"
 
 namespace posting {
 
@@ -60,5 +61,14 @@ bool actualizar_lqe(Run& r, const std::string& documento, const std::string& ano
 std::vector<std::string> store_arguments(const Run& r);
 std::string store_statement(std::string_view motor, std::string_view name,
                             const std::vector<std::string>& args);
+
+// What the posting and the reversal share of the procedure's checks: the count of the
+// closings it recorded for a payroll period (BUSCARPCID), and the nine lines of the voucher
+// text file for a voucher it made (VALIDAMCP; nomina: payroll type and class, periodo: year,
+// month and period).
+std::string pcid_count_statement(std::string_view tipo_nom, std::string_view clase_nom,
+                                 std::string_view ano, std::string_view mes, std::string_view prd);
+void procedure_voucher_lines(shared::VoucherFile& det, const MCPRecord& mcp,
+                             std::string_view nomina, std::string_view periodo);
 
 }  // namespace posting

@@ -10,6 +10,19 @@
 
 namespace posting {
 
+void procedure_voucher_lines(shared::VoucherFile& det, const MCPRecord& mcp,
+                             std::string_view nomina, std::string_view periodo) {
+  det.add(std::string(86, '-'));
+  det.add("");
+  det.add("        PARA NOMINA           " + std::string(nomina));
+  det.add("        PARA PERIODO          " + std::string(periodo));
+  det.add("        SE GENERA COMPROBANTE " + rt::trim(mcp.COMPROBANTE.text()));
+  det.add("        SE GENERA DOCUMENTO   " + rt::trim(mcp.DOCUMENTO.text()));
+  det.add("        VALOR DEL DOCUMENTO   " + number_text(mcp.TOTALDEBITO.value()));
+  det.add("        IMPRIMA INFORMACION DE COMPRONTE CONTABLE ");
+  det.add("");
+}
+
 bool validamcp(Run& r) {
   const std::string statement =
       "SELECT * FROM MCP WHERE MCP.DETALLE = " + FNSQLFMT(r.doc.DETALLEMCP);
@@ -24,16 +37,7 @@ bool validamcp(Run& r) {
     termino = true;
     const std::string type = rt::trim(mcp.COMPROBANTE.text());
     const std::string number = rt::trim(mcp.DOCUMENTO.text());
-    shared::VoucherFile& det = r.det();
-    det.add(std::string(86, '-'));
-    det.add("");
-    det.add("        PARA NOMINA           " + nomina);
-    det.add("        PARA PERIODO          " + periodo);
-    det.add("        SE GENERA COMPROBANTE " + type);
-    det.add("        SE GENERA DOCUMENTO   " + number);
-    det.add("        VALOR DEL DOCUMENTO   " + number_text(mcp.TOTALDEBITO.value()));
-    det.add("        IMPRIMA INFORMACION DE COMPRONTE CONTABLE ");
-    det.add("");
+    procedure_voucher_lines(r.det(), mcp, nomina, periodo);
     r.traced(" CREAR MCP " + mcp.MCPCNS.text() + " ERROR  mcp:detalle " + mcp.DETALLE.text());
     documento = number;
     ano = mcp.ANO.text();

@@ -4,11 +4,11 @@
 // a counter-voucher that is not there leaves the settlement as posted.
 #include "platform/db/procedures.h"
 #include "platform/rt/text.h"
+#include "posting/financial.h"
 #include "reversal/borrar_fct.h"
 #include "reversal/counter_entries.h"
 #include "shared/lqe.h"
 #include "shared/module_globals.h"
-#include "suite/siblings/database_procedures.h"
 #include "suite/siblings/sql_literal.h"
 #include "suite/tables.h"
 
@@ -34,25 +34,12 @@ std::vector<std::string> arguments(Run& r) {
           rt::trim(r.DIVISION)};
 }
 
-// The call as the log shows it (the call itself binds the values).
-std::string statement(Run& r, const std::string& name, const std::vector<std::string>& args) {
-  std::string list;
-  for (size_t i = 0; i < args.size(); ++i) list += (i ? "," : "") + FNSQLFMT(args[i]);
-  if (rt::upper(rt::trim(r.settings.Motor)) == "MSSQL") return "EXEC " + name + " " + list;
-  return "CALL " + name + " " + "(" + list + ")";
-}
-
 // BUSCARPCID: the procedure records the closing of the period it posted.
 bool buscarpcid(Run& r) {
   r.traced(" ANTES DE BUSCARPCID ENCONTRO# 0");
   const std::string sql =
-      " SELECT COUNT(*) FROM PCID  WHERE  PCID.PROCESO  = " + FNSQLFMT("CCNIIF") + " AND " +
-      " PCID.CIERREDE  = " + FNSQLFMT(sib::kPostingProcedure) + " AND " +
-      " PCID.TIPO_NOM = " + FNSQLFMT(r.glo().TIPO_NOM.text()) + " AND " +
-      " PCID.CLASE_NOM = " + FNSQLFMT(r.glo().CLASE_NOM.text()) + " AND " +
-      " PCID.ANO = " + FNSQLFMT(r.glo().ANO.text()) + " AND " +
-      " PCID.MES = " + FNSQLFMT(r.glo().MES.text()) + " AND " +
-      " PCID.PERIODO = " + FNSQLFMT(r.glo().PRD.text());
+      posting::pcid_count_statement(r.glo().TIPO_NOM.text(), r.glo().CLASE_NOM.text(),
+                                    r.glo().ANO.text(), r.glo().MES.text(), r.glo().PRD.text());
   r.traced(" BUSCARPCID FILTRADO " + sql);
   db::Table<WDUMRecord> wdum;
   if (!r.sql(wdum, sql)) return false;
@@ -78,16 +65,7 @@ bool validamcp(Run& r, bool& made) {
     made = true;
     const std::string type = rt::trim(mcp.COMPROBANTE.text());
     const std::string number = rt::trim(mcp.DOCUMENTO.text());
-    shared::VoucherFile& det = r.det();
-    det.add(std::string(86, '-'));
-    det.add("");
-    det.add("        PARA NOMINA           " + nomina);
-    det.add("        PARA PERIODO          " + periodo);
-    det.add("        SE GENERA COMPROBANTE " + type);
-    det.add("        SE GENERA DOCUMENTO   " + number);
-    det.add("        VALOR DEL DOCUMENTO   " + rt::to_text(mcp.TOTALDEBITO.value()));
-    det.add("        IMPRIMA INFORMACION DE COMPRONTE CONTABLE ");
-    det.add("");
+    posting::procedure_voucher_lines(r.det(), mcp, nomina, periodo);
     r.traced(" CREAR MCP " + mcp.MCPCNS.text() + " ERROR  mcp:detalle " + mcp.DETALLE.text());
     r.box("PARA LA NOMINA " + nomina + " PERRIODO " + periodo + " DEL COMPROBANTE " + type +
               " GENERANDO DOCUMENTO " + number,
@@ -104,7 +82,7 @@ bool LLAMA_STORE(Run& r, const CounterEntries& c) {
   const std::string name = rt::trim(r.settings.StoreMCP);
   if (name.empty()) return true;
   const std::vector<std::string> args = arguments(r);
-  const std::string call = statement(r, name, args);
+  const std::string call = posting::store_statement(r.settings.Motor, name, args);
   r.traced(" EJECUTAR PROCEDIMIENTO  " + call);
   const db::Status st = db::call_procedure(name, args);
   if (st.code != db::kOk) {

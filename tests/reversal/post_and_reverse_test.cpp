@@ -8,6 +8,8 @@
 #include <cmath>
 #include <map>
 
+#include "platform/db/connection.h"
+#include "platform/db/procedures.h"
 #include "platform/db/scalar.h"
 #include "platform/rt/text.h"
 #include "posting/posting_steps.h"
@@ -16,6 +18,7 @@
 #include "shared/lqd.h"
 #include "shared/lqe.h"
 #include "side_tables.h"
+#include "suite/siblings/database_procedures.h"
 #include "suite/tables.h"
 #include "support/table_rows.h"
 
@@ -230,8 +233,9 @@ namespace revtest {
 namespace {
 
 // How the posting's voucher is cancelled for each setting of the reversal: counter-posted
-// natively (a natively posted settlement, also when the reversal is not integrated), or
-// not at all when the native voucher switch is off.
+// natively (a natively posted settlement, also when the reversal is not integrated), removed
+// (Daca:BorraMCP 'S' in an integrated reversal), or neither when the native voucher switch
+// is off.
 TEST_F(PostAndReverse, ANativelyPostedSettlementGetsItsNativeCounterVoucher) {
   struct Case {
     const char* nativa;
@@ -240,8 +244,8 @@ TEST_F(PostAndReverse, ANativelyPostedSettlementGetsItsNativeCounterVoucher) {
     int counter_vouchers;
     int vouchers;  // the posting's and the counter-voucher, after the reversal
   };
-  for (const Case c :
-       {Case{"1", "N", "N", 1, 2}, Case{"1", "N", "S", 1, 2}, Case{"0", "S", "N", 0, 1}}) {
+  for (const Case c : {Case{"1", "N", "N", 1, 2}, Case{"1", "N", "S", 1, 2},
+                       Case{"1", "S", "S", 0, 0}, Case{"0", "S", "N", 0, 1}}) {
     SCOPED_TRACE(std::string(c.nativa) + c.integrada + c.borra);
     dbtest::empty_tables();
     SetUp();
@@ -291,6 +295,60 @@ TEST_F(PostAndReverse, ReversedAccumulationsGoNegatedIntoTheNextPeriod) {
   EXPECT_EQ(count("SELECT COUNT(*) FROM ACU WHERE MES = '03'"), 0);
   EXPECT_EQ(count("SELECT COUNT(*) FROM ACU WHERE MES = '04' AND PROCESO = 'REVERSAR'"), rows);
   EXPECT_EQ(value("SELECT -SUM(VALOR) FROM ACU WHERE MES = '04'"), total);
+}
+
+}  // namespace
+}  // namespace revtest
+
+namespace revtest {
+namespace {
+
+// A procedure that posts nothing, in place of the suite's.
+void procedure_that_makes_nothing() {
+  if (db::engine() != db::Engine::PostgreSQL) {
+    db::register_procedure("PROC_NADA", [](const std::vector<std::string>&) {});
+    return;
+  }
+  std::string args;
+  for (int i = 1; i <= 14; ++i) args += (i > 1 ? ", a" : "a") + std::to_string(i) + " text";
+  ASSERT_EQ(db::execute("CREATE OR REPLACE PROCEDURE PROC_NADA(" + args +
+                        ") LANGUAGE plpgsql AS $p$ BEGIN END $p$")
+                .code,
+            db::kOk);
+}
+
+TEST_F(PostAndReverse, AProcedurePostedSettlementIsReversedThroughTheProcedure) {
+  ASSERT_EQ(sib::install_database_procedures().code, db::kOk);
+  variable("LQE:CONTNIIF", "S");
+  const int cns = settlement(1);
+  const Snapshot before = snapshot(kOwn);
+  post_real(cns);
+  ASSERT_EQ(count("SELECT COUNT(*) FROM MCP WHERE ORIGEN = 'CCNIIF'"), 1);
+  const int posted = count("SELECT COUNT(*) FROM MCN");
+
+  // A procedure that makes no counter-voucher: the settlement stays posted, untouched.
+  procedure_that_makes_nothing();
+  variable("CCNIF:StoreMCP", "PROC_NADA");
+  const Snapshot after_posting = snapshot(kOwn);
+  Web w = reverse(cns);
+  EXPECT_TRUE(w.has(" Contabilidad de la Devolución de liquidación No Generada")) << w.all();
+  EXPECT_EQ(state(cns), "2");
+  EXPECT_EQ(differences(after_posting, snapshot(kOwn)), "");
+  EXPECT_EQ(count("SELECT COUNT(*) FROM MCN"), posted);
+
+  variable("CCNIF:StoreMCP", "PROC_CONTAB_MCN");
+  w = reverse(cns);
+  ASSERT_EQ(state(cns), "") << w.all();
+  EXPECT_EQ(differences(before, snapshot(kOwn)), "") << w.all();
+  EXPECT_EQ(count("SELECT COUNT(*) FROM MCN"), 2 * posted);
+  for (const auto& [account, cents] : balance("CNSLQE = " + std::to_string(cns)))
+    EXPECT_EQ(cents, 0) << account;
+  ASSERT_EQ(count("SELECT COUNT(*) FROM MCP WHERE ORIGEN = 'CCNIIF' AND DETALLE LIKE 'DACDLQE%'"),
+            1);
+  EXPECT_EQ(value("SELECT TOTALDEBITO FROM MCP WHERE DETALLE LIKE 'DACD%'"),
+            value("SELECT TOTALCREDITO FROM MCP WHERE DETALLE NOT LIKE 'DACD%'"));
+  EXPECT_EQ(value("SELECT TOTALCREDITO FROM MCP WHERE DETALLE LIKE 'DACD%'"),
+            value("SELECT TOTALDEBITO FROM MCP WHERE DETALLE NOT LIKE 'DACD%'"));
 }
 
 }  // namespace
