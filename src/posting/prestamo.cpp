@@ -5,6 +5,7 @@
 #include "posting/line_procedures.h"
 #include "posting/run_steps.h"
 #include "shared/lqd.h"
+#include "shared/row_journal.h"
 #include "suite/siblings/kllq.h"
 #include "suite/tables.h"
 
@@ -61,8 +62,10 @@ bool instalments(Run& r) {
   if (lib.error_code() != db::kOk && lib.error_code() != db::kNoRecord)
     return r.failed_call(lib, statement);
   if (left != saldo && LQD.INDRELIQ.text() != "1") {
+    const std::string before = shared::row_image(LQD, {"SALDO"});
     LQD.SALDO = left;
     if (!LQD.put()) return write_failed(r, LQD, "LQD");
+    if (!journal_changed(r, LQD, before)) return false;
   }
   return true;
 }

@@ -12,6 +12,7 @@
 #include "platform/rt/text.h"
 #include "posting/line_procedures.h"
 #include "posting/line_steps_fixture.h"
+#include "shared/lqd.h"
 #include "shared/row_journal.h"
 #include "suite/tables.h"
 
@@ -289,6 +290,7 @@ std::vector<std::string> snapshot() {
   db::Table<PCDRecord> h;
   db::Table<NVNVRecord> i;
   db::Table<CESRecord> j;
+  db::Table<LQDRecord> k;
   take(a, "HCC");
   take(b, "HCM");
   take(c, "AXE");
@@ -299,6 +301,7 @@ std::vector<std::string> snapshot() {
   take(h, "PCD");
   take(i, "NVNV");
   take(j, "CES");
+  take(k, "LQD");
   std::sort(all.begin(), all.end());
   return all;
 }
