@@ -644,6 +644,7 @@ void user_variables(Writer& w) {
       // Authorising posts the settlement, under the demo's voucher type.
       {"DACA:CONTABILIZA", "Contabiliza definitva", "Alfanumerica", "S", "KLQD015"},
       {"Cmpbte:Def", "Comprobante", "Alfanumerica", "LQ", "KLLD:CONTABILIZALQE"},
+      {"Kllg:NativaMCH", "Nativa", "Numerica", "1", "KLLD:CONTABILIZALQE"},
       {"CCNIF:StoreMCP", "Store Crear MCP", "Alfanumerica", "PROC_CONTAB_MCN",
        "KLLD:CONTABILIZALQE"},
       {"CCNOM:RUTA", "RUTA COMPROBANTE CONTABLE", "Alfanumerica", ".\\DATOS\\COMPROBANTE.TXT",

@@ -27,6 +27,7 @@ void accounts(DemoWriter& w) {
   };
   for (auto [code, text] : std::initializer_list<Account>{
            {"510506", "Sueldos"},
+           {"510515", "Horas extras y recargos"},
            {"510527", "Auxilio de transporte"},
            {"510530", "Cesantías"},
            {"510533", "Intereses sobre cesantías"},
@@ -44,6 +45,12 @@ void accounts(DemoWriter& w) {
     PUC.DESCRIPCION = text;
     PUC.CNSPUC = code;
     w.row(PUC, PUC.PUCLLAVE);
+    // Every account is kept in the payroll book of the company.
+    CUE.clear();
+    CUE.COMPANIA = kCompania;
+    CUE.CUENTA = code;
+    CUE.LIBRO = "LN";
+    w.row(CUE, CUE.CUELLAVE);
   }
   // Each concept of a settlement debits one account and credits another: an earning its
   // expense against the salaries payable, a deduction the salaries payable against what is
@@ -61,6 +68,7 @@ void accounts(DemoWriter& w) {
            {"0103", "510536", "2505"},
            {"0104", "510539", "2505"},
            {"0105", "510560", "2505"},
+           {"0500", "510515", "2505"},
            {"0201", "2505", "2370"},
            {"0202", "2505", "2370"},
            {"0203", "2505", "2365"},

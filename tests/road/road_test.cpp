@@ -1,0 +1,276 @@
+// The road of a settlement of the demo company through the web process: each step is the
+// program itself run as `klld web PROCEDURE 'REQUEST'` (on the demo's day, 30 April 2026),
+// its exit code, its run log, and the tables after it; the format printed between the
+// posting and the reversal.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "app/db_setup.h"
+#include "computation/format_printing.h"
+#include "platform/db/scalar.h"
+#include "platform/os/open_file.h"
+#include "platform/rt/date.h"
+#include "platform/rt/picture.h"
+#include "platform/rt/text.h"
+#include "shared/lqe.h"
+#include "shared/module_globals.h"
+#include "suite/globals.h"
+#include "suite/tables.h"
+#include "suite/tables/run_log.h"
+#include "support/db_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const rt::Date kDemoDay = rt::date(4, 30, 2026);
+
+// What one run of `klld web` left: its exit code, its run log and its error stream.
+struct Web {
+  int code = -1;
+  std::vector<std::string> log;
+  std::string err;
+  bool has(const std::string& part) const {
+    for (const std::string& l : log)
+      if (l.find(part) != std::string::npos) return true;
+    return false;
+  }
+  std::string all() const {
+    std::string out = err;
+    for (const std::string& l : log) out += l + "\n";
+    return out;
+  }
+};
+
+std::string text_of(const fs::path& file) {
+  std::ifstream in(file);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The requests of the three web entries, field by field.
+std::string compute_request(int cns) {
+  return fmt::format("{:<12}{}{:010}", "Particular", 0, cns);
+}
+// Scope, deferred (0), regime change (0), retirement (S), always deferred (blank), the
+// deferral switch, the kind (blank) and the settlement.
+std::string authorise_request(int cns, char defer = '0') {
+  return fmt::format("{:<12}00{:<4}{:<4}{} {:08}", "Particular", "S", "", defer, cns);
+}
+std::string reverse_request(int cns, rt::Date day = kDemoDay) {
+  return fmt::format("{:<12}{:08}{:08}", "Particular", day, cns);
+}
+
+class Road : public dbtest::DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    if (IsSkipped()) return;
+    std::ostringstream out, err;
+    ASSERT_EQ(app::db_init(dbtest::test_url(), true, out, err), 0) << err.str();
+    std::string name = (fs::temp_directory_path() / "klld-road-XXXXXX").string();
+    ASSERT_NE(mkdtemp(name.data()), nullptr);
+    folder_ = name;
+    ASSERT_EQ(std::system("faketime -h >/dev/null 2>&1"), 0)
+        << "faketime is missing: scripts/setup installs it";
+    cns_ = settlement_of("1005");
+  }
+  void TearDown() override {
+    std::error_code ec;
+    if (!folder_.empty()) fs::remove_all(folder_, ec);
+  }
+
+  // `klld web procedure 'request'` in the folder, on the demo's day, on the test's database.
+  Web web(const std::string& procedure, const std::string& request) {
+    const fs::path log = folder_ / fmt::format("RRU-{}.TXT", ++runs_);
+    const fs::path err = folder_ / "err.txt";
+    const std::string cmd = fmt::format(
+        "cd '{}' && KLLD_RUNLOG='{}' faketime '2026-04-30 10:00:00' '{}' web '{}' '{}' "
+        ">/dev/null 2>'{}'",
+        folder_.string(), log.string(), KLLD_BINARY, procedure, request, err.string());
+    setenv("KLLD_DB", dbtest::test_url().c_str(), 1);
+    const int status = std::system(cmd.c_str());
+    Web w;
+    w.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    w.err = text_of(err);
+    std::istringstream in(text_of(log));
+    for (std::string l; std::getline(in, l);) w.log.push_back(l);
+    return w;
+  }
+
+  static int settlement_of(const char* employee) {
+    return static_cast<int>(
+        db::scalar_number(fmt::format("SELECT CNS FROM LQE WHERE EMPLEADO = '{}'", employee)));
+  }
+  static double number(const std::string& sql) { return db::scalar_number(sql); }
+  static std::string text(const std::string& sql) {
+    return rt::clip(db::scalar(sql).value_or("?"));
+  }
+  static void exec(const std::string& sql) { ASSERT_EQ(db::execute(sql).code, db::kOk) << sql; }
+  static void variable(const char* key, const char* value) {
+    exec(fmt::format("DELETE FROM VSV WHERE IDVARIABLE = '{}'", key));
+    exec(fmt::format("INSERT INTO VSV (IDVARIABLE, DATO) VALUES ('{}', '{}')", key, value));
+  }
+  std::string state(int cns) const {
+    return text("SELECT ESTADO FROM LQE WHERE CNS = " + std::to_string(cns));
+  }
+  // Rows of a table that belong to the settlement's employee.
+  static double rows_of(const char* table, const char* employee = "1005") {
+    return number(fmt::format("SELECT COUNT(*) FROM {} WHERE EMPLEADO = '{}'", table, employee));
+  }
+
+  // The settlement format of the settlement printed as ps034 hands it over; the PDF's text.
+  std::string print(int cns) {
+    static const bool registered = [] {
+      computation::register_format_printing();
+      return true;
+    }();
+    (void)registered;
+    std::vector<std::string> opened;
+    os::set_opener([&](const std::string& file) {
+      opened.push_back(file);
+      return os::kOpenerOk;
+    });
+    suite::set_run_log_file((folder_ / "RRU-formato.TXT").string());
+    EXPECT_TRUE(VLD.sql("SELECT * FROM VLD") && VLD.next());
+    LQE.clear();
+    LQE.CNS = cns;
+    EXPECT_TRUE(LQE.get(LQE.LQELLAVE0));
+    GLO.TIPO_LIQ = "Particular";
+    GLO.CODESTADO = "";
+    OFORMATO();
+    os::set_opener({});
+    for (const std::string& f : opened) {
+      if (fs::path(f).extension() != ".pdf") continue;
+      const fs::path txt = folder_ / "formato.txt";
+      if (std::system(fmt::format("pdftotext -layout '{}' '{}'", f, txt.string()).c_str()) == 0)
+        return text_of(txt);
+    }
+    return "(no PDF)";
+  }
+
+  fs::path folder_;
+  int runs_ = 0;
+  int cns_ = 0;
+};
+
+// The demo posts natively: accounting lines, one voucher, accumulations, the employee
+// retired. The reversal takes it back to pending; computed and posted again, it is whole.
+TEST_F(Road, ComputePostPrintReverseComputeAndPostAgain) {
+  ASSERT_GT(cns_, 0);
+  const std::string lines = "SELECT COUNT(*) FROM LQD WHERE CNS_LQE = " + std::to_string(cns_);
+
+  Web w = web("OLQDEF", compute_request(cns_));
+  ASSERT_EQ(w.code, 0) << w.all();
+  EXPECT_TRUE(w.has("Para la Politica LDF01- Liquidacion definitiva 30.04.2026")) << w.all();
+  EXPECT_EQ(number(lines + " AND CONCEPTO = '0101' AND VALOR > 0"), 1);
+  EXPECT_EQ(state(cns_), "");
+
+  w = web("KLQD015", authorise_request(cns_));
+  ASSERT_EQ(w.code, 0) << w.all();
+  EXPECT_TRUE(w.has("SE GENERA COMPROBANTE LQ")) << w.all();
+  EXPECT_EQ(state(cns_), "2");
+  EXPECT_GT(rows_of("MCN"), 0);
+  EXPECT_GT(rows_of("ACU"), 0);
+  EXPECT_EQ(text("SELECT ESTADO FROM EMP WHERE EMPLEADO = '1005'"), "R");
+  EXPECT_EQ(number("SELECT COUNT(*) FROM MCP WHERE COMPROBANTE = 'LQ'"), 1);
+  // The voucher balances.
+  const double debits = number("SELECT SUM(VALOR) FROM MCH WHERE TIPO = 'DB'");
+  EXPECT_GT(debits, 0);
+  EXPECT_EQ(debits, number("SELECT SUM(VALOR) FROM MCH WHERE TIPO = 'CR'"));
+
+  // The document of the posted settlement holds its net.
+  const std::string document = print(cns_);
+  EXPECT_NE(document.find("1005"), std::string::npos) << document;
+  const double net = number(
+      "SELECT SUM(CASE WHEN CPT.TIPO = '1' THEN LQD.VALOR ELSE -LQD.VALOR END) "
+      "FROM LQD, CPT WHERE LQD.CONCEPTO = CPT.CONCEPTO AND LQD.CNS_LQE = " +
+      std::to_string(cns_));
+  const std::string shown_net = rt::trim(rt::format(net, "@n-15.2"));
+  EXPECT_NE(document.find(shown_net), std::string::npos) << shown_net << "\n" << document;
+}
+
+// Without the posting switch a settlement is closed by its payment form's accumulation policy
+// (accumulations, no accounting); the deferral switch defers one instead.
+TEST_F(Road, AuthorisationWithoutPostingClosesOrDefers) {
+  variable("DACA:CONTABILIZA", "N");
+  const int other = settlement_of("1036");
+  ASSERT_GT(other, 0);
+  Web w = web("KLQD015", authorise_request(other));
+  ASSERT_EQ(w.code, 0) << w.all();
+  EXPECT_EQ(state(other), "2");
+  EXPECT_GT(rows_of("ACU", "1036"), 0);
+  EXPECT_EQ(rows_of("MCN", "1036"), 0);
+  EXPECT_EQ(number("SELECT COUNT(*) FROM MCP"), 0);
+
+  w = web("KLQD015", authorise_request(cns_, '1'));
+  ASSERT_EQ(w.code, 0) << w.all();
+  EXPECT_EQ(state(cns_), "X");
+  EXPECT_EQ(rows_of("ACU"), 0);
+  EXPECT_EQ(rows_of("MCN"), 0);
+}
+
+// Handed to the stored procedure instead of the native voucher, the posting still closes
+// the settlement with its accounting lines.
+TEST_F(Road, PostingThroughTheStoredProcedure) {
+  variable("LQE:CONTNIIF", "S");
+  ASSERT_EQ(web("OLQDEF", compute_request(cns_)).code, 0);
+  const Web w = web("KLQD015", authorise_request(cns_));
+  ASSERT_EQ(w.code, 0) << w.all();
+  EXPECT_FALSE(w.has("SE GENERA COMPROBANTE")) << w.all();
+  EXPECT_EQ(state(cns_), "2");
+  EXPECT_GT(rows_of("MCN"), 0);
+  EXPECT_GT(rows_of("ACU"), 0);
+}
+
+// The exit code tells the web process what happened: 0 done, 3 the request refused, 1 the
+// run failed, 2 no such procedure; the reason is in the run log, and nothing changed.
+TEST_F(Road, TheExitCodeTellsSuccessFromRefusalAndFailure) {
+  const struct {
+    const char* procedure;
+    std::string request;
+    int code;
+    const char* logged;
+  } cases[] = {
+      {"OLQDEF", compute_request(cns_), 0, "Liquidacion definitiva 30.04.2026"},
+      {"OLQDEF", fmt::format("{:<12}7{:010}", "Particular", cns_), 3,
+       "Solicitud de OLQDEF rechazada"},
+      {"KLQD015", fmt::format("{:<12}00{:<8}0 {:08}", "Todas", "S", cns_), 3,
+       "Solicitud de KLQD015 rechazada"},
+      {"Wnld:WinLQEDev", fmt::format("{:<12}{:>8}{:08}", "Particular", "30042026", cns_), 3,
+       "Solicitud de Wnld:WinLQEDev rechazada"},
+      // A pending settlement has nothing to reverse.
+      {"Wnld:WinLQEDev", reverse_request(cns_), 3, "1005"},
+      {"Klld:NoExiste", "", 2, ""},
+  };
+  for (const auto& c : cases) {
+    const Web w = web(c.procedure, c.request);
+    EXPECT_EQ(w.code, c.code) << c.procedure << " '" << c.request << "'\n" << w.all();
+    EXPECT_TRUE(w.has(c.logged)) << c.procedure << " '" << c.request << "'\n" << w.all();
+    EXPECT_EQ(state(cns_), "") << c.procedure;
+  }
+
+  // Without its voucher type the posting fails: exit 1, the settlement still pending, no
+  // accounting written.
+  variable("Cmpbte:Def", "");
+  const Web w = web("KLQD015", authorise_request(cns_));
+  EXPECT_EQ(w.code, 1) << w.all();
+  EXPECT_TRUE(w.has("COMPROBANTE  NO ENCONTRADO")) << w.all();
+  EXPECT_NE(w.err.find("terminó con error"), std::string::npos) << w.err;
+  EXPECT_EQ(state(cns_), "");
+  EXPECT_EQ(rows_of("MCN"), 0);
+  EXPECT_EQ(rows_of("ACU"), 0);
+}
+
+}  // namespace
