@@ -645,6 +645,8 @@ void user_variables(Writer& w) {
       {"DACA:CONTABILIZA", "Contabiliza definitva", "Alfanumerica", "S", "KLQD015"},
       {"Cmpbte:Def", "Comprobante", "Alfanumerica", "LQ", "KLLD:CONTABILIZALQE"},
       {"Kllg:NativaMCH", "Nativa", "Numerica", "1", "KLLD:CONTABILIZALQE"},
+      // The net is paid by a payment order of the closing, not by a payables document.
+      {"LQE:CREARCHQT", "Crear CHQT sin Financiero", "Alfanumerica", "S", "KLLD:CONTABILIZALQE"},
       {"CCNIF:StoreMCP", "Store Crear MCP", "Alfanumerica", "PROC_CONTAB_MCN",
        "KLLD:CONTABILIZALQE"},
       {"CCNOM:RUTA", "RUTA COMPROBANTE CONTABLE", "Alfanumerica", ".\\DATOS\\COMPROBANTE.TXT",

@@ -1,5 +1,6 @@
 // The road of one settlement on the desktop, as a clerk walks it on the demo company: the main
-// browse, "Liquida", "Imprime" to a PDF, "Autoriza" with posting, and the posted browse.
+// browse, "Liquida", "Imprime" to a PDF, "Autoriza" with posting, the posted browse, its
+// "Devolución", and the settlement pending again and listed among the reversed ones.
 #include <gtest/gtest.h>
 
 #include <QMessageBox>
@@ -137,11 +138,11 @@ double number(const std::string& sql) {
   return db::scalar_number(sql);
 }
 
-TEST_F(DesktopRoad, AClerkSettlesPrintsAndPostsASettlement) {
+TEST_F(DesktopRoad, AClerkSettlesPrintsPostsAndReversesASettlement) {
   const int cns = static_cast<int>(number("SELECT CNS FROM LQE WHERE EMPLEADO = '1005'"));
   ASSERT_GT(cns, 0);
   const std::string of = " WHERE CNS_LQE = " + std::to_string(cns);
-  std::vector<std::string> computed, printed, authorised;
+  std::vector<std::string> computed, printed, authorised, reversed;
   std::string pdf;
   bool played = false;
   const int rc = run_klld([&] {
@@ -177,6 +178,25 @@ TEST_F(DesktopRoad, AClerkSettlesPrintsAndPostsASettlement) {
     pick(*posted.headers, row_of(*posted.headers, "1005"));
     EXPECT_TRUE(settles([&] { return posted.lines->rows() > 0; }));
     save(posted.view, "road_posted_browse.png");
+
+    // "Devolución": the run window on it, dated today, accepted; it leaves the posted list.
+    reversed =
+        run_action(posted.view, "?BUTTON8", "KLLD066", "?BUTTON2", "road_reversal_window.png");
+    opened();  // the run log
+    EXPECT_TRUE(lists_not(*posted.headers, "1005")) << joined(reversed);
+    press(posted.view, "?CLOSE");
+    ASSERT_TRUE(gone("KLLD065"));
+
+    // Pending again in the main browse, and among the reversed settlements.
+    main = open_browse("Liquidación Definitiva", "KLLD051");
+    ASSERT_NE(main.headers, nullptr);
+    EXPECT_TRUE(lists(*main.headers, "1005"));
+    press(main.view, "?CLOSE");
+    ASSERT_TRUE(gone("KLLD051"));
+    const Browse returned = open_browse("Liquidaciones Definitivas Devueltas", "KLLD068");
+    ASSERT_NE(returned.headers, nullptr) << "the browse of reversed settlements did not show";
+    EXPECT_TRUE(lists(*returned.headers, "1005"));
+    save(returned.view, "road_reversed_browse.png");
     played = true;
   });
   EXPECT_TRUE(played);
@@ -196,12 +216,14 @@ TEST_F(DesktopRoad, AClerkSettlesPrintsAndPostsASettlement) {
   }
   EXPECT_GT(line_count, 0);
 
-  // Posted: closed, with the journal of what its posting wrote.
+  // Back to pending, marked as reversed, the employee active again.
   LQE.clear();
   LQE.CNS = cns;
   ASSERT_TRUE(LQE.get(LQE.LQELLAVE0));
-  EXPECT_EQ(LQE.ESTADO.text(), "2") << joined(authorised);
-  EXPECT_GT(number("SELECT COUNT(*) FROM LQEMOV WHERE CNSLQE = " + std::to_string(cns)), 0);
+  EXPECT_EQ(LQE.ESTADO.text(), "") << joined(authorised) << joined(reversed);
+  EXPECT_EQ(LQE.OBSERVACION.text(), "D");
+  EXPECT_EQ(number("SELECT COUNT(*) FROM ACU WHERE EMPLEADO = '1005'"), 0);
+  EXPECT_EQ(number("SELECT COUNT(*) FROM EMP WHERE EMPLEADO = '1005' AND ESTADO = ' '"), 1);
 }
 
 }  // namespace

@@ -199,6 +199,31 @@ TEST_F(Road, ComputePostPrintReverseComputeAndPostAgain) {
       std::to_string(cns_));
   const std::string shown_net = rt::trim(rt::format(net, "@n-15.2"));
   EXPECT_NE(document.find(shown_net), std::string::npos) << shown_net << "\n" << document;
+
+  // Reversed on the same day: pending again and marked, the accumulations and the payment
+  // order gone, the employee active, the posting's accounting met by its counter-entries under
+  // a voucher of their own.
+  const double entries = rows_of("MCN");
+  ASSERT_EQ(rows_of("CHQT"), 1);
+  w = web("Wnld:WinLQEDev", reverse_request(cns_));
+  ASSERT_EQ(w.code, 0) << w.all();
+  EXPECT_EQ(state(cns_), "");
+  EXPECT_EQ(text("SELECT OBSERVACION FROM LQE WHERE CNS = " + std::to_string(cns_)), "D");
+  EXPECT_EQ(rows_of("ACU"), 0);
+  EXPECT_EQ(rows_of("CHQT"), 0);
+  EXPECT_EQ(text("SELECT ESTADO FROM EMP WHERE EMPLEADO = '1005'"), "");
+  EXPECT_EQ(rows_of("MCN"), 2 * entries);
+  EXPECT_EQ(number("SELECT COUNT(*) FROM MCP WHERE COMPROBANTE = 'LQ'"), 2);
+
+  // Computed and posted again: whole once more.
+  w = web("OLQDEF", compute_request(cns_));
+  ASSERT_EQ(w.code, 0) << w.all();
+  w = web("KLQD015", authorise_request(cns_));
+  ASSERT_EQ(w.code, 0) << w.all();
+  EXPECT_EQ(state(cns_), "2");
+  EXPECT_GT(rows_of("ACU"), 0);
+  EXPECT_EQ(rows_of("CHQT"), 1);
+  EXPECT_EQ(text("SELECT ESTADO FROM EMP WHERE EMPLEADO = '1005'"), "R");
 }
 
 // Without the posting switch a settlement is closed by its payment form's accumulation policy
@@ -221,14 +246,16 @@ TEST_F(Road, AuthorisationWithoutPostingClosesOrDefers) {
   EXPECT_EQ(rows_of("MCN"), 0);
 }
 
-// Handed to the stored procedure instead of the native voucher, the posting still closes
-// the settlement with its accounting lines.
+// Handed to the stored procedure instead of the native voucher: the procedure makes the
+// voucher, the posting closes the settlement with its accounting lines.
 TEST_F(Road, PostingThroughTheStoredProcedure) {
   variable("LQE:CONTNIIF", "S");
   ASSERT_EQ(web("OLQDEF", compute_request(cns_)).code, 0);
   const Web w = web("KLQD015", authorise_request(cns_));
   ASSERT_EQ(w.code, 0) << w.all();
-  EXPECT_FALSE(w.has("SE GENERA COMPROBANTE")) << w.all();
+  EXPECT_FALSE(w.has("SE GENERA COMPROBANTE")) << w.all();  // no native voucher
+  EXPECT_EQ(number("SELECT COUNT(*) FROM MCP"), 1);         // the procedure's
+  EXPECT_GT(number("SELECT COUNT(*) FROM MCH"), 0);
   EXPECT_EQ(state(cns_), "2");
   EXPECT_GT(rows_of("MCN"), 0);
   EXPECT_GT(rows_of("ACU"), 0);
