@@ -10,6 +10,7 @@
 #include "platform/db/scalar.h"
 #include "platform/db/transaction.h"
 #include "platform/rt/text.h"
+#include "platform/run/clock_key.h"
 #include "posting/line_procedures.h"
 #include "posting/line_steps_fixture.h"
 #include "shared/lqd.h"
@@ -430,6 +431,30 @@ TEST(HcmMonth, IsWrittenAsTheAccumulationMonthIs) {
        {Case{5, "05", "05"}, Case{5, " 5", " 5"}, Case{5, "5 ", "5"}, Case{5, "5", "5"},
         Case{12, "12", "12"}, Case{12, " 5", "12"}, Case{5, "", " 5"}})
     EXPECT_EQ(posting::lines::hcm_month(c.month, c.mes), c.want) << c.month << " '" << c.mes << "'";
+}
+
+}  // namespace
+}  // namespace postingtest
+
+namespace postingtest {
+namespace {
+
+// A key another process took is tried again with the next stamp.
+TEST_F(LineEffects, AnAgreementNoveltyWhoseKeyIsTakenGetsTheNextOne) {
+  rt::fix_clock(rt::time_of(9, 0, 0));
+  concept_variable("0001", "Daca:PasarNVNV", "S");
+  exec("INSERT INTO EMPV (EMPLEADO, CONVENIO, ESTADO) VALUES ('E000001', 'CV1', ' ')");
+  exec(
+      "INSERT INTO CPV (CONVENIO, ANO, MES, PERIODO, F_INICIAL, F_FINAL) VALUES ('CV1', '2026', "
+      "'03', '01', " +
+      sql_date(3, 1) + ", " + sql_date(3, 31) + ")");
+  const run::Stamp now = run::next_stamp();
+  const std::string taken = now.ymd() + std::to_string(now.hundredths + 1);
+  exec("INSERT INTO NVNV (CNSNVNV, CONCEPTO) VALUES ('" + taken + "', 'XXXX')");
+  ASSERT_TRUE(post()) << out.all();
+  db::Table<NVNVRecord> t;
+  EXPECT_EQ(rows(t, "SELECT * FROM NVNV WHERE CONCEPTO = '0001'", {"CNSNVNV"}),
+            std::vector<std::string>{now.ymd() + std::to_string(now.hundredths + 2)});
 }
 
 }  // namespace
