@@ -372,3 +372,38 @@ TEST_F(ReinstatementTest, TheIntegratedReversalRemovesThePostingsPayables) {
 
 }  // namespace
 }  // namespace revtest
+
+namespace revtest {
+namespace {
+
+// The whole reversal with its own steps over the whole posting: the employee's rows come back
+// as they were before the posting, the accumulations and loan and allowance balances among them.
+TEST_F(ReinstatementTest, TheWholeReversalGivesTheEmployeeBack) {
+  if (IsSkipped()) return;
+  reversal::set_steps_factory(nullptr);
+  variable("DACA:CONTABILIZA", "S");  // the accumulations are the posting's
+  const char* const more[] = {"ACU", "MSP", "AXE"};
+  auto all = [&] {
+    auto out = rows();
+    for (const char* t : more) out.push_back(dbtest::table_rows(t, "EMPLEADO = '" + e + "'"));
+    return out;
+  };
+  for (const char* document : {"FCT", "CHQT"}) {
+    SCOPED_TRACE(document);
+    const auto before = all();
+    post(cns, document);
+    ASSERT_NE(all(), before);
+    const Web w = reverse(cns);
+    ASSERT_EQ(w.code, frame::kWebOk) << w.all();
+    const auto after = all();
+    expect_rows(before);
+    for (size_t i = 0; i < std::size(more); ++i)
+      EXPECT_EQ(after[after.size() - std::size(more) + i],
+                before[before.size() - std::size(more) + i])
+          << more[i];
+    exec("UPDATE LQE SET OBSERVACION = ' '");
+  }
+}
+
+}  // namespace
+}  // namespace revtest
