@@ -191,11 +191,21 @@ TEST_F(PostAndReverse, NativePostingAndItsReversalLeaveTheSideTablesAsTheyWere) 
   EXPECT_GT(count("SELECT COUNT(*) FROM HCM"), 0);
   EXPECT_GT(count("SELECT COUNT(*) FROM ACU"), 0);
 
+  // The definitions change after the posting: the counter-entries follow what was posted.
+  exec("DELETE FROM CCU WHERE CONCEPTO = '0002' AND CUENTA = '510510'");
+  definition("0001", "1365", "D");
   const Web w = reverse(cns);
   ASSERT_EQ(state(cns), "") << w.all();
-  EXPECT_EQ(differences(before, snapshot(kOwn)), "") << w.all();
+  Snapshot after = snapshot(kOwn);
+  after.erase("CCU");
+  Snapshot then = before;
+  then.erase("CCU");
+  EXPECT_EQ(differences(then, after), "") << w.all();
 
-  // One counter-entry for each posted accounting line, the same but for its side.
+  // One counter-entry for each posted accounting line, the same but for its side; the
+  // negative line's, posted with the sides exchanged, is reversed too.
+  EXPECT_EQ(count("SELECT COUNT(*) FROM MCN WHERE VALOR = 100.5 AND TIPO = 'DB'"), 2);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM MCN WHERE VALOR = 100.5 AND TIPO = 'CR'"), 2);
   EXPECT_EQ(count("SELECT COUNT(*) FROM MCN WHERE CNSLQE = " + std::to_string(cns)), 2 * posted);
   const std::string mine = "CNSLQE = " + std::to_string(cns);
   EXPECT_EQ(count("SELECT COUNT(*) FROM MCN WHERE " + mine + " AND DOCTO_REF <> '" + doc +
@@ -349,6 +359,26 @@ TEST_F(PostAndReverse, AProcedurePostedSettlementIsReversedThroughTheProcedure) 
             value("SELECT TOTALCREDITO FROM MCP WHERE DETALLE NOT LIKE 'DACD%'"));
   EXPECT_EQ(value("SELECT TOTALCREDITO FROM MCP WHERE DETALLE LIKE 'DACD%'"),
             value("SELECT TOTALDEBITO FROM MCP WHERE DETALLE NOT LIKE 'DACD%'"));
+}
+
+}  // namespace
+}  // namespace revtest
+
+namespace revtest {
+namespace {
+
+TEST_F(PostAndReverse, ALoanThePostingDeletedAsPaidComesBackWithItsInstalments) {
+  exec("UPDATE PMP SET DEL_PREST = 'S'");
+  exec("UPDATE MSP SET ACUM_PAG = MONTO_T WHERE N_PRESTAMO = 'PE000001'");
+  const int cns = settlement(1);
+  const Snapshot before = snapshot(kOwn);
+  post_real(cns);
+  ASSERT_EQ(count("SELECT COUNT(*) FROM MSP WHERE N_PRESTAMO = 'PE000001'"), 0);
+  ASSERT_EQ(count("SELECT COUNT(*) FROM LIB WHERE N_PRESTAMO = 'PE000001'"), 0);
+  const Web w = reverse(cns);
+  ASSERT_EQ(state(cns), "") << w.all();
+  // Back as it was, with no payment taken from it.
+  EXPECT_EQ(differences(before, snapshot(kOwn)), "") << w.all();
 }
 
 }  // namespace
