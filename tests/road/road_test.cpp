@@ -248,7 +248,7 @@ TEST_F(Road, AuthorisationWithoutPostingClosesOrDefers) {
 
 // Handed to the stored procedure instead of the native voucher: the procedure makes the
 // voucher, the posting closes the settlement with its accounting lines.
-TEST_F(Road, PostingThroughTheStoredProcedure) {
+TEST_F(Road, PostingAndReversalThroughTheStoredProcedure) {
   variable("LQE:CONTNIIF", "S");
   ASSERT_EQ(web("OLQDEF", compute_request(cns_)).code, 0);
   const Web w = web("KLQD015", authorise_request(cns_));
@@ -259,6 +259,13 @@ TEST_F(Road, PostingThroughTheStoredProcedure) {
   EXPECT_EQ(state(cns_), "2");
   EXPECT_GT(rows_of("MCN"), 0);
   EXPECT_GT(rows_of("ACU"), 0);
+
+  // Reversed through the procedure too: its counter-voucher beside the voucher.
+  const Web back = web("Wnld:WinLQEDev", reverse_request(cns_));
+  ASSERT_EQ(back.code, 0) << back.all();
+  EXPECT_EQ(state(cns_), "");
+  EXPECT_EQ(number("SELECT COUNT(*) FROM MCP"), 2);
+  EXPECT_EQ(rows_of("ACU"), 0);
 }
 
 // The exit code tells the web process what happened: 0 done, 3 the request refused, 1 the
