@@ -90,11 +90,13 @@ bool acumular_lqd(Run& r) {
     statement = "SELECT * FROM LQD WHERE " + head + " AND " +
                 " LQD.F_RETIRO = " + FNSQLFMT(std::to_string(rt::to_yyyymmdd(LQE.F_RETIRO))) +
                 " AND " + " LQD.CONCEPTO IN ( SELECT CONCEPTO FROM CAD WHERE AGRUPACION = " +
-                FNSQLFMT(rt::trim(r.settings.AgrSalenAplz)) + ")" + "ORDER BY LQD.F_RETIRO";
+                FNSQLFMT(rt::trim(r.settings.AgrSalenAplz)) + ")" +
+                "ORDER BY LQD.F_RETIRO, LQD.CNS";
   else
-    statement = "SELECT * FROM LQD  WHERE " + head + " ORDER BY LQD.F_RETIRO";
+    statement = "SELECT * FROM LQD  WHERE " + head + " ORDER BY LQD.F_RETIRO, LQD.CNS";
   r.traced(" ACUMULAR LQD " + statement);
-  // The steps send no statement on LQD: the walk is on it.
+  // The lines in the order they were entered, whatever the engine does with ties. The steps
+  // send no statement on LQD: the walk is on it.
   if (!r.sql(LQD, statement)) return false;
   Steps& s = r.steps();
   while (LQD.next()) {
