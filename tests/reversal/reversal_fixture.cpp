@@ -58,41 +58,6 @@ bool PostingWithDocuments::voucher(posting::Run& r) {
   return true;
 }
 
-bool PostingWithDocuments::financial(posting::Run& r) {
-  const std::string key = document + LQE.CNS.text() + suffix();
-  if (document == "FCT") {
-    FCT.clear();
-    FCT.CNSFCT = key;
-    FCT.COMPANIA = fixture::kCompany;
-    FCT.IDAFILIADO = r.doc.AFILIADO;
-    FCT.ANO = r.doc.CPCANO;
-    FCT.MES = r.doc.CPCMES;
-    FCT.VR_FACTURA = r.net;
-    FCT.VR_TOTAL = r.net;
-    if (!FCT.add()) return false;
-    FCTI.clear();
-    FCTI.CNSFCT = key;
-    FCTI.N_CUOTA = 1;
-    FCTI.VR_TOTAL = r.net;
-    if (!FCTI.add()) return false;
-  } else if (document == "MBC") {
-    MBC.clear();
-    MBC.CNSMBC = key;
-    MBC.EMPLEADO = LQE.EMPLEADO.text();
-    MBC.VALOR = r.net;
-    MBC.MARCA1 = "1";
-    MBC.MARCA2 = "0";
-    MBC.MARCA3 = "0";
-    MBC.MARCA4 = "N";
-    if (!MBC.add()) return false;
-  } else {
-    return true;
-  }
-  LQE.CNSFINANCIERO = key;
-  LQE.DESTINOFINANCIERO = document;
-  return true;
-}
-
 void RecordingUndo::begin_settlement(reversal::Run& r) {
   rec_.posted = r.posted;
   rec_.doc = r.doc;
@@ -159,6 +124,27 @@ void ReversalTest::SetUp() {
   ASSERT_TRUE(u.add());
   for (const char* p : {"Wnld:WinLQEDev", "KLLD:DEVDEF"}) grant(p);
   variable("Cmpbte:Def", fixture::kVoucherType);
+  // What the posting's invoice and bank movement need.
+  GLO.IDSEDE = "S1";
+  GLO.GRUPO = "G1";
+  variable("Daca:Imputacion", "CXP01");
+  variable("Daca:transaccion", "T30");
+  variable("Daca:ftctipo", "NOMINA");
+  variable("Daca:subtipo", "LIQ");
+  variable(std::string("Daca:FormaPago") + fixture::kPaymentForm, "BANCO1");
+  exec(
+      "INSERT INTO IPF (COMPANIA, IMPUTACION, MODULO, DB_CR, CLASE, IND_APLICA) VALUES "
+      "('CIA1', 'CXP01', 'Contabilidad', 'CR', 'P', '2')");
+  exec("INSERT INTO IPFR (COMPANIA, IMPUTACION, INDICE) VALUES ('CIA1', 'CXP01', 'Ccosto')");
+  exec(
+      "INSERT INTO TRF (COMPANIA, TRANSACCION, DIAS_CREDITO, DIAS_CUOTA) VALUES "
+      "('CIA1', 'T30', 30, 15)");
+  exec(
+      "INSERT INTO FPF (FORMAPAGO, DESCRIPCION, TIPO_PAGO, BANCO_C, SUCURSAL_C, CTA_BCO_C) "
+      "VALUES ('BANCO1', 'Transferencia', 'S', '07', '001', '123456')");
+  exec(
+      "INSERT INTO BCT (BANCO, SUCURSAL, CTA_BCO, COMPANIA, COD_CONTABLE) VALUES "
+      "('07', '001', '123456', 'CIA1', '111005')");
   exec(
       "INSERT INTO CVR (CONCEPTO, VARIABLE, VALOR, TIPO_CARGA) VALUES ('9999', "
       "'Lqe:AplicaRet', 'S', ' ')");
@@ -200,9 +186,12 @@ void ReversalTest::grant(const char* procedure) {
 
 void ReversalTest::post(int cns, const std::string& document) {
   PostingWithDocuments steps;
-  steps.document = document;
   steps.round = ++posts_;
-  // The payment order comes from the posting's closing.
+  // The posting makes the financial document natively: an invoice, a bank movement ('G'), or
+  // none ('B'); the payment order comes from its closing.
+  const std::string native = value("SELECT DATO FROM VSV WHERE IDVARIABLE = 'Kllg:NativaMCH'");
+  variable("Kllg:NativaMCH", "1", "Numerica");
+  variable("Daca:TpNativa", document == "MBC" ? "G" : document.empty() ? "B" : "");
   variable("LQE:CREARCHQT", document == "CHQT" ? "S" : "N");
   LQE.clear();
   LQE.CNS = cns;
@@ -214,6 +203,7 @@ void ReversalTest::post(int cns, const std::string& document) {
     ASSERT_TRUE(posting::run_posting(ctx, nullptr, steps)) << log.text;
   }
   ASSERT_EQ(state(cns), "2") << log.text;
+  variable("Kllg:NativaMCH", native == "?" ? "0" : native, "Numerica");
   LQE.clear();
 }
 

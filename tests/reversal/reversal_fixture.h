@@ -19,15 +19,12 @@
 
 namespace revtest {
 
-// The posting's steps with a voucher (a header MCP with two lines MCH) and a financial
-// document of the kind asked: "FCT" (invoice and instalment), "MBC" or "" (none); a payment
-// order ("CHQT") is made by the posting's closing.
+// The posting's steps with a voucher of its own (a header MCP with two lines MCH); the
+// financial document is the posting's.
 class PostingWithDocuments : public posting::PostingSteps {
  public:
   bool voucher(posting::Run& r) override;
-  bool financial(posting::Run& r) override;
-  std::string document = "FCT";
-  int round = 1;  // a settlement posted again after its reversal gets documents of its own
+  int round = 1;  // a settlement posted again after its reversal gets a voucher of its own
 
  private:
   std::string suffix() const { return round == 1 ? "" : "-" + std::to_string(round); }
@@ -79,7 +76,8 @@ class ReversalTest : public dbtest::DbTest {
   static std::string value(const std::string& sql);
   static void grant(const char* procedure);
 
-  // Posts the settlement through the posting run; its financial document of the kind asked.
+  // Posts the settlement through the posting run, natively, with the financial document
+  // asked: "FCT" (invoice), "MBC" (bank movement), "CHQT" (payment order) or "" (none).
   void post(int cns, const std::string& document = "FCT");
   // The i-th settlement of the company (1-based).
   int settlement(int i) const { return company.first_settlement + i - 1; }
