@@ -55,15 +55,7 @@ class PostAndReverse : public ReversalTest {
                        "VALUES ('") +
            fixture::kCompany + "', '" + account + "', 'LN', 0, ' ')");
     exec("INSERT INTO PUC (CUENTA, DESCRIPCION, CNSPUC) VALUES ('510510', 'Primas', '510510')");
-    // The settlement's net becomes a payables invoice.
-    variable("Daca:Imputacion", "CXP01");
-    variable("Daca:transaccion", "T30");
-    exec(
-        "INSERT INTO IPF (COMPANIA, IMPUTACION, MODULO, DB_CR, CLASE, IND_APLICA) VALUES "
-        "('CIA1', 'CXP01', 'Contabilidad', 'CR', 'P', '2')");
-    exec(
-        "INSERT INTO TRF (COMPANIA, TRANSACCION, DIAS_CREDITO, DIAS_CUOTA) VALUES "
-        "('CIA1', 'T30', 30, 15)");
+    // The settlement's net becomes a payables invoice (the fixture's imputation and terms).
     const int cns = settlement(1);
     const LQERecord h = header(cns);
     // Loan instalments: the line's 50,000 completes the first and pays into the second.
