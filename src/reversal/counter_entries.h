@@ -46,7 +46,7 @@ bool undo_historics(Run& r);
 // run's account parameters, read once.
 bool PROCESAMCN(Run& r, CounterEntries& c, posting::AccountLookups& accounts);
 // LLAMA_STORE of the reversal: the procedure called for the settlement's period with the
-// reversal's keys; false unless it made the voucher (when there were counter-entries).
-bool LLAMA_STORE(Run& r, const CounterEntries& c);
+// reversal's keys; false unless it made the voucher.
+bool LLAMA_STORE(Run& r);
 
 }  // namespace reversal

@@ -78,7 +78,7 @@ bool validamcp(Run& r, bool& made) {
 
 }  // namespace
 
-bool LLAMA_STORE(Run& r, const CounterEntries& c) {
+bool LLAMA_STORE(Run& r) {
   const std::string name = rt::trim(r.settings.StoreMCP);
   if (name.empty()) return true;
   const std::vector<std::string> args = arguments(r);
@@ -94,8 +94,7 @@ bool LLAMA_STORE(Run& r, const CounterEntries& c) {
   bool made = false;
   if (buscarpcid(r) && !validamcp(r, made)) return false;
   r.traced(" LOC:TERMINO " + std::string(made ? "1" : "0"));
-  // Without counter-entries there is nothing the procedure could post.
-  if (!made && c.entries > 0) {
+  if (!made) {
     r.line(kNotMade);
     return false;
   }

@@ -83,6 +83,11 @@ bool PROCESAMCN(Run& r, CounterEntries& c, posting::AccountLookups& accounts) {
   r.traced(" **PROCESAMCN Kllg:NativaMCH " + number(s.NativaMCH) + " Lqe:DevIntegrada " +
            s.DevIntegrada);
   if (c.voucher == CounterVoucher::None) return true;
+  // Nothing was posted to accounting: there is nothing to cancel.
+  if (c.entries == 0) {
+    r.traced(" PROCESAMCN SIN CONTRAPARTIDAS ");
+    return true;
+  }
   r.traced(std::string(44, ' '));
   r.traced(" PROCESAMCN CONTABILIZA " + s.CONTABILIZA);
   posting::RunContext<Run> ctx(r);
@@ -97,7 +102,7 @@ bool PROCESAMCN(Run& r, CounterEntries& c, posting::AccountLookups& accounts) {
   r.traced(" VERNATIVA Kllg:NativaMCH " + number(s.NativaMCH) + " Lqe:DevIntegrada " +
            s.DevIntegrada + " CCNIF:StoreMCP " + s.StoreMCP);
   if (c.voucher == CounterVoucher::Native) return native(r, ctx, lines);
-  return LLAMA_STORE(r, c);
+  return LLAMA_STORE(r);
 }
 
 }  // namespace reversal

@@ -237,20 +237,24 @@ namespace {
 // How the posting's voucher is cancelled for each setting of the reversal: counter-posted
 // natively (a natively posted settlement, also when the reversal is not integrated), removed
 // (Daca:BorraMCP 'S' in an integrated reversal), or neither when the native voucher switch
-// is off.
+// is off or a settlement posted through the procedure is not reversed integrated.
 TEST_F(PostAndReverse, ANativelyPostedSettlementGetsItsNativeCounterVoucher) {
   struct Case {
+    const char* niif;  // LQE:CONTNIIF of the posting: 'S' through the procedure
     const char* nativa;
     const char* integrada;
     const char* borra;
     int counter_vouchers;
     int vouchers;  // the posting's and the counter-voucher, after the reversal
   };
-  for (const Case c : {Case{"1", "N", "N", 1, 2}, Case{"1", "N", "S", 1, 2},
-                       Case{"1", "S", "S", 0, 0}, Case{"0", "S", "N", 0, 1}}) {
-    SCOPED_TRACE(std::string(c.nativa) + c.integrada + c.borra);
+  for (const Case c : {Case{"N", "1", "N", "N", 1, 2}, Case{"N", "1", "N", "S", 1, 2},
+                       Case{"N", "1", "S", "S", 0, 0}, Case{"N", "0", "S", "N", 0, 1},
+                       Case{"S", "1", "N", "N", 0, 1}}) {
+    SCOPED_TRACE(std::string(c.niif) + c.nativa + c.integrada + c.borra);
     dbtest::empty_tables();
     SetUp();
+    ASSERT_EQ(sib::install_database_procedures().code, db::kOk);
+    variable("LQE:CONTNIIF", c.niif);
     const int cns = settlement(1);
     post_real(cns);
     const int posted = count("SELECT COUNT(*) FROM MCN");
