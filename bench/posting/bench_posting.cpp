@@ -1,5 +1,6 @@
 // A Global posting run over N pending settlements of 20 lines each, with the steps as they
-// are bound (posting::make_steps), on the engines of ../engines.h, over no history and over
+// are bound (posting::make_steps), the native accounting on (accounting lines, voucher and
+// payables invoice of each settlement), on the engines of ../engines.h, over no history and over
 // a million rows of it: the counters of ../measure.h, the floor beside the run.
 #include <unistd.h>
 
@@ -47,7 +48,7 @@ void post_global(benchmark::State& state, const bench::Engine* e) {
     empty_all();
     fixture::build({.employees = n, .lines = 20, .history = static_cast<int>(state.range(1))});
     bench::check(db::execute("ANALYZE"), "ANALYZE");
-    if (!fixture::set_user_variable("Cmpbte:Def", fixture::kVoucherType)) std::exit(1);
+    fixture::set_native_posting();
     fixture::set_run_globals({}, "Global");
     QuietLog log;
     run::Context ctx(posting::kProcess, run::Mode::Web, log);

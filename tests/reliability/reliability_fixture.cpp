@@ -66,7 +66,7 @@ void RunTest::TearDown() {
 
 void RunTest::build(int employees) {
   company = fixture::build({.employees = employees, .lines = kLines});
-  ASSERT_TRUE(fixture::set_user_variable("Cmpbte:Def", fixture::kVoucherType));
+  fixture::set_native_posting();
 }
 
 std::vector<std::string> RunTest::child_env() const {
@@ -80,7 +80,7 @@ double RunTest::number(const std::string& sql) {
   return n;
 }
 
-void RunTest::expect_posted_once_and_whole(int acu_rows) {
+void RunTest::expect_posted_once_and_whole(int lines) {
   const int n = company.settlements;
   EXPECT_EQ(number("SELECT COUNT(*) FROM LQE WHERE ESTADO = '2'"), n);
   // The keys each posting was made under, once per settlement.
@@ -94,9 +94,11 @@ void RunTest::expect_posted_once_and_whole(int acu_rows) {
     EXPECT_EQ(number("SELECT MAX(C) FROM " + groups), least) << table;
     if (expected >= 0) EXPECT_EQ(least, expected) << table;
   };
-  per_settlement("ACU", acu_rows);
+  // A line accumulates once and posts a debit and a credit.
+  per_settlement("ACU", lines);
+  per_settlement("MCN", lines < 0 ? -1 : 2 * lines);
   per_settlement("LQEMOV", -1);
-  per_settlement("MCN", -1);
+  EXPECT_GT(number("SELECT COUNT(*) FROM MCN"), 0);
   for (const char* table : {"EMR", "MEFT", "NVS"}) {
     EXPECT_EQ(number(fmt::format("SELECT COUNT(*) FROM {}", table)), n) << table;
     EXPECT_EQ(number(fmt::format("SELECT COUNT(DISTINCT EMPLEADO) FROM {}", table)), n) << table;

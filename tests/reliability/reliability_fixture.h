@@ -34,9 +34,9 @@ class RunTest : public dbtest::DbTest {
   static double number(const std::string& sql);
   // Every settlement posted, each once and whole: its accumulated lines, its journal and
   // its accounting lines as many as every other's, one retirement record per employee, and
-  // the accounting of each settlement balanced. acu_rows: the accumulated rows each
-  // settlement must have (its lines), or -1 when only their sameness counts.
-  void expect_posted_once_and_whole(int acu_rows = kLines);
+  // the accounting of each settlement balanced. lines: the lines each settlement has, or
+  // -1 when only the sameness of the settlements counts.
+  void expect_posted_once_and_whole(int lines = kLines);
 
   fixture::Company company;
   std::filesystem::path dir_;
