@@ -60,13 +60,13 @@ std::string text_of(const fs::path& file) {
 }
 
 // The requests of the three web entries, field by field.
-std::string compute_request(int cns) {
-  return fmt::format("{:<12}{}{:010}", "Particular", 0, cns);
+std::string compute_request(int cns, const char* scope = "Particular") {
+  return fmt::format("{:<12}{}{:010}", scope, 0, cns);
 }
 // Scope, deferred (0), regime change (0), retirement (S), always deferred (blank), the
 // deferral switch, the kind (blank) and the settlement.
-std::string authorise_request(int cns, char defer = '0') {
-  return fmt::format("{:<12}00{:<4}{:<4}{} {:08}", "Particular", "S", "", defer, cns);
+std::string authorise_request(int cns, char defer = '0', const char* scope = "Particular") {
+  return fmt::format("{:<12}00{:<4}{:<4}{} {:08}", scope, "S", "", defer, cns);
 }
 std::string reverse_request(int cns, rt::Date day = kDemoDay) {
   return fmt::format("{:<12}{:08}{:08}", "Particular", day, cns);
@@ -224,6 +224,23 @@ TEST_F(Road, ComputePostPrintReverseComputeAndPostAgain) {
   EXPECT_GT(rows_of("ACU"), 0);
   EXPECT_EQ(rows_of("CHQT"), 1);
   EXPECT_EQ(text("SELECT ESTADO FROM EMP WHERE EMPLEADO = '1005'"), "R");
+}
+
+// The Global scope computes and posts every pending settlement, each with a voucher of its
+// own that balances to the cent.
+TEST_F(Road, AGlobalRunComputesAndPostsEveryPendingSettlement) {
+  const int other = settlement_of("1036");
+  Web w = web("OLQDEF", compute_request(0, "Global"));
+  ASSERT_EQ(w.code, 0) << w.all();
+  w = web("KLQD015", authorise_request(0, '0', "Global"));
+  ASSERT_EQ(w.code, 0) << w.all();
+  EXPECT_EQ(state(cns_), "2");
+  EXPECT_EQ(state(other), "2");
+  EXPECT_EQ(number("SELECT COUNT(*) FROM LQE WHERE ESTADO = ' '"), 0);
+  EXPECT_EQ(number("SELECT COUNT(*) FROM MCP WHERE COMPROBANTE = 'LQ'"), 2);
+  EXPECT_EQ(number("SELECT COUNT(*) FROM (SELECT MCPCNS FROM MCH GROUP BY MCPCNS HAVING "
+                   "ABS(SUM(CASE WHEN TIPO = 'DB' THEN VALOR ELSE -VALOR END)) > 0.001) T"),
+            0);
 }
 
 // Without the posting switch a settlement is closed by its payment form's accumulation policy

@@ -1,6 +1,7 @@
 #include "suite/settlement/ldfnw_formulas.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/rt/text.h"
 
@@ -29,7 +30,9 @@ double half_year_days(const Basis& b) {
   return days360(std::max(b.start, first), b.retirement);
 }
 
+// A line pays money: in cents, so that the voucher made of the lines balances.
 std::optional<Line> paid(double base, double value, double days_or_rate) {
+  value = std::round(value * 100) / 100;
   if (value <= 0) return std::nullopt;
   return Line{base, value, days_or_rate};
 }

@@ -46,7 +46,8 @@ TEST(Formulas, LinesOfOneSettlement) {
            Case{Formula::SeveranceInterest, 2125000, 180625, 0.085},  // x 255 x 12% / 360
            Case{Formula::ServicePremium, 3000000, 625000, 75},        // 3e6 x 75 / 360
            Case{Formula::Holidays, 3000000, 2312500, 23.125},         // (2355 - 24x75) / 24 days
-           Case{Formula::Indemnity, 3000000, 14083333.333333, 140.833333},  // 30 + 20 x 1995/360
+           Case{Formula::Indemnity, 3000000, 14083333.33,
+                140.833333},  // 30 + 20 x 1995/360, in cents
        }) {
     const auto line = kldfn::compute(c.f, basis());
     ASSERT_TRUE(line) << static_cast<int>(c.f);
