@@ -52,8 +52,8 @@ TEST_F(Ldfnw, AnIndemnityFollowsTheMotiveAndOneConceptAloneIsRecomputed) {
   const kldfn::Outcome out = LDFNW(kldfn::make_group("Particular", "0", "0105"), tab_c());
   ASSERT_TRUE(out.ok());
   EXPECT_EQ(out.lines, 1);
-  EXPECT_NEAR(value(cns, "0105"), 14083333.333333, 1e-5);
-  EXPECT_NEAR(value(cns, "0101"), 1, 1e-9);  // other concepts untouched
+  EXPECT_NEAR(value(cns, "0105"), 14083333.33, 1e-6);  // in cents
+  EXPECT_NEAR(value(cns, "0101"), 1, 1e-9);            // other concepts untouched
   EXPECT_NEAR(value(cns, "0103"), 7, 1e-9);
 }
 
