@@ -379,3 +379,28 @@ TEST_F(PostAndReverse, ALoanThePostingDeletedAsPaidComesBackWithItsInstalments) 
 
 }  // namespace
 }  // namespace revtest
+
+namespace revtest {
+namespace {
+
+// Two settlements of the same cost centre add to the same historic rows: each reversal takes
+// back its own share, in whichever order, and the rows end as they were.
+TEST_F(PostAndReverse, SettlementsSharingHistoricRowsAreReversedEachByItsShare) {
+  const Snapshot before = snapshot(kOwn);
+  post_real(settlement(1));
+  post_real(settlement(2));
+  const std::string both = value("SELECT SUM(VALOR) FROM HCC");
+  ASSERT_TRUE(reverse(settlement(1)).code >= 0);
+  ASSERT_EQ(state(settlement(1)), "");
+  // What stays is the second settlement's share.
+  EXPECT_EQ(
+      value("SELECT SUM(VALOR) FROM HCC"),
+      value("SELECT SUM(ABS(VALOR)) FROM LQD WHERE CNS_LQE = " + std::to_string(settlement(2))));
+  EXPECT_NE(value("SELECT SUM(VALOR) FROM HCC"), both);
+  ASSERT_TRUE(reverse(settlement(2)).code >= 0);
+  ASSERT_EQ(state(settlement(2)), "");
+  EXPECT_EQ(differences(before, snapshot(kOwn)), "");
+}
+
+}  // namespace
+}  // namespace revtest
