@@ -68,6 +68,10 @@ std::string compute_request(int cns, const char* scope = "Particular") {
 std::string authorise_request(int cns, char defer = '0', const char* scope = "Particular") {
   return fmt::format("{:<12}00{:<4}{:<4}{} {:08}", scope, "S", "", defer, cns);
 }
+// The authorisation of a deferred settlement.
+std::string authorise_deferred_request(int cns) {
+  return fmt::format("{:<12}10{:<4}{:<4}0 {:08}", "Particular", "S", "", cns);
+}
 std::string reverse_request(int cns, rt::Date day = kDemoDay) {
   return fmt::format("{:<12}{:08}{:08}", "Particular", day, cns);
 }
@@ -244,7 +248,8 @@ TEST_F(Road, AGlobalRunComputesAndPostsEveryPendingSettlement) {
 }
 
 // Without the posting switch a settlement is closed by its payment form's accumulation policy
-// (accumulations, no accounting); the deferral switch defers one instead.
+// (accumulations, no accounting); the deferral switch defers one instead, and the deferred
+// road closes it later.
 TEST_F(Road, AuthorisationWithoutPostingClosesOrDefers) {
   variable("DACA:CONTABILIZA", "N");
   const int other = settlement_of("1036");
@@ -261,6 +266,13 @@ TEST_F(Road, AuthorisationWithoutPostingClosesOrDefers) {
   EXPECT_EQ(state(cns_), "X");
   EXPECT_EQ(rows_of("ACU"), 0);
   EXPECT_EQ(rows_of("MCN"), 0);
+
+  // The deferred one authorised on the deferred road is closed in its turn.
+  w = web("KLQD015", authorise_deferred_request(cns_));
+  ASSERT_EQ(w.code, 0) << w.all();
+  EXPECT_TRUE(w.has("Autorizacion de Liquidaciones Definivas APLAZADAS")) << w.all();
+  EXPECT_EQ(state(cns_), "2");
+  EXPECT_GT(rows_of("ACU"), 0);
 }
 
 // Handed to the stored procedure instead of the native voucher: the procedure makes the
