@@ -208,15 +208,18 @@ bool ClosingSteps::desacumular(const AccPeriod& period) {
 }
 
 bool ClosingSteps::borra_mcn_emp(const AccPeriod& payroll, std::string_view cpc_ano,
-                                 std::string_view cpc_mes) {
-  // By settlement, not by this run's document: the lines of an earlier failed posting go too.
+                                 std::string_view cpc_mes, std::string_view docto_ref) {
+  // Only the lines of this settlement under this posting's document: the lines of an earlier
+  // posting that was reversed since, and the reversal's counter-entries, are the accounting
+  // history of that round and stay beside its vouchers.
   const std::string where = " MCN.ANO_N      = " + FNSQLFMT(payroll.ANO) + " AND " +
                             " MCN.MES_N      = " + FNSQLFMT(payroll.MES) + " AND " +
                             " MCN.PERIODO_N  = " + FNSQLFMT(payroll.PERIODO) + " AND " +
                             " MCN.ANO        = " + FNSQLFMT(cpc_ano) + " AND " +
                             " MCN.MES        = " + FNSQLFMT(cpc_mes) + " AND " +
                             " MCN.EMPLEADO   = " + FNSQLFMT(EMP.EMPLEADO.text()) + " AND " +
-                            " MCN.CNSLQE     = " + std::to_string(LQE.CNS.value());
+                            " MCN.CNSLQE     = " + std::to_string(LQE.CNS.value()) + " AND " +
+                            " MCN.DOCTO_REF  = " + FNSQLFMT(docto_ref);
   const std::string statement = " DELETE FROM MCN  WHERE " + where;
   traced(" BORRA_MCN_EMP FILTRO " + rt::trim(statement));
   if (!delete_recorded(MCN, where)) {

@@ -210,8 +210,10 @@ class ClosingSteps {
   // DESACUMULAR ACU: deletes the rows of this settlement, employee, period and process.
   bool desacumular(const AccPeriod& period);
   // BORRA_MCN_EMP (posting): deletes the accounting lines of this settlement and employee in
-  // the payroll period (GLO:ANO, GLO:MES, GLO:PRD) and the accounting year and month.
-  bool borra_mcn_emp(const AccPeriod& payroll, std::string_view cpc_ano, std::string_view cpc_mes);
+  // the payroll period (GLO:ANO, GLO:MES, GLO:PRD) and the accounting year and month under
+  // the posting's document (MCN:DOCTO_REF).
+  bool borra_mcn_emp(const AccPeriod& payroll, std::string_view cpc_ano, std::string_view cpc_mes,
+                     std::string_view docto_ref);
 
   // --- Retirement ---
   bool aplicaret();  // authorisation: UPDATEEMP, CREA_EMR, SEG_SOC

@@ -58,7 +58,8 @@ bool ClosingBinding::verify_month_novelties(Run&) {
 
 bool ClosingBinding::clear_previous(Run& r) {
   const computation::AccPeriod p = period(r);
-  return closing_->desacumular(p) && closing_->borra_mcn_emp(p, r.doc.CPCANO, r.doc.CPCMES);
+  return closing_->desacumular(p) &&
+         closing_->borra_mcn_emp(p, r.doc.CPCANO, r.doc.CPCMES, r.doc.DOCTO_REF);
 }
 
 bool ClosingBinding::accumulate_line(Run& r) {

@@ -201,7 +201,8 @@ TEST_F(ClosingStepsTest, ZeroLineWrittenUnlessTheConceptSaysNo) {
 }
 
 // An original settlement and its re-settlement of the same employee and period: each
-// closing replaces its own rows and accounting lines only.
+// closing replaces its own rows and accounting lines only, and the lines of an earlier round
+// of the settlement (posted, then reversed) stay with its vouchers.
 TEST_F(ClosingStepsTest, DeletionsGoBySettlement) {
   if (IsSkipped()) return;
   load();
@@ -218,16 +219,23 @@ TEST_F(ClosingStepsTest, DeletionsGoBySettlement) {
       e + ", '0001', '2026', '03', '01', 'TAXI', " + std::to_string(original) + ", 3)");
   run("INSERT INTO MCN (EMPLEADO, ANO_N, MES_N, PERIODO_N, ANO, MES, DOCTO_REF, CNSLQE) VALUES "
       "(" +
-      e + ", '2026', '03', '01', '2026', '03', 'EARLIER FAILED RUN', " + std::to_string(original) +
+      e + ", '2026', '03', '01', '2026', '03', 'THIS RUN', " + std::to_string(original) +
       "), "
       "(" +
-      e + ", '2026', '03', '01', '2026', '03', 'OTHER', " + std::to_string(original + 100) + ")");
+      e + ", '2026', '03', '01', '2026', '03', 'EARLIER ROUND', " + std::to_string(original) +
+      "), "
+      "(" +
+      e + ", '2026', '03', '01', '2026', '03', 'THIS RUN', " + std::to_string(original + 100) +
+      ")");
   auto s = steps(kPosting);
   ASSERT_TRUE(s.desacumular({"2026", "03", "01"}));
-  ASSERT_TRUE(s.borra_mcn_emp({"2026", "03", "01"}, "2026", "03"));
+  ASSERT_TRUE(s.borra_mcn_emp({"2026", "03", "01"}, "2026", "03", "THIS RUN"));
   EXPECT_EQ(number("SELECT SUM(VALOR) FROM ACU"), 5);  // the other settlement's and the TAXI row
-  EXPECT_EQ(number("SELECT COUNT(*) FROM MCN"), 1);
-  EXPECT_EQ(number("SELECT COUNT(*) FROM MCN WHERE DOCTO_REF = 'OTHER'"), 1);
+  EXPECT_EQ(number("SELECT COUNT(*) FROM MCN"), 2);
+  EXPECT_EQ(number("SELECT COUNT(*) FROM MCN WHERE CNSLQE = " + std::to_string(original) +
+                   " AND DOCTO_REF = 'EARLIER ROUND'"),
+            1);
+  EXPECT_EQ(number("SELECT COUNT(*) FROM MCN WHERE CNSLQE = " + std::to_string(original + 100)), 1);
   // The deleted rows are kept whole for the reversal.
   EXPECT_EQ(movements("CLASE = 'B' AND TABLA = 'ACU'"), 1);
   EXPECT_EQ(movements("CLASE = 'B' AND TABLA = 'MCN'"), 1);
@@ -761,7 +769,7 @@ TEST_F(ClosingStepsTest, TheJournalUndoesEachProfilesClosing) {
     line_of(LQE.CNS, fixture::kLoanConcept);
     ASSERT_TRUE(s.acumula({"2026", "03", "01"}, 1));
     if (p == &kPosting) {
-      ASSERT_TRUE(s.borra_mcn_emp({"2026", "03", "01"}, "2026", "03"));
+      ASSERT_TRUE(s.borra_mcn_emp({"2026", "03", "01"}, "2026", "03", "DOC"));
       ASSERT_TRUE(s.posting_retirement(0));
       ASSERT_TRUE(s.retira_empv());
       ASSERT_TRUE(s.updateemp());
