@@ -193,6 +193,12 @@ TEST_F(PostAndReverse, NativePostingAndItsReversalLeaveTheSideTablesAsTheyWere) 
   Snapshot then = before;
   then.erase("CCU");
   EXPECT_EQ(differences(then, after), "") << w.all();
+  // Nothing of the posting's journal is left for a later reversal to play again.
+  EXPECT_EQ(count("SELECT COUNT(*) FROM LQEMOV WHERE CNSLQE = " + std::to_string(cns)), 0)
+      << value("SELECT MIN(PROCESO) FROM LQEMOV WHERE CNSLQE = " + std::to_string(cns)) << " "
+      << value("SELECT MIN(TABLA) FROM LQEMOV WHERE CNSLQE = " + std::to_string(cns)) << " "
+      << value("SELECT MAX(TABLA) FROM LQEMOV WHERE CNSLQE = " + std::to_string(cns)) << " "
+      << value("SELECT MIN(CLASE) FROM LQEMOV WHERE CNSLQE = " + std::to_string(cns));
 
   // One counter-entry for each posted accounting line, the same but for its side; the
   // negative line's, posted with the sides exchanged, is reversed too.
