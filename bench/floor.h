@@ -30,9 +30,10 @@ namespace floor_detail {
 // One prepared statement and the values it binds, set before each execution.
 struct Prepared {
   explicit Prepared(soci::session& sql) : st(sql) {}
-  void prepare(const std::string& text, size_t binds) {
-    values.resize(binds);
-    for (std::string& v : values) st.exchange(soci::use(v));
+  // names: the placeholders of text (":name"), bound by name in this order.
+  void prepare(const std::string& text, const std::vector<std::string>& names) {
+    values.resize(names.size());
+    for (size_t i = 0; i < names.size(); ++i) st.exchange(soci::use(values[i], names[i]));
     st.alloc();
     st.prepare(text);
     st.define_and_bind();
@@ -45,6 +46,7 @@ struct Table {
   std::string name;
   Counts per_run;
   std::unique_ptr<Prepared> insert, change, remove;
+  std::unique_ptr<db::Record> record;         // the table's buffer: the columns' owner
   std::vector<const db::Field*> columns;      // bound by the insert
   std::vector<std::vector<std::string>> ids;  // identities of rows to change, then delete
   size_t next_id = 0;
@@ -65,29 +67,32 @@ inline std::string value(const db::Field& f, int64_t k) {
 }
 
 inline Table prepare(soci::session& sql, const std::string& name, const Counts& c) {
-  Table t{name, c, {}, {}, {}, {}, {}};
-  const std::unique_ptr<db::Record> rec = db::make_record(name);
+  Table t{name, c, {}, {}, {}, db::make_record(name), {}, {}};
+  const db::Record* rec = t.record.get();
   if (!rec) {
     std::fprintf(stderr, "floor: table %s not catalogued\n", name.c_str());
     std::exit(1);
   }
   if (c.inserted > 0) {
     std::string cols, marks;
+    std::vector<std::string> names;
     for (const db::Field* f : rec->fields()) {
       if (f->autonum() || !(f->is_text() || numeric(*f))) continue;
       cols += (cols.empty() ? "" : ", ") + std::string(f->name());
-      marks += (marks.empty() ? ":v" : ", :v") + std::to_string(t.columns.size());
+      names.push_back(fmt::format("v{:03}", names.size()));
+      marks += (marks.empty() ? ":" : ", :") + names.back();
       t.columns.push_back(f);
     }
     t.insert = std::make_unique<Prepared>(sql);
-    t.insert->prepare(fmt::format("INSERT INTO {} ({}) VALUES ({})", name, cols, marks),
-                      t.columns.size());
+    t.insert->prepare(fmt::format("INSERT INTO {} ({}) VALUES ({})", name, cols, marks), names);
   }
   if (c.changed + c.deleted == 0) return t;
   const std::vector<db::Field*> id = rec->identity();
   std::string where, select;
+  std::vector<std::string> keys;
   for (size_t i = 0; i < id.size(); ++i) {
-    where += fmt::format("{}{} = :k{}", i ? " AND " : "", id[i]->name(), i);
+    keys.push_back(fmt::format("k{:03}", i));
+    where += fmt::format("{}{} = :{}", i ? " AND " : "", id[i]->name(), keys.back());
     select += fmt::format("{}CAST({} AS TEXT)", i ? ", " : "", id[i]->name());
   }
   // The column a change writes: the first number outside the identity.
@@ -107,12 +112,14 @@ inline Table prepare(soci::session& sql, const std::string& name, const Counts& 
   }
   if (c.changed > 0 && target) {
     t.change = std::make_unique<Prepared>(sql);
-    t.change->prepare(fmt::format("UPDATE {} SET {} = :v WHERE {}", name, target->name(), where),
-                      1 + id.size());
+    std::vector<std::string> names = {"v000"};
+    names.insert(names.end(), keys.begin(), keys.end());
+    t.change->prepare(fmt::format("UPDATE {} SET {} = :v000 WHERE {}", name, target->name(), where),
+                      names);
   }
   if (c.deleted > 0) {
     t.remove = std::make_unique<Prepared>(sql);
-    t.remove->prepare(fmt::format("DELETE FROM {} WHERE {}", name, where), id.size());
+    t.remove->prepare(fmt::format("DELETE FROM {} WHERE {}", name, where), keys);
   }
   return t;
 }
