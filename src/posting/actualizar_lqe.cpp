@@ -3,7 +3,7 @@
 // write of the header keeps it.
 #include "platform/rt/text.h"
 #include "posting/financial.h"
-#include "posting/financial_steps.h"
+#include "shared/codes.h"
 #include "shared/lqe.h"
 
 namespace posting {
@@ -11,7 +11,7 @@ namespace posting {
 bool actualizar_lqe(Run& r, const std::string& documento, const std::string& ano,
                     const std::string& mes) {
   if (rt::upper(rt::trim(r.settings.CONTNIIF)) != "S") return true;
-  LQE.DESTINOFINANCIERO = kPaymentOrder;
+  LQE.DESTINOFINANCIERO = shared::kDestinoOrdenPago;
   LQE.DOCUMENTO = documento;
   LQE.ANO = ano;
   LQE.MES = mes;

@@ -4,6 +4,7 @@
 
 #include "platform/rt/text.h"
 #include "posting/financial.h"
+#include "shared/codes.h"
 #include "shared/lqe.h"
 #include "shared/module_globals.h"
 
@@ -19,7 +20,7 @@ FinancialDocument financial_document() {
   FinancialDocument d;
   d.kind = rt::trim(LQE.DESTINOFINANCIERO.text());
   d.key = rt::trim(LQE.CNSFINANCIERO.text());
-  if (d.key == kNoInvoice || d.key == kNoBankMovement) d.key.clear();
+  if (d.key == shared::kSinFactura || d.key == shared::kSinMovimientoBancario) d.key.clear();
   return d;
 }
 

@@ -12,13 +12,16 @@
 //   "MBC"                  "SIN MBC"                none: zero net, or the payment form's
 //                                                   "Daca:Pagos" switch is not 'S'
 //   "CHQT"                 CHQT.CNSCHQT             payment order (the closing steps make it
-//                                                   when LQE:CONTNIIF or LQE:CREARCHQT is 'S')
+//                                                   when LQE:CONTNIIF or LQE:CREARCHQT is 'S';
+//                                                   with LQE:CONTNIIF 'S' the stored-procedure
+//                                                   posting names "CHQT" before)
 //   blank                  blank                    none (no native posting, or 'B')
 //
 // With an invoice LQE.ANO and LQE.MES are its accounting year and month (those of its date);
 // with a bank movement those of the movement. LQE.DOCUMENTO takes the invoice number, but
 // the voucher number replaces it when the settlement has a voucher, so the key is what names
-// the document. Every row is written in the settlement's transaction.
+// the document. The codes are those of shared/codes.h. Every row is written in the
+// settlement's transaction.
 #include <memory>
 #include <string>
 
@@ -26,16 +29,9 @@
 
 namespace posting {
 
-// LQE.DESTINOFINANCIERO values, and the keys of "no document".
-inline constexpr const char* kInvoice = "FCT";
-inline constexpr const char* kBankMovement = "MBC";
-inline constexpr const char* kPaymentOrder = "CHQT";
-inline constexpr const char* kNoInvoice = "SIN FCT";
-inline constexpr const char* kNoBankMovement = "SIN MBC";
-
 // The financial document the settlement header in the LQE buffer names.
 struct FinancialDocument {
-  std::string kind;  // kInvoice, kBankMovement, kPaymentOrder; blank: none
+  std::string kind;  // shared::kDestinoFactura, kDestinoMovimientoBancario, kDestinoOrdenPago
   std::string key;   // FCT.CNSFCT, MBC.CNSMBC or CHQT.CNSCHQT; blank when none was made
   bool made() const { return !kind.empty() && !key.empty(); }
 };

@@ -2,9 +2,9 @@
 // header says of it (financial_steps.h).
 #include "platform/rt/text.h"
 #include "posting/financial.h"
-#include "posting/financial_steps.h"
 #include "posting/run_steps.h"
 #include "posting/voucher_context.h"
+#include "shared/codes.h"
 #include "shared/lqe.h"
 #include "shared/module_globals.h"
 #include "suite/siblings/user_variables.h"
@@ -21,14 +21,14 @@ std::string text(const std::string& key, std::string_view description, std::stri
 // The header's financial fields; nothing of a document made for another settlement.
 bool write_header(Run& r, const Movement& m, bool bank) {
   LQE.COMPANIA = GLO.CIAUSR.text();
-  LQE.DESTINOFINANCIERO = bank ? kBankMovement : kInvoice;
+  LQE.DESTINOFINANCIERO = bank ? shared::kDestinoMovimientoBancario : shared::kDestinoFactura;
   if (m.made) {
     LQE.CNSFINANCIERO = m.key;
     if (!bank) LQE.DOCUMENTO = rt::trim(m.invoice);
     LQE.ANO = m.ano;
     LQE.MES = m.mes;
   } else {
-    LQE.CNSFINANCIERO = bank ? kNoBankMovement : kNoInvoice;
+    LQE.CNSFINANCIERO = bank ? shared::kSinMovimientoBancario : shared::kSinFactura;
     if (!bank) LQE.DOCUMENTO = "";
     LQE.ANO = "";
     LQE.MES = "";

@@ -38,7 +38,8 @@ bool MOV_FINANCIERO(Run& r) {
            " Daca:TpNativa " + r.settings.TpNativa + " Lqe:DevIntegrada " +
            r.settings.DevIntegrada);
   // The payment verification refused a settlement whose document was paid.
-  if (!number.empty() && number != shared::kSinMovimientoBancario && !destination.empty()) {
+  if (!number.empty() && number != shared::kSinMovimientoBancario &&
+      number != shared::kSinFactura && !destination.empty()) {
     bool ok = true;
     if (destination == shared::kDestinoFactura)
       ok = BORRAR_FCT(r);

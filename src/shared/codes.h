@@ -31,11 +31,13 @@ inline constexpr std::array<CodeText, 4> kAfectaSeguridadSocial{{
     {"T", "Ninguna"},
 }};
 
-// LQE:DESTINOFINANCIERO and the CNSFINANCIERO of a posting without bank movement.
+// LQE:DESTINOFINANCIERO, and the CNSFINANCIERO of a posting that made no bank movement or no
+// invoice (posting/financial_steps.h).
 inline constexpr std::string_view kDestinoMovimientoBancario = "MBC";
 inline constexpr std::string_view kDestinoFactura = "FCT";
 inline constexpr std::string_view kDestinoOrdenPago = "CHQT";
 inline constexpr std::string_view kSinMovimientoBancario = "SIN MBC";
+inline constexpr std::string_view kSinFactura = "SIN FCT";
 
 // LQE:OBSERVACION written by the posting and the reversal.
 inline constexpr std::string_view kObservacionErrorFinanciero = " ERROR FINANCIERO CHQT";

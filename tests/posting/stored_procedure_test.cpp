@@ -9,6 +9,7 @@
 #include "platform/rt/text.h"
 #include "posting/financial_fixture.h"
 #include "shared/lqe.h"
+#include "shared/module_globals.h"
 #include "suite/siblings/database_procedures.h"
 #include "suite/tables.h"
 
@@ -98,16 +99,17 @@ const std::string kDetail = "LQE20260320260301LQ-PE000001-20260315-1";
 
 TEST_F(StoredProcedure, TheProcedurePostsThePeriodAndTheHeaderNamesItsVoucher) {
   const int first = company.first_settlement;
+  GLO.USUARIO = "O'NEIL";  // a value is bound to the call, never part of its text
   ASSERT_TRUE(run_one(first)) << out.all();
   EXPECT_EQ(calls(), (std::vector<std::string>{
-                         "EXEC PROC_CONTAB_MCN 'CIA1','01','01','2026','03','01','2026','03','ANA',"
-                         "'LQ','" +
+                         "EXEC PROC_CONTAB_MCN 'CIA1','01','01','2026','03','01','2026','03',"
+                         "'O''NEIL','LQ','" +
                          kDetail + "','PE000001-20260315-1','0',' '"}));
   EXPECT_TRUE(out.has_line(" VALIDAPROC WDUM:C1 1 ENCONTRO# 1 YYY# 0")) << out.all();
   // The voucher of the four lines (50,033 + 100,067 + 150,100 + 50,000), with the detail key.
   EXPECT_EQ(count("SELECT COUNT(*) FROM MCP WHERE DETALLE = '" + kDetail +
                   "' AND MCPCNS = 'CCNIIF1' AND DOCUMENTO = '1' AND COMPROBANTE = 'LQ' AND "
-                  "NROASIENTOS = 4 AND USUARIO = 'ANA' AND ANO = '2026' AND MES = '03'"),
+                  "NROASIENTOS = 4 AND USUARIO = 'O''NEIL' AND ANO = '2026' AND MES = '03'"),
             1);
   EXPECT_EQ(number("SELECT TOTALDEBITO FROM MCP"), 350200);
   EXPECT_EQ(count("SELECT COUNT(*) FROM PCID WHERE TIPO_NOM = '01' AND CLASE_NOM = '01' AND "
