@@ -558,17 +558,20 @@ void employees(Writer& w) {
       ESE.SUCURSAL = fmt::format("{}01", place);
       w.row(ESE, ESE.ESELLAVE);
     }
-    if (i < 10) {  // last year's holidays, taken
+    // The holidays of every completed year of service, taken in the July after it; some left
+    // a few days of last year's for later.
+    const int first = rt::year(EMP.F_ANTIGUEDAD) + (rt::month(EMP.F_ANTIGUEDAD) > 7 ? 2 : 1);
+    for (int year = first; year <= 2025; ++year) {
       VAC.clear();
       VAC.EMPLEADO = code;
-      VAC.ANO = 2025;
+      VAC.ANO = year;
       VAC.CNS = 1;
-      VAC.F_SAL_P = rt::date(7, 1 + i, 2025);
-      VAC.F_REG_P = rt::date(7, 22 + i, 2025);
+      VAC.F_SAL_P = rt::date(7, 1 + i % 10, year);
+      VAC.F_REG_P = rt::date(7, 22 + i % 10, year);
       VAC.F_SAL_R = VAC.F_SAL_P;
       VAC.F_REG_R = VAC.F_REG_P;
       VAC.DIAS_P = 15;
-      VAC.DIAS_T = i % 4 == 0 ? 10 : 15;
+      VAC.DIAS_T = year == 2025 && i % 4 == 0 ? 10 : 15;
       VAC.ESTADO = "3";
       w.row(VAC, VAC.VACLLAVE);
     }
