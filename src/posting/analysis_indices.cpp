@@ -29,20 +29,27 @@ bool account_indices(VoucherContext& ctx, std::string_view company, std::string_
   return true;
 }
 
-bool index_rule(VoucherContext& ctx, std::string_view tp_nativa, std::string_view company,
-                std::string_view imputation, IndexValues& values) {
-  const std::string kind = rt::upper(rt::trim(tp_nativa));
-  if (kind == "G" || kind == "X") return true;
+bool imputation_indices(VoucherContext& ctx, std::string_view company, std::string_view imputation,
+                        std::string& joined) {
+  joined.clear();
   db::Table<IPFRRecord> ipfr;
   const std::string statement = "SELECT * FROM IPFR  WHERE  IPFR.COMPANIA = " + FNSQLFMT(company) +
                                 " AND " + " IPFR.IMPUTACION = " + FNSQLFMT(imputation) +
                                 " ORDER BY IPFR.INDICE";
   ctx.traced(" FILTRADO DEL IPFR " + statement);
   if (!ctx.sql(ipfr, statement)) return false;
-  std::string joined;
   while (ipfr.next())
     if (!ipfr.INDICE.empty()) joined += rt::upper(rt::trim(ipfr.INDICE.text()));
   ctx.traced(" loc:indices " + joined);
+  return true;
+}
+
+bool index_rule(VoucherContext& ctx, std::string_view tp_nativa, std::string_view company,
+                std::string_view imputation, IndexValues& values) {
+  const std::string kind = rt::upper(rt::trim(tp_nativa));
+  if (kind == "G" || kind == "X") return true;
+  std::string joined;
+  if (!imputation_indices(ctx, company, imputation, joined)) return false;
   prune(values, joined);
   return true;
 }

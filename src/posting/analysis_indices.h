@@ -31,6 +31,11 @@ void prune(IndexValues& values, std::string_view joined);
 bool account_indices(VoucherContext& ctx, std::string_view company, std::string_view account,
                      std::string& joined);
 
+// The indices the imputation requires: its IPFR rows of the company, by IPFR.INDICE. Blank
+// when it has none; false when the statement failed.
+bool imputation_indices(VoucherContext& ctx, std::string_view company, std::string_view imputation,
+                        std::string& joined);
+
 // The indices an instalment of the imputation carries: with the payables kind (Daca:TpNativa)
 // 'G' or 'X' all of them; otherwise those of its IPFR rows. False when the statement failed.
 bool index_rule(VoucherContext& ctx, std::string_view tp_nativa, std::string_view company,

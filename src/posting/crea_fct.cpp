@@ -11,15 +11,10 @@
 #include "shared/lqe.h"
 #include "shared/module_globals.h"
 #include "suite/siblings/numbering.h"
-#include "suite/siblings/user_variables.h"
 #include "suite/tables.h"
 
 namespace posting {
 namespace {
-
-std::string setting(std::string_view key, std::string_view description, size_t width) {
-  return rt::cut(LEERVSV(key, 0, description, "Alfanumerica", ""), width);
-}
 
 std::string para(std::string_view rest) {
   return " PARA LA LIQUIDACION DEL EMPLEADO " + rt::trim(LQE.EMPLEADO.text()) + std::string(rest);
@@ -27,7 +22,7 @@ std::string para(std::string_view rest) {
 
 }  // namespace
 
-bool crea_fct(Run& r, Movement& m) {
+bool crea_fct(Run& r, Movement& m, const FinancialLookups::Invoice& inv) {
   const Settings& s = r.settings;
   const std::string net = number_text(m.net);
   r.traced("crea_FCT NETO$ " + net + " LQE:FECHACTABLE " + log_date(LQE.FECHACTABLE) +
@@ -45,9 +40,7 @@ bool crea_fct(Run& r, Movement& m) {
       return true;
     }
   }
-  const std::string tipo = setting("Daca:ftctipo", "Tipo del Fct", 20);
-  const std::string transaccion = setting("Daca:transaccion", "transaccion del Fct", 16);
-  const std::string subtipo = setting("Daca:subtipo", "subtipo del Fct", 20);
+  const std::string &tipo = inv.tipo, &transaccion = inv.transaccion, &subtipo = inv.subtipo;
   r.traced("LOC:ftctipo " + tipo + " LOC:transaccion " + transaccion + " LOC:subtipo " + subtipo);
   r.traced("glo:ciausr " + GLO.CIAUSR.text() + " LOC:IMPUTACION " + m.imputation);
 
@@ -56,12 +49,6 @@ bool crea_fct(Run& r, Movement& m) {
   const double amount = std::round(m.net);
   const std::string ano = std::to_string(rt::year(fecha));
   const std::string mes = fmt::format("{:02}", rt::month(fecha));
-  db::Table<TRFRecord> trf;
-  trf.clear();
-  trf.COMPANIA = company;
-  trf.TRANSACCION = transaccion;
-  if (!trf.get(trf.TRFLLAVE)) trf.clear();
-
   FCT.clear();
   FCT.COMPANIA = company;
   FCT.CLASE = "P";
@@ -74,9 +61,9 @@ bool crea_fct(Run& r, Movement& m) {
   r.traced(" FCT:N_FACTURA " + FCT.N_FACTURA.text());
   FCT.IDTERCERO = LQE.EMPLEADO.text();
   FCT.F_FACTURA = fecha;
-  FCT.DIAS_CREDITO = trf.DIAS_CREDITO.value();
-  FCT.DIAS_CUOTA = trf.DIAS_CUOTA.value();
-  FCT.F_VENCE = fecha + trf.DIAS_CREDITO.value();
+  FCT.DIAS_CREDITO = inv.dias_credito;
+  FCT.DIAS_CUOTA = inv.dias_cuota;
+  FCT.F_VENCE = fecha + inv.dias_credito;
   FCT.VR_FACTURA = amount;
   FCT.VR_TOTAL = amount;
   FCT.TRANSACCION = transaccion;
@@ -121,7 +108,7 @@ bool crea_fct(Run& r, Movement& m) {
   FCTI.CNSFCT = m.key;
   FCTI.IDTERCERO = LQE.EMPLEADO.text();
   FCTI.N_CUOTA = 1;
-  FCTI.DIAS = trf.DIAS_CUOTA.value();
+  FCTI.DIAS = inv.dias_cuota;
   FCTI.F_VENCE = FCT.F_VENCE.value();
   FCTI.IMPUTACION = m.imputation;
   FCTI.DB_CR = m.db_cr;

@@ -55,7 +55,8 @@ bool add_line(Run& r, const Movement& m, int item, const std::string& imputation
 
 }  // namespace
 
-bool crear_mbc(Run& r, Movement& m, const std::string& form) {
+bool crear_mbc(Run& r, Movement& m, const FinancialLookups::BankForm& b) {
+  const std::string& form = b.form;
   const std::string net = number_text(m.net);
   const std::string company = GLO.CIAUSR.text();
   r.traced(" CREAR_MBC NETO$ " + net + " FORMA PAGO " + form + " LQE:FECHACTABLE " +
@@ -69,10 +70,7 @@ bool crear_mbc(Run& r, Movement& m, const std::string& form) {
     m.lines = 1;
     return true;
   }
-  db::Table<FPFRecord> fpf;
-  fpf.clear();
-  fpf.FORMAPAGO = form;
-  if (!fpf.get(fpf.FPFLLAVE)) {
+  if (!b.fpf) {
     r.refuse(" Para la compañia " + company + " La Forma de Pago " + form +
                  " No definida en la Tabla FPF , Revise",
              "PARA LA LIQUIDACION DEL EMPLEADO " + rt::trim(LQE.EMPLEADO.text()) +
@@ -80,14 +78,8 @@ bool crear_mbc(Run& r, Movement& m, const std::string& form) {
              "REVISE");
     return false;
   }
-  const std::string bank = fpf.BANCO_C.text(), branch = fpf.SUCURSAL_C.text(),
-                    account = fpf.CTA_BCO_C.text();
-  db::Table<BCTRecord> bct;
-  bct.clear();
-  bct.BANCO = bank;
-  bct.SUCURSAL = branch;
-  bct.CTA_BCO = account;
-  if (!bct.get(bct.BCTLLAVE)) {
+  const std::string &bank = b.bank, &branch = b.branch, &account = b.account;
+  if (!b.bct) {
     r.refuse(
         " Para la compañia " + company + " Banco " + bank + " Sucursal " + branch + " Cuenta " +
             account + " No definida en la Tabla BCT o FPF , Revise",
@@ -96,7 +88,7 @@ bool crear_mbc(Run& r, Movement& m, const std::string& form) {
     return false;
   }
   // A credit line without the bank's ledger account would leave the movement unbalanced.
-  const std::string ledger = rt::trim(bct.COD_CONTABLE.text());
+  const std::string& ledger = b.ledger;
   if (ledger.empty()) {
     r.line(" Para la compañia " + company + " La cuenta Contable BCT:COD_CONTABLE " +
            " No existe , esta mal definida en la Tabla BCT , Revise " + " FPF:BANCO_C " + bank +
@@ -124,7 +116,7 @@ bool crear_mbc(Run& r, Movement& m, const std::string& form) {
                     fmt::format("{}/{}/{}", rt::day(ret), rt::month(ret), rt::year(ret));
   MBC.EMPLEADO = LQE.EMPLEADO.text();
   MBC.TIPO = "CR";
-  MBC.DSC_FORMAPAGO = fpf.DESCRIPCION.text();
+  MBC.DSC_FORMAPAGO = b.description;
   MBC.VALOR = amount;
   MBC.VALOR2 = amount;
   MBC.MONEDA = VBC.MONEDAP.text();

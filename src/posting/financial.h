@@ -3,6 +3,8 @@
 // settlement must not be posted, after writing its reason (the transaction of the
 // settlement then takes back whatever it wrote).
 #include <cmath>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,39 @@ struct Movement {
   std::string ano, mes;  // the document's year and month
 };
 
+// What the financial movement reads besides the settlement, once per run (the settings and
+// parameter rows do not change while a run posts), a bank payment form's rows once per
+// settlement payment form. Each refusal is the settlement's, with its own lines.
+struct FinancialLookups {
+  struct Imputation {
+    std::string code;    // Daca:Imputacion, trimmed; blank: none
+    bool found = false;  // its IPF row of the company
+    std::string db_cr, clase, ind_aplica;
+    bool indices_read = false;
+    std::string indices;  // the index names its IPFR rows join
+  };
+  struct Invoice {
+    std::string tipo, transaccion, subtipo;
+    int32_t dias_credito = 0, dias_cuota = 0;  // of the transaction's TRF row (0 without)
+  };
+  struct BankForm {
+    std::string form, pagos;  // Daca:FormaPago and Daca:Pagos of the payment form
+    bool fpf = false;         // the bank payment form's FPF row
+    std::string bank, branch, account, description;
+    bool bct = false;  // its account's BCT row
+    std::string ledger;
+  };
+  std::optional<Imputation> imputation;
+  std::optional<Invoice> invoice;
+  std::map<std::string, BankForm> bank_forms;  // by LQE:FORMAPAGO, trimmed
+
+  Imputation& imputation_of();
+  // The imputation's IPFR index names; false when the statement failed.
+  bool indices_of(Run& r, Imputation& imp);
+  const Invoice& invoice_of();
+  const BankForm& bank_form_of(const std::string& payment_form);
+};
+
 // The net's sign to the cent: a sum of lines that cancels out is a zero net.
 inline int net_sign(double net) {
   const long long cents = std::llround(net * 100);
@@ -39,9 +74,9 @@ std::string financial_key(const run::Stamp& st);
 
 // MOV_FINANCIERO, with crea_FCT (payables invoice) and CREAR_MBC (bank movement, on the
 // bank payment form).
-bool mov_financiero(Run& r);
-bool crea_fct(Run& r, Movement& m);
-bool crear_mbc(Run& r, Movement& m, const std::string& form);
+bool mov_financiero(Run& r, FinancialLookups& look);
+bool crea_fct(Run& r, Movement& m, const FinancialLookups::Invoice& inv);
+bool crear_mbc(Run& r, Movement& m, const FinancialLookups::BankForm& bank);
 
 // The stored-procedure posting: BUSCA_QEXEC walks to the settlement's period, LLAMA_STORE
 // calls the procedure for it, BUSCARPCID checks the closing it records, VALIDAMCP the

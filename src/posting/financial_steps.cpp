@@ -24,8 +24,16 @@ FinancialDocument financial_document() {
   return d;
 }
 
+FinancialSteps::FinancialSteps() : look_(std::make_unique<FinancialLookups>()) {}
+FinancialSteps::~FinancialSteps() = default;
+
+bool FinancialSteps::start(Run&) {
+  *look_ = {};
+  return true;
+}
+
 bool FinancialSteps::financial(Run& r) {
-  return mov_financiero(r);
+  return mov_financiero(r, *look_);
 }
 
 bool FinancialSteps::stored_procedure(Run& r) {

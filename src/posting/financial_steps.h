@@ -29,6 +29,8 @@
 
 namespace posting {
 
+struct FinancialLookups;
+
 // The financial document the settlement header in the LQE buffer names.
 struct FinancialDocument {
   std::string kind;  // shared::kDestinoFactura, kDestinoMovimientoBancario, kDestinoOrdenPago
@@ -39,9 +41,10 @@ FinancialDocument financial_document();
 
 class FinancialSteps {
  public:
-  virtual ~FinancialSteps() = default;
-  // The run's start (caches of the run); false ends the run.
-  virtual bool start(Run&) { return true; }
+  FinancialSteps();
+  virtual ~FinancialSteps();
+  // The run's start: the settings and parameter rows are read anew.
+  virtual bool start(Run& r);
   // A settlement begins.
   virtual void begin_settlement(Run&) {}
   // MOV_FINANCIERO: from the settlement's net (Run::net) a payables invoice, a bank
@@ -52,6 +55,9 @@ class FinancialSteps {
   // detail key), and the vouchers found go into the voucher file, Run::vouchers and, with
   // LQE:CONTNIIF 'S', the header. Called by the voucher step when the vouchers go that way.
   virtual bool stored_procedure(Run& r);
+
+ private:
+  std::unique_ptr<FinancialLookups> look_;
 };
 
 std::unique_ptr<FinancialSteps> make_financial_steps();

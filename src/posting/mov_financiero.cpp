@@ -1,22 +1,16 @@
 // MOV_FINANCIERO: the financial document that pays the settlement's net, and what the
 // header says of it (financial_steps.h).
 #include "platform/rt/text.h"
+#include "posting/analysis_indices.h"
 #include "posting/financial.h"
 #include "posting/run_steps.h"
-#include "posting/voucher_context.h"
 #include "shared/codes.h"
 #include "shared/lqe.h"
 #include "shared/module_globals.h"
-#include "suite/siblings/user_variables.h"
 #include "suite/tables.h"
 
 namespace posting {
 namespace {
-
-std::string text(const std::string& key, std::string_view description, std::string_view def,
-                 size_t width) {
-  return rt::cut(LEERVSV(key, 0, description, "Alfanumerica", def), width);
-}
 
 // The header's financial fields; nothing of a document made for another settlement.
 bool write_header(Run& r, const Movement& m, bool bank) {
@@ -40,7 +34,7 @@ bool write_header(Run& r, const Movement& m, bool bank) {
 
 }  // namespace
 
-bool mov_financiero(Run& r) {
+bool mov_financiero(Run& r, FinancialLookups& look) {
   const Settings& s = r.settings;
   const std::string tp = rt::upper(rt::trim(s.TpNativa));
   r.traced(" NETO$ PARA MOV_FINANCIERO " + number_text(r.net) + " Kllg:NativaMCH " +
@@ -51,19 +45,14 @@ bool mov_financiero(Run& r) {
 
   Movement m;
   m.net = r.net;
-  m.imputation =
-      rt::trim(rt::cut(LEERVSV("Daca:Imputacion", 1, "Imputacion", "Alfanumerica", ""), 30));
+  FinancialLookups::Imputation& imp = look.imputation_of();
+  m.imputation = imp.code;
   if (m.imputation.empty()) {
     r.refuse(" Daca:Imputacion No definida en Variables de Usuario",
              " Daca:Imputacion " + m.imputation + " NO DEFINIDA ", "REVISE");
     return false;
   }
-  db::Table<IPFRecord> ipf;
-  ipf.clear();
-  ipf.COMPANIA = GLO.CIAUSR.text();
-  ipf.IMPUTACION = m.imputation;
-  ipf.MODULO = "Contabilidad";
-  if (!ipf.get(ipf.IPFLLAVE)) {
+  if (!imp.found) {
     r.refuse(" Para la compañia " + GLO.CIAUSR.text() + " La imputacion " + m.imputation +
                  " No definida en la Tabla IPF , Revise",
              " LA IMPUTACION " + m.imputation + " PARA LA COMPAÑIA " + GLO.CIAUSR.text() +
@@ -71,9 +60,9 @@ bool mov_financiero(Run& r) {
              "REVISE");
     return false;
   }
-  m.db_cr = ipf.DB_CR.text();
-  m.clase = ipf.CLASE.text();
-  m.ind_aplica = ipf.IND_APLICA.text();
+  m.db_cr = imp.db_cr;
+  m.clase = imp.clase;
+  m.ind_aplica = imp.ind_aplica;
   // The header's organisational columns in the indices' order; Tercero stays blank.
   m.index = {LQE.UBICACION.text(), "",
              LQE.CCOSTO.text(),    LQE.AREA.text(),
@@ -85,28 +74,28 @@ bool mov_financiero(Run& r) {
   m.subdivision = LQE.SUBDIVISION.text();
   m.payroll = LQE.TIPO_NOM.text() + LQE.CLASE_NOM.text();
   r.traced("IR A VERREF ");
-  RunVoucherContext ctx(r);
-  if (!index_rule(ctx, s.TpNativa, GLO.CIAUSR.text(), m.imputation, m.index)) return false;
+  const bool bank = tp == "G" || tp == "X";
+  if (!bank) {  // the index rule: a bank movement keeps every index
+    if (!look.indices_of(r, imp)) return false;
+    prune(m.index, imp.indices);
+  }
   r.traced("loc:tpNativa " + s.TpNativa);
 
-  const bool bank = tp == "G" || tp == "X";
   bool paid_by_bank = true;
   if (!bank) {
-    if (!crea_fct(r, m)) return false;
+    if (!crea_fct(r, m, look.invoice_of())) return false;
   } else {
     const std::string fp = rt::trim(LQE.FORMAPAGO.text());
-    const std::string form =
-        rt::trim(text("Daca:FormaPago" + fp, "Forma de de Pago para Bancos - MBC", "", 16));
-    const std::string pagos = text("Daca:Pagos" + fp, "No genera pagos para Bancos - MBC", "S", 20);
-    paid_by_bank = rt::trim(pagos) == "S";
+    const FinancialLookups::BankForm& b = look.bank_form_of(fp);
+    paid_by_bank = rt::trim(b.pagos) == "S";
     if (paid_by_bank) {
-      if (form.empty()) {
+      if (b.form.empty()) {
         const std::string t =
             " Daca:FormaPago" + fp + " No definida en Variables de Usuario Proceso No generado";
         r.refuse(t, t, "REVISE");
         return false;
       }
-      if (!crear_mbc(r, m, form)) return false;
+      if (!crear_mbc(r, m, b)) return false;
     }
   }
   if (!bank || paid_by_bank) {

@@ -14,6 +14,7 @@ namespace postingtest {
 class FinancialTestSteps : public RecordingSteps {
  public:
   FinancialTestSteps() : area(posting::make_financial_steps()) { make_voucher = false; }
+  bool start(posting::Run& r) override { return area->start(r) && RecordingSteps::start(r); }
   bool line_accounting(posting::Run& r) override;
   bool voucher(posting::Run& r) override;
   bool stored_procedure(posting::Run& r) override { return area->stored_procedure(r); }
