@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <mutex>
 
+#include <malloc.h>
+
 #include <soci/postgresql/soci-postgresql.h>
 #include <soci/sqlite3/soci-sqlite3.h>
 
@@ -140,8 +142,28 @@ std::string one_line(std::string_view text) {
   return mask_password(trim(s));
 }
 
+namespace {
+
+// The engine's statement journals and page buffers are taken from the heap and given back
+// with every statement; with the default thresholds each return hands the top of the heap
+// back to the system and the next statement asks for it again (a system call and fresh
+// pages each time). The process keeps what it freed instead, up to a bound.
+void keep_freed_heap() {
+#ifdef __GLIBC__
+  static std::once_flag once;
+  std::call_once(once, [] {
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_TOP_PAD, 16 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  });
+#endif
+}
+
+}  // namespace
+
 Session::Session(Engine e, const std::string& connect_string, uint64_t gen)
     : engine(e), generation(gen) {
+  keep_freed_heap();
   if (e == Engine::SQLite) {
     sql.open(*soci::factory_sqlite3(), connect_string);
     // WAL: readers and one writer at a time without blocking each other.
