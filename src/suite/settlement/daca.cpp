@@ -1,5 +1,9 @@
 // The accumulation policy of the closing: the settlement's lines become accumulated payroll
 // values of its accumulation period, and the settlement is closed.
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include <fmt/format.h>
 
 #include "platform/db/scalar.h"
@@ -28,6 +32,27 @@ Period period_of(const LQERecord& h) {
   if (p.size() >= 8) return {p.substr(0, 4), p.substr(4, 2), p.substr(6, 2)};
   return {fmt::format("{:04}", rt::year(h.F_RETIRO)), fmt::format("{:02}", rt::month(h.F_RETIRO)),
           "01"};
+}
+
+// The columns an accumulation row shares with a line, by name and kind: pairs of field
+// positions (ACU, LQD), found once.
+const std::vector<std::pair<size_t, size_t>>& shared_columns(const db::Record& acu,
+                                                             const db::Record& line) {
+  thread_local std::vector<std::pair<size_t, size_t>> pairs;
+  thread_local bool found = false;
+  if (!found) {
+    const std::vector<db::Field*>& from = line.fields();
+    for (size_t i = 0; i < acu.fields().size(); ++i) {
+      const db::Field* f = acu.fields()[i];
+      if (f->autonum()) continue;
+      const db::Field* l = line.field(f->name());
+      if (!l || l->kind() != f->kind()) continue;
+      const size_t j = static_cast<size_t>(std::find(from.begin(), from.end(), l) - from.begin());
+      pairs.emplace_back(i, j);
+    }
+    found = true;
+  }
+  return pairs;
 }
 
 bool fail(std::string* why, std::string text) {
@@ -63,12 +88,8 @@ bool DACA(std::string* why) {
     cpt.CONCEPTO = lines.CONCEPTO.text();
     if (!cpt.get(cpt.CPTLLAVE)) continue;  // a line without its concept is not accumulated
     acu.clear();
-    // The columns an accumulation row shares with the line, by name.
-    for (db::Field* f : acu.fields()) {
-      if (f->autonum()) continue;
-      if (const db::Field* from = lines.field(f->name()); from && from->kind() == f->kind())
-        f->copy_from(*from);
-    }
+    for (const auto& [to, from] : shared_columns(acu, lines))
+      acu.fields()[to]->copy_from(*lines.fields()[from]);
     acu.CONCEPTO = rt::trim(lines.CONCEPTO.text());
     acu.ANO = per.ano;
     acu.MES = per.mes;
