@@ -1,5 +1,6 @@
 #include "platform/run/clock_key.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include <fmt/format.h>
@@ -8,6 +9,7 @@ namespace run {
 namespace {
 
 constexpr int64_t kMaxHundredths = 99'999'999;
+constexpr int64_t kMaxAhead = 1 << 20;  // about three hours
 
 std::mutex mu;
 Stamp last;  // under mu
@@ -44,10 +46,17 @@ Stamp next_stamp() {
 bool add_with_clock_key(db::TableAccess& table, const std::function<void(const Stamp&)>& make,
                         const std::function<rt::Date()>& today,
                         const std::function<rt::Time()>& now) {
+  // Each duplicate looks twice as far ahead as the one before: a run that went ahead of the
+  // clock (more than a key a hundredth) and stopped leaves its keys just after the clock, and
+  // the next run passes over all of them within its tries.
+  int64_t ahead = 0;
   for (int tries = 0; tries < kClockKeyTries; ++tries) {
-    make(next_stamp(today ? today() : rt::today(), now ? now() : rt::clock()));
+    const int64_t t = (now ? now() : rt::clock()) + ahead;
+    make(next_stamp(today ? today() : rt::today(),
+                    static_cast<rt::Time>(std::min(t, kMaxHundredths))));
     if (table.add()) return true;
     if (table.error_code() != db::kDuplicate) return false;
+    ahead = std::min(ahead * 2 + 1, kMaxAhead);
   }
   return false;
 }

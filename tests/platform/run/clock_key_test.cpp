@@ -72,6 +72,20 @@ TEST_F(ClockKey, RetriesAreBounded) {
   EXPECT_EQ(TCK.error_code(), db::kDuplicate);
 }
 
+// Another run that went ahead of the clock (a key every settlement, faster than one a
+// hundredth) left its keys just after the clock: the next run passes over all of them.
+TEST_F(ClockKey, PassesOverTheKeysOfARunThatWentAhead) {
+  const run::Stamp s = run::next_stamp(kDay, frozen());
+  for (int i = 1; i <= 1000; ++i) {
+    TCK.clear();
+    TCK.LLAVE = key(s.hundredths + i);
+    ASSERT_TRUE(TCK.add());
+  }
+  EXPECT_TRUE(add_key());
+  EXPECT_GT(TCK.LLAVE.text(), key(s.hundredths + 1000));
+  EXPECT_EQ(db::scalar_number("SELECT COUNT(DISTINCT LLAVE) FROM TCK"), 1001);
+}
+
 TEST(Stamp, Texts) {
   const run::Stamp s{rt::date(3, 5, 2024), 3600000};
   EXPECT_EQ(s.ymd(), "20240305");
