@@ -222,8 +222,19 @@ bool contabiliza(Run& r) {
     r.doc.DIVISION = EMP.DIVISION.text();
     r.doc.division_found = '1';
     const std::string div = rt::trim(r.doc.DIVISION);
-    r.voucher_type = rt::cut(LEERVSV("Cmpbte:Def" + div, 0, "Comprobante", "Alfanumerica", ""), 12);
-    r.book = rt::cut(LEERVSV("CCNIF:LIBRO" + div, 0, "Libro Nomina", "Alfanumerica", "LN"), 16);
+    auto known = r.division_vouchers.find(div);
+    if (known == r.division_vouchers.end()) {
+      const auto setting = [&](const std::string& key, const char* caption, const char* fallback,
+                               size_t width) {
+        return rt::cut(LEERVSV(key + div, 0, caption, "Alfanumerica", fallback), width);
+      };
+      known = r.division_vouchers
+                  .emplace(div, std::pair{setting("Cmpbte:Def", "Comprobante", "", 12),
+                                          setting("CCNIF:LIBRO", "Libro Nomina", "LN", 16)})
+                  .first;
+    }
+    r.voucher_type = known->second.first;
+    r.book = known->second.second;
     r.traced(" Cmpbte:Def" + div + " " + r.voucher_type + " CCNIF:LIBRO " + div + " " + r.book +
              " LOC:DIVISION " + div);
   }

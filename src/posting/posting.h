@@ -27,6 +27,7 @@
 // statement that fails through Run::sql ends the settlement the same way at once.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -149,6 +150,9 @@ class Run {
   std::string book;          // CCNIF:LIBRO, per settlement the division's
   int32_t run_number = 0;    // the run's document number (Global, Clasificado)
   bool grouping_filter = false;
+  // Per division, its voucher type and book (Cmpbte:Def, CCNIF:LIBRO and the division), read
+  // once per run.
+  std::map<std::string, std::pair<std::string, std::string>> division_vouchers;
 
   // The settlement at hand.
   Document doc;
