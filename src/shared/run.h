@@ -1,6 +1,6 @@
 #pragma once
 // A long run of the module: its context (platform/run/run_context.h), its run log and the
-// hand-over values that the Parts keep in process globals. Here they belong to the run, so
+// hand-over values that would otherwise live in process globals. Here they belong to the run, so
 // that a run on another thread cannot change them under this one: the computation, the
 // authorisation, the posting and the reversal read and write run.glo.TIPO_LIQ where the
 // process would have GLO:TIPO_LIQ. A window sets the process's GLO:TIPO_LIQ, GLO:APLAZA and
