@@ -229,6 +229,11 @@ bool Session::transaction_lost() {
   return PQtransactionStatus(be->conn_) != PQTRANS_INTRANS;
 }
 
+long long Session::last_insert_id() {
+  auto* be = static_cast<soci::sqlite3_session_backend*>(sql.get_backend());
+  return sqlite_api::sqlite3_last_insert_rowid(be->conn_);
+}
+
 int Session::sqlite_extended_code() {
   if (!sqlite()) return 0;
   auto* be = static_cast<soci::sqlite3_session_backend*>(sql.get_backend());

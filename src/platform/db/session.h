@@ -56,6 +56,9 @@ class Session {
   // True when the engine gave up the open transaction by itself.
   bool transaction_lost();
 
+  // SQLite: the row number of the last row this session inserted.
+  long long last_insert_id();
+
   // The engine's code of the last failure on this session, for telling duplicates apart.
   int sqlite_extended_code();
 

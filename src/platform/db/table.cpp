@@ -473,7 +473,9 @@ bool TableAccess::add() {
       // open transaction.
       if (session.pg()) sql += " ON CONFLICT DO NOTHING";
       std::vector<Slot> slots;
-      if (s.meta.autonum >= 0) {
+      // SQLite gives the row number through the connection; RETURNING there would gather
+      // each insert's result in a temporary table of its own.
+      if (s.meta.autonum >= 0 && !session.sqlite()) {
         sql += fmt::format(" RETURNING {}", s.meta.fields[s.meta.autonum]->name());
         slots.resize(1);
         slots[0].as = CellKind::Int;
@@ -485,7 +487,12 @@ bool TableAccess::add() {
     for (size_t i = 0; i < s.meta.fields.size(); ++i)
       if (static_cast<int>(i) != s.meta.autonum) p.params[k++].set(*s.meta.fields[i]);
     const bool got = p.run();
-    if (s.meta.autonum >= 0) {
+    if (s.meta.autonum >= 0 && s.session->sqlite()) {
+      detail::CellView id;
+      id.kind = CellKind::Int;
+      id.i = s.session->last_insert_id();
+      detail::apply(id, *s.meta.fields[s.meta.autonum]);
+    } else if (s.meta.autonum >= 0) {
       if (!got) {
         TableOps::fail(*this, kDuplicate, text);
         return false;
