@@ -1,6 +1,8 @@
 // CREA_CPBTE: one accounting line MCN of the line at hand and the definition in CCU, and its
 // share of the settlement's voucher texts MCPTXT.
+#include <array>
 #include <cmath>
+#include <iterator>
 
 #include "platform/rt/text.h"
 #include "posting/line_procedures.h"
@@ -23,10 +25,25 @@ constexpr const char* kOrgColumns[] = {
     "OFICIO",   "DIVISION",  "SUBDIVISION", "CLASE_EMP", "REL_LABORAL", "REL_SINDICAL",
     "PROYECTO", "SECCION",   "SUC_CIA",     "CDG_CCF",   "NIVEL"};
 
+constexpr size_t kOrgCount = std::size(kOrgColumns);
+
+// The columns' fields in this thread's buffers (line, employee, accounting line), found once.
+struct OrgFields {
+  std::array<db::Field*, kOrgCount> line{}, employee{}, mcn{};
+  OrgFields() {
+    for (size_t i = 0; i < kOrgCount; ++i) {
+      line[i] = LQD.field(kOrgColumns[i]);
+      employee[i] = EMP.field(kOrgColumns[i]);
+      mcn[i] = MCN.field(kOrgColumns[i]);
+    }
+  }
+};
+
 void org_columns() {
-  for (const char* name : kOrgColumns) {
-    const std::string line = rt::trim(LQD.field(name)->text());
-    MCN.field(name)->set_text(line.empty() ? EMP.field(name)->text() : line);
+  thread_local const OrgFields f;
+  for (size_t i = 0; i < kOrgCount; ++i) {
+    const std::string line = rt::trim(f.line[i]->text());
+    f.mcn[i]->set_text(line.empty() ? f.employee[i]->text() : line);
   }
 }
 
