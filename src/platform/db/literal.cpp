@@ -44,9 +44,13 @@ std::optional<std::string> text_problem(std::string_view text, std::string_view 
 }
 
 std::optional<std::string> value_problem(const Field& f) {
-  if (f.is_text())
-    return text_problem(static_cast<const TextField&>(f).str(),
-                        fmt::format("El campo {}", f.name()));
+  if (f.is_text()) {
+    // Every write checks every field: the field's name goes into the message only when
+    // there is one to give.
+    const std::string_view text = static_cast<const TextField&>(f).str();
+    if (!text_problem(text, {})) return std::nullopt;
+    return text_problem(text, fmt::format("El campo {}", f.name()));
+  }
   if (f.kind() == Kind::Real && !std::isfinite(f.number()))
     return fmt::format("El campo {} no tiene un valor numérico válido (infinito o indefinido)",
                        f.name());

@@ -34,8 +34,16 @@ std::string map_chars(std::string_view s, F f) {
   std::string out;
   out.reserve(s.size());
   for (size_t i = 0; i < s.size();) {
-    const size_t n = utf8::step(s, i);
     const auto b = static_cast<unsigned char>(s[i]);
+    // Most text is ASCII: a character that maps to ASCII needs no decoding.
+    if (b < 0x80) {
+      if (const char32_t c = f(b); c < 0x80) {
+        out += static_cast<char>(c);
+        ++i;
+        continue;
+      }
+    }
+    const size_t n = utf8::step(s, i);
     if (n == 1 && b >= 0x80)
       out += s[i];  // an invalid byte is kept as it is
     else
