@@ -1,7 +1,9 @@
 #pragma once
-// The user variables that both the posting and the reversal read: one description and one
+// The user variables that more than one run reads (the posting and the reversal; the
+// authorisation and the posting for the closing steps they share): one description and one
 // default per key, so that the reversal undoes what the posting did under the same setting
-// (the severance row it wrote, the form of the stored-procedure call it used).
+// (the severance row it wrote, the form of the stored-procedure call it used) and a closing
+// works alike from either run.
 //
 //   const std::string motor = shared::setting(shared::kMotor);
 #include <string>
@@ -46,6 +48,16 @@ inline constexpr SharedSetting kCntMLQNit{"Wnlg:CntMLQNit", "Tomar Codigo del Se
                                           ""};
 inline constexpr SharedSetting kCONTNIIF{"LQE:CONTNIIF", "Contabiliza LQE NIIF", "N"};
 inline constexpr SharedSetting kLIBRO{"CCNIF:LIBRO", "Libro Nomina", "LN"};
+
+// The closing steps' settings, read by the authorisation and by the posting.
+inline constexpr SharedSetting kAsociacion{"CH033:Asociacion", "Asociacion Pago Personal", ""};
+inline constexpr SharedSetting kConceptoASE{"CH033:ConceptoASE", "Concepto Pago Personal", ""};
+inline constexpr SharedSetting kMnjAPV{"Meft:MnjAPV", "Maneja APV al crear MEFT", "N"};
+inline constexpr SharedSetting kMnjAFC{"Meft:MnjAFC", "Maneja AFC al crear MEFT", "N"};
+inline constexpr SharedSetting kBENEF_PPG{"Meft:BENEF_PPG", "Maneja BENEF_PPG al crear MEFT", "N"};
+inline constexpr SharedSetting kBENEF_PAI{"Meft:BENEF_PAI", "Maneja BENEF_PAI al crear MEFT", "N"};
+inline constexpr SharedSetting kLiquidaCont{"Liq:LiquidaCont", "Liquida Contrato", "N"};
+inline constexpr SharedSetting kContNeg{"Lqe:ContNeg", "Contabiliza Negativos", "N"};
 
 // The setting's value (LEERVSV with its key suffixed by suffix, e.g. a division).
 std::string setting(const SharedSetting& s, std::string_view suffix = {});
