@@ -54,17 +54,7 @@ void FinancialTest::SetUp() {
   GLO.IDSEDE = "S1";
   GLO.GRUPO = "G1";
   variable("Kllg:NativaMCH", "1", "Numerica");
-  variable("Daca:Imputacion", "CXP01");
-  variable("Daca:transaccion", "T30");
-  variable("Daca:ftctipo", "NOMINA");
-  variable("Daca:subtipo", "LIQ");
-  exec(
-      "INSERT INTO IPF (COMPANIA, IMPUTACION, MODULO, DB_CR, CLASE, IND_APLICA) VALUES "
-      "('CIA1', 'CXP01', 'Contabilidad', 'CR', 'P', '2')");
-  exec("INSERT INTO IPFR (COMPANIA, IMPUTACION, INDICE) VALUES ('CIA1', 'CXP01', 'Ccosto')");
-  exec(
-      "INSERT INTO TRF (COMPANIA, TRANSACCION, DIAS_CREDITO, DIAS_CUOTA) VALUES "
-      "('CIA1', 'T30', 30, 15)");
+  fixture::set_payables_imputation();
   // The bank payment form of the fixture's payment form, and its account.
   exec(
       "INSERT INTO FPF (FORMAPAGO, DESCRIPCION, TIPO_PAGO, BANCO_C, SUCURSAL_C, CTA_BCO_C) "

@@ -127,18 +127,8 @@ void ReversalTest::SetUp() {
   // What the posting's invoice and bank movement need.
   GLO.IDSEDE = "S1";
   GLO.GRUPO = "G1";
-  variable("Daca:Imputacion", "CXP01");
-  variable("Daca:transaccion", "T30");
-  variable("Daca:ftctipo", "NOMINA");
-  variable("Daca:subtipo", "LIQ");
+  fixture::set_payables_imputation();
   variable(std::string("Daca:FormaPago") + fixture::kPaymentForm, "BANCO1");
-  exec(
-      "INSERT INTO IPF (COMPANIA, IMPUTACION, MODULO, DB_CR, CLASE, IND_APLICA) VALUES "
-      "('CIA1', 'CXP01', 'Contabilidad', 'CR', 'P', '2')");
-  exec("INSERT INTO IPFR (COMPANIA, IMPUTACION, INDICE) VALUES ('CIA1', 'CXP01', 'Ccosto')");
-  exec(
-      "INSERT INTO TRF (COMPANIA, TRANSACCION, DIAS_CREDITO, DIAS_CUOTA) VALUES "
-      "('CIA1', 'T30', 30, 15)");
   exec(
       "INSERT INTO FPF (FORMAPAGO, DESCRIPCION, TIPO_PAGO, BANCO_C, SUCURSAL_C, CTA_BCO_C) "
       "VALUES ('BANCO1', 'Transferencia', 'S', '07', '001', '123456')");
