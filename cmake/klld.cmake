@@ -19,7 +19,10 @@ function(klld_test name)
     add_test(NAME ${name}_sqlite COMMAND ${name})
     set_tests_properties(${name}_sqlite PROPERTIES ENVIRONMENT "KLLD_TEST_ENGINE=sqlite" TIMEOUT 600)
     add_test(NAME ${name}_pg COMMAND ${name})
-    set_tests_properties(${name}_pg PROPERTIES ENVIRONMENT "KLLD_TEST_ENGINE=pg" TIMEOUT 600)
+    # Without a server every database test skips itself with this reason: CTest then reports
+    # the binary as skipped, not as passed.
+    set_tests_properties(${name}_pg PROPERTIES ENVIRONMENT "KLLD_TEST_ENGINE=pg" TIMEOUT 600
+                         SKIP_REGULAR_EXPRESSION "KLLD_TEST_PG no nombra un servidor PostgreSQL")
   else()
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES TIMEOUT 600)

@@ -151,7 +151,7 @@ ui::ListFormat queue_list_format() {
 std::vector<ui::Row> queue_list_rows() {
   std::vector<ui::Row> rows;
   for (const suite::QclEntry& e : suite::glo().QCL.entries()) {
-    // LLAVE: the priority copy (four bytes in the original group) and the label copy.
+    // LLAVE: the priority copy (four characters) and the label copy.
     const std::string llave = rt::right(std::to_string(e.CNS1), 4) + sib::fit(e.CLA2, 20);
     ui::Row r;
     for (ui::Value v :

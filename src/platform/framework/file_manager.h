@@ -4,7 +4,7 @@
 //
 //   fw::FileManager& ord = fw::Access(ORD);   // this thread's, made on first use
 //   ord.Open();
-//   if (lqe.Insert() != fw::Level::Benign) ...  // the user has seen why
+//   if (ord.Insert() != fw::Level::Benign) ...  // the user has seen why
 //   ord.Close();
 #include <string_view>
 

@@ -11,8 +11,8 @@
 namespace proc {
 
 // The least stack a started thread gets, whatever it asks for: C++ frames (and the database
-// libraries below them) need far more than the original run time's 25,000 bytes. Only touched
-// pages cost memory.
+// libraries below them) need far more than the 25,000 bytes a procedure may ask for. Only
+// touched pages cost memory.
 inline constexpr std::size_t kMinStackBytes = std::size_t{8} << 20;
 
 // Runs fn on a new thread with a stack of max(stack_bytes, kMinStackBytes) and returns the new
