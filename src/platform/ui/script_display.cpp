@@ -97,58 +97,62 @@ ScriptDisplay::Plan& ScriptDisplay::Plan::add(Step s) {
   return *this;
 }
 
-#define KLLD_INPUT_STEP(CALL)   \
-  {                             \
-    Step s;                     \
-    s.kind = Step::Kind::Input; \
-    s.input = CALL;             \
-    return add(std::move(s));   \
-  }
+ScriptDisplay::Plan& ScriptDisplay::Plan::add_input(Input in) {
+  Step s;
+  s.kind = Step::Kind::Input;
+  s.input = std::move(in);
+  return add(std::move(s));
+}
 
-ScriptDisplay::Plan& ScriptDisplay::Plan::type(std::string control, std::string text)
-    KLLD_INPUT_STEP(Input::type(
-        std::move(control),
-        std::move(text))) ScriptDisplay::Plan& ScriptDisplay::Plan::choose(std::string control,
-                                                                           std::string entry)
-        KLLD_INPUT_STEP(Input::choose(
-            std::move(control),
-            std::move(entry))) ScriptDisplay::Plan& ScriptDisplay::Plan::choose(std::string control,
-                                                                                int number)
-            KLLD_INPUT_STEP(Input::choose(
-                std::move(control),
-                number)) ScriptDisplay::Plan& ScriptDisplay::Plan::check(std::string control,
-                                                                         bool on)
-                KLLD_INPUT_STEP(Input::check(
-                    std::move(control),
-                    on)) ScriptDisplay::Plan& ScriptDisplay::Plan::press(std::string control)
-                    KLLD_INPUT_STEP(Input::press(std::move(
-                        control))) ScriptDisplay::Plan& ScriptDisplay::Plan::pick(std::string list,
-                                                                                  int row)
-                        KLLD_INPUT_STEP(Input::pick(std::move(list), row))
-                            ScriptDisplay::Plan& ScriptDisplay::Plan::double_click(
-                                std::string list,
-                                int row) KLLD_INPUT_STEP(Input::activate(std::move(list), row))
-                                ScriptDisplay::Plan& ScriptDisplay::Plan::expand(
-                                    std::string tree, int row,
-                                    bool open) KLLD_INPUT_STEP(Input::expand(std::move(tree), row,
-                                                                             open))
-                                    ScriptDisplay::Plan& ScriptDisplay::Plan::key(
-                                        int key, std::string control)
-                                        KLLD_INPUT_STEP(Input::press_key(key, std::move(control)))
-                                            ScriptDisplay::Plan& ScriptDisplay::Plan::resize(
-                                                int w, int h) KLLD_INPUT_STEP(Input::resize(w, h))
-                                                ScriptDisplay::Plan& ScriptDisplay::Plan::scroll(
-                                                    std::string list, EventKind how, int thumb)
-                                                    KLLD_INPUT_STEP(
-                                                        Input::scroll_list(std::move(list), how,
-                                                                           thumb)) ScriptDisplay::
-                                                        Plan& ScriptDisplay::Plan::close()
-                                                            KLLD_INPUT_STEP(Input::close())
-#undef KLLD_INPUT_STEP
+ScriptDisplay::Plan& ScriptDisplay::Plan::type(std::string control, std::string text) {
+  return add_input(Input::type(std::move(control), std::move(text)));
+}
 
-                                                                ScriptDisplay::Plan& ScriptDisplay::
-                                                                    Plan::answer(std::string part,
-                                                                                 int button) {
+ScriptDisplay::Plan& ScriptDisplay::Plan::choose(std::string control, std::string entry) {
+  return add_input(Input::choose(std::move(control), std::move(entry)));
+}
+
+ScriptDisplay::Plan& ScriptDisplay::Plan::choose(std::string control, int number) {
+  return add_input(Input::choose(std::move(control), number));
+}
+
+ScriptDisplay::Plan& ScriptDisplay::Plan::check(std::string control, bool on) {
+  return add_input(Input::check(std::move(control), on));
+}
+
+ScriptDisplay::Plan& ScriptDisplay::Plan::press(std::string control) {
+  return add_input(Input::press(std::move(control)));
+}
+
+ScriptDisplay::Plan& ScriptDisplay::Plan::pick(std::string list, int row) {
+  return add_input(Input::pick(std::move(list), row));
+}
+
+ScriptDisplay::Plan& ScriptDisplay::Plan::double_click(std::string list, int row) {
+  return add_input(Input::activate(std::move(list), row));
+}
+
+ScriptDisplay::Plan& ScriptDisplay::Plan::expand(std::string tree, int row, bool open) {
+  return add_input(Input::expand(std::move(tree), row, open));
+}
+
+ScriptDisplay::Plan& ScriptDisplay::Plan::key(int key, std::string control) {
+  return add_input(Input::press_key(key, std::move(control)));
+}
+
+ScriptDisplay::Plan& ScriptDisplay::Plan::resize(int w, int h) {
+  return add_input(Input::resize(w, h));
+}
+
+ScriptDisplay::Plan& ScriptDisplay::Plan::scroll(std::string list, EventKind how, int thumb) {
+  return add_input(Input::scroll_list(std::move(list), how, thumb));
+}
+
+ScriptDisplay::Plan& ScriptDisplay::Plan::close() {
+  return add_input(Input::close());
+}
+
+ScriptDisplay::Plan& ScriptDisplay::Plan::answer(std::string part, int button) {
   Step s;
   s.kind = Step::Kind::Answer;
   s.text = std::move(part);

@@ -84,6 +84,7 @@ class ScriptDisplay : public Display {
     };
     explicit Plan(std::string match) : match_(std::move(match)) {}
     Plan& add(Step s);
+    Plan& add_input(Input in);
 
     std::string match_;
     std::vector<Step> steps_;
