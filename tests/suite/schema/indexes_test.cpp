@@ -75,6 +75,7 @@ TEST_F(Indexes, PerLineSearchesUseAnIndex) {
   };
   for (const std::string& q : searches) {
     const std::string p = plan(q);
+    EXPECT_FALSE(p.empty()) << "sin plan: " << q;  // an empty plan proves nothing
     EXPECT_FALSE(full_scan(p)) << q << "\n" << p;
   }
 }
