@@ -390,6 +390,11 @@ class Driver {
     if (ctx_.web())
       ctx_.line("Antes de LLamar " + std::string(kLibrary) + " con LDFNW_grupo " + rt::trim(group));
     const kldfn::Outcome out = LDFNW(group, tab_c_.for_library());
+    for (const std::string& n : out.notes) ctx_.line(n);
+    for (const std::string& r : out.refusals) {
+      ctx_.line(r);
+      ctx_.refuse(r);
+    }
     for (const std::string& f : out.failures) {
       ctx_.line(f);
       ctx_.fail(f);

@@ -362,8 +362,10 @@ class OwnComputation {
     for (const std::string& c : library_concepts_) {
       const kldfn::Outcome out =
           LDFNW(kldfn::make_group(in_.scope, in_.aplaza, c), in_.tab_c.for_library());
+      for (const std::string& n : out.notes) ctx_.line(n);
+      for (const std::string& f : out.refusals) ctx_.line(f);
       for (const std::string& f : out.failures) ctx_.line(f);
-      if (!out.ok()) return false;
+      if (!out.ok() || !out.refusals.empty()) return false;
     }
     for (const Entry& e : queue_) {
       ctx_.line(" ");

@@ -66,6 +66,29 @@ TEST_F(DriverTest, ChecksThatEndTheRun) {
   EXPECT_TRUE(has_line(w.log, "Empleado NO ENCONTRADO REVISE in:cnsLQE 999"));
 }
 
+// What the library could not do reaches the run: a computed line it keeps is named in the
+// log, and a settlement left without lines is a log line and a refused run.
+TEST_F(DriverTest, TheLibrarysKeptLinesAndEmptySettlementsAreTold) {
+  line(cns_, "0200", 40, " ");  // computed by another program: its policy has no formula
+  auto w = web(request("Particular", "0", cns_));
+  EXPECT_EQ(w.code, frame::kWebOk) << testing::PrintToString(w.log);
+  EXPECT_TRUE(has_line(w.log, "Liquidacion " + std::to_string(cns_) +
+                                  " del empleado E1: el concepto 0200 (politica DSC) no tiene "
+                                  "formula en la liquidacion; se conserva su linea"))
+      << testing::PrintToString(w.log);
+  EXPECT_NE(severance(), 777);
+
+  employee("E2", rt::date(1, 1, 2023), 0);
+  const int32_t unpaid = header({.employee = "E2"});
+  line(unpaid, "0100", 5, " ");
+  w = web(request("Particular", "0", unpaid));
+  EXPECT_EQ(w.code, frame::kWebRefused);
+  EXPECT_TRUE(has_line(w.log, "Liquidacion " + std::to_string(unpaid) +
+                                  " del empleado E2: no tiene salario mensual"))
+      << testing::PrintToString(w.log);
+  EXPECT_EQ(lines(unpaid), (std::vector<Line>{{"0100", 5, 0, 0, ""}}));
+}
+
 // A request the parser refuses changes nothing and says which field is wrong.
 TEST_F(DriverTest, MalformedWebRequestsAreRefused) {
   for (const std::string& r : {request("Mensual", "0", cns_), request("Particular", "7", cns_)}) {
