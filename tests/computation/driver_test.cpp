@@ -89,6 +89,39 @@ TEST_F(DriverTest, TheLibrarysKeptLinesAndEmptySettlementsAreTold) {
   EXPECT_EQ(lines(unpaid), (std::vector<Line>{{"0100", 5, 0, 0, ""}}));
 }
 
+// A settlement authorised, posted or closed is never computed again: the run is refused with
+// the line that says so, and its lines stay, on the web and on the desktop.
+TEST_F(DriverTest, AClosedSettlementIsNotComputedAgain) {
+  struct Case {
+    const char* name;
+    const char* estado;
+    const char* cnsfinanciero;
+  };
+  for (const Case& c : {Case{"pagada con la nomina", "1", " "}, Case{"cerrada", "2", " "},
+                        Case{"devuelta", "D", " "}, Case{"autorizada", " ", "CHQT-7"}}) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(
+        db::execute(std::string("UPDATE LQE SET ESTADO = '") + c.estado + "', CNSFINANCIERO = '" +
+                    c.cnsfinanciero + "' WHERE CNS = " + std::to_string(cns_))
+            .code,
+        db::kOk);
+    const auto w = web(request("Particular", "0", cns_));
+    EXPECT_EQ(w.code, frame::kWebRefused);
+    EXPECT_TRUE(has_line(w.log, "La liquidacion " + std::to_string(cns_) +
+                                    " del empleado E1 esta autorizada, contabilizada o cerrada"))
+        << testing::PrintToString(w.log);
+    EXPECT_EQ(severance(), 777);
+  }
+  ui::ScriptDisplay script;
+  run::Result r;
+  const auto log = compute(script, cns_, "Particular", &r);
+  ASSERT_TRUE(script.ok()) << script.report();
+  EXPECT_EQ(r.outcome, run::Outcome::Refused);
+  EXPECT_TRUE(has_line(log, "(documento de pago CHQT-7): no se vuelve a liquidar"))
+      << testing::PrintToString(log);
+  EXPECT_EQ(severance(), 777);
+}
+
 // A request the parser refuses changes nothing and says which field is wrong.
 TEST_F(DriverTest, MalformedWebRequestsAreRefused) {
   for (const std::string& r : {request("Mensual", "0", cns_), request("Particular", "7", cns_)}) {
