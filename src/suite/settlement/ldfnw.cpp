@@ -184,7 +184,7 @@ class Computation {
                                        LQE.MOT_RETIRO.text());
         if (is_contribution(f)) {
           const std::string own = VARCPTGEN(c->CONCEPTO, "", "", kContributionRate);
-          cb.rate = rt::trim(own).empty() ? setting_rate(f) : rt::to_number(own);
+          cb.rate = rt::trim(own).empty() ? run_rate(f) : rt::to_number(own);
         }
         const auto line = compute(f, cb);
         if (!line) continue;
@@ -227,6 +227,13 @@ class Computation {
     }
   }
 
+  // The run's setting of a contribution rate, read once per run.
+  double run_rate(Formula f) {
+    auto it = rates_.find(f);
+    if (it == rates_.end()) it = rates_.emplace(f, setting_rate(f)).first;
+    return it->second;
+  }
+
   std::string no_lines_reason() const {
     if (concepts_.empty()) return "ningun concepto tiene una politica que la liquidacion calcule";
     return "ninguna politica dio valor con sus fechas, dias y salario";
@@ -261,6 +268,7 @@ class Computation {
   std::vector<Concept> concepts_;
   std::vector<Concept> unknown_;
   std::vector<std::string> salary_concepts_;
+  std::map<Formula, double> rates_;
 };
 
 }  // namespace
