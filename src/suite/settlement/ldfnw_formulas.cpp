@@ -44,14 +44,18 @@ double benefit_base(const Basis& b) {
   return b.salary + b.transport.value_or(0);
 }
 
-// A line pays money: in cents, so that the voucher made of the lines balances.
+// A line pays money: in cents.
 std::optional<Line> paid(double base, double value, double days_or_rate) {
-  value = std::round(value * 100) / 100;
+  value = cents(value);
   if (value <= 0) return std::nullopt;
   return Line{base, value, days_or_rate};
 }
 
 }  // namespace
+
+double cents(double amount) {
+  return std::round(amount * 100) / 100;
+}
 
 std::optional<Formula> formula_of_policy(std::string_view pol_def) {
   const std::string p = rt::upper(rt::trim(pol_def));

@@ -51,6 +51,9 @@ struct Line {
   double days_or_rate = 0;
 };
 
+// An amount in whole cents, so that a voucher made of the lines balances.
+double cents(double amount);
+
 // Days from one date to another, both included, on the 360-day calendar (every month has
 // 30 days: the 31st, and the last day of February, count as the 30th). 0 when the dates are
 // missing or out of order.
