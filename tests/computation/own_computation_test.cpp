@@ -263,6 +263,27 @@ TEST_F(OwnTest, GlobalRoutesEachHeaderAndResetsItsWorkingValues) {
   EXPECT_FALSE(computed(normal).empty()) << "the library computed the normal header";
 }
 
+// A Global run computes only the headers the user may reach: with EmpXCia on, the "TAXI"
+// header of an employee of another company keeps its lines.
+TEST_F(OwnTest, GlobalKeepsToTheUsersCompany) {
+  add(VSV, {{"IDVARIABLE", "EmpXCia"}, {"TP_VARIABLE", "Numerica"}, {"DATO", "1"}});
+  grouping("TX", "0500", 100);
+  employee("E1", rt::date(1, 1, 2023));
+  employee("E2", rt::date(1, 1, 2023));
+  ASSERT_EQ(db::execute("UPDATE EMP SET CDGCIA = 'CIA1' WHERE EMPLEADO = 'E1'").code, db::kOk);
+  ASSERT_EQ(db::execute("UPDATE EMP SET CDGCIA = 'OTRA' WHERE EMPLEADO = 'E2'").code, db::kOk);
+  const int32_t own = header({.employee = "E1", .indreliq = "9", .convenio = "TX"});
+  const int32_t other = header({.employee = "E2", .indreliq = "9", .convenio = "TX"});
+  line(other, "0500", 5, " ");
+  ui::ScriptDisplay script;
+  run::Result r;
+  compute(script, own, "Global", &r);
+  ASSERT_TRUE(script.ok()) << script.report();
+  EXPECT_TRUE(r.ok()) << testing::PrintToString(r.reasons);
+  EXPECT_FALSE(computed(own).empty());
+  EXPECT_EQ(computed(other), (std::vector<Line>{{"0500", 5, 0, 0, ""}}));
+}
+
 // A Global run reads the minimum salary of each "TAXI" header's own retirement year.
 TEST_F(OwnTest, GlobalTaxiTakesTheMinimumSalaryOfItsYear) {
   add(ESSO, {{"ANO", "2025"}, {"CLASE", "SALARIOS"}, {"VALOR", "1500000"}});
