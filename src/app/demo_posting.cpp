@@ -159,13 +159,22 @@ void periods(DemoWriter& w) {
   }
 }
 
-// The minimum legal salaries of the settlements' years and the country's currency.
+// The minimum legal salaries and transport allowances of the settlements' years and the
+// country's currency.
 void reference_values(DemoWriter& w) {
-  for (auto [ano, salary] : {std::pair{2025, 1423500.0}, {2026, 1750905.0}}) {
+  struct Yearly {
+    int ano;
+    const char* clase;
+    double valor;
+  };
+  for (const Yearly& y : {Yearly{2025, "SALARIOS", 1423500},
+                          {2026, "SALARIOS", 1750905},
+                          {2025, "AUXTRANSPORTE", 200000},
+                          {2026, "AUXTRANSPORTE", 249095}}) {
     ESSO.clear();
-    ESSO.ANO = ano;
-    ESSO.CLASE = "SALARIOS";
-    ESSO.VALOR = salary;
+    ESSO.ANO = y.ano;
+    ESSO.CLASE = y.clase;
+    ESSO.VALOR = y.valor;
     w.row(ESSO, ESSO.ESSOLLAVE);
   }
   MND.clear();

@@ -9,6 +9,7 @@
 #include "shared/header_lines.h"
 #include "shared/lqd.h"
 #include "shared/lqe.h"
+#include "suite/settlement/ldfnw_formulas.h"
 #include "suite/tables.h"
 
 namespace app {
@@ -102,7 +103,7 @@ void header(const Settlement& s) {
   LQE.F_RETIRO = s.retired;
   LQE.F_LIQ = s.settled;
   LQE.F_INGRESO = EMP.F_ANTIGUEDAD;
-  LQE.TIEMP_SERV = static_cast<double>(s.retired - EMP.F_ANTIGUEDAD.value() + 1);
+  LQE.TIEMP_SERV = kldfn::days360(EMP.F_ANTIGUEDAD, s.retired);  // as the computation counts
   LQE.SAL_BAS_MES = EMP.SALARIO;
   LQE.MOT_RETIRO = s.motive;
   LQE.ESTADO = s.state;

@@ -19,6 +19,7 @@
 #include "platform/run/request_fields.h"
 #include "platform/ui/message.h"
 #include "shared/codes.h"
+#include "shared/header_scope.h"
 #include "shared/lqd.h"
 #include "shared/lqe.h"
 #include "shared/module_globals.h"
@@ -326,8 +327,25 @@ class Driver {
     return false;
   }
 
+  // A settlement authorised, posted or closed keeps its lines: its voucher and payment
+  // document were made of them. True, with its log line, when the header is one.
+  bool Closed() {
+    if (!shared::is_closed(LQE)) return false;
+    const std::string why = shared::is_authorised(LQE)
+                                ? "documento de pago " + rt::trim(LQE.CNSFINANCIERO.text())
+                                : "estado '" + rt::trim(LQE.ESTADO.text()) + "'";
+    const std::string line = fmt::format(
+        "La liquidacion {} del empleado {} esta autorizada, contabilizada o cerrada ({}): no se "
+        "vuelve a liquidar",
+        LQE.CNS.value(), rt::trim(LQE.EMPLEADO.text()), why);
+    ctx_.line(line);
+    ctx_.refuse(line);
+    return true;
+  }
+
   // The per-settlement step on the header in the LQE buffer (Particular and Clasificado).
   void Settlement() {
+    if (Closed()) return;
     if (!MinimumSalary()) return;
     if (OwnKind()) {
       Own();
@@ -342,9 +360,11 @@ class Driver {
   // salary of its own year.
   void Global() {
     Library("Global");
+    // The headers the user may reach, as the library's own Global selection takes them.
+    const std::string reach = shared::header_restrictions();
     const std::string text = "SELECT * FROM LQE WHERE LQE.ESTADO = " + FNSQLFMT(PendingState()) +
                              " AND LQE.INDRELIQ IN (" + FNSQLFMT(shared::kReliqManual) + "," +
-                             FNSQLFMT(shared::kReliqTaxi) + ") ORDER BY LQE.CNS";
+                             FNSQLFMT(shared::kReliqTaxi) + ")" + reach + " ORDER BY LQE.CNS";
     const LQERecord kept = LQE;
     for (const LQERecord& h : Headers(text)) {
       LQE = h;
@@ -355,7 +375,7 @@ class Driver {
     const std::string pending =
         "Select * FROM LQE  WHERE  LQE.ESTADO = " + FNSQLFMT(PendingState()) +
         " AND LQE.INDRELIQ NOT IN (" + FNSQLFMT(shared::kReliqManual) + "," +
-        FNSQLFMT(shared::kReliqTaxi) + ")";
+        FNSQLFMT(shared::kReliqTaxi) + ")" + reach;
     for (const LQERecord& h : Headers(pending)) {
       LQE = h;
       NetCheck();
@@ -390,6 +410,11 @@ class Driver {
     if (ctx_.web())
       ctx_.line("Antes de LLamar " + std::string(kLibrary) + " con LDFNW_grupo " + rt::trim(group));
     const kldfn::Outcome out = LDFNW(group, tab_c_.for_library());
+    for (const std::string& n : out.notes) ctx_.line(n);
+    for (const std::string& r : out.refusals) {
+      ctx_.line(r);
+      ctx_.refuse(r);
+    }
     for (const std::string& f : out.failures) {
       ctx_.line(f);
       ctx_.fail(f);

@@ -28,8 +28,7 @@ namespace computation {
 
 double day_count(rt::Date from, rt::Date to, bool calendar) {
   if (calendar) return static_cast<double>(to) - static_cast<double>(from);
-  return (rt::year(to) - rt::year(from)) * 360.0 + (rt::month(to) - rt::month(from)) * 30.0 +
-         (rt::day(to) - rt::day(from));
+  return kldfn::days360_between(from, to);
 }
 
 namespace {
@@ -97,7 +96,8 @@ class OwnComputation {
       ctx_.line("*** ERROR  No se crearon Registros de Liquidacion Error Fatal");
       return false;
     }
-    if (net < 0) {
+    // A total of 0 pays nothing: refused as a negative one is.
+    if (net <= 0) {
       ctx_.line(" *** ERROR  Valor Neto Negativo Error Fatal");
       return false;
     }
@@ -322,12 +322,14 @@ class OwnComputation {
                   e.concepto + " No encontrado Revise ");
         continue;
       }
+      // Lines are amounts in cents: the voucher made of them must balance.
+      e.valor = kldfn::cents(e.valor);
       if (key(e.concepto) == key(cpto_ces_)) {
         valor_ces = e.valor;
         ctx_.line(" Concepto de Cesantias Ldf:OtrCpto_Ces " + e.concepto + " Valor_ces$ " +
                   num(valor_ces));
       } else if (key(e.concepto) == key(cpto_int_) && valor_ces > 0) {
-        e.valor = valor_ces * porc_int_ * e.dias_trabajados / 360;
+        e.valor = kldfn::cents(valor_ces * porc_int_ * e.dias_trabajados / 360);
         e.sal_pro = valor_ces;
         e.dias_porc = porc_int_ * e.dias_trabajados / 360;
         ctx_.line(" Concepto de Intereses Ldf:OtrCpto_Int " + e.concepto + " Valor_ces$ " +
@@ -362,8 +364,10 @@ class OwnComputation {
     for (const std::string& c : library_concepts_) {
       const kldfn::Outcome out =
           LDFNW(kldfn::make_group(in_.scope, in_.aplaza, c), in_.tab_c.for_library());
+      for (const std::string& n : out.notes) ctx_.line(n);
+      for (const std::string& f : out.refusals) ctx_.line(f);
       for (const std::string& f : out.failures) ctx_.line(f);
-      if (!out.ok()) return false;
+      if (!out.ok() || !out.refusals.empty()) return false;
     }
     for (const Entry& e : queue_) {
       ctx_.line(" ");

@@ -26,7 +26,8 @@ struct OwnInput {
 bool own_computation(run::Context& ctx, const OwnInput& in);
 
 // Days from one date to another: calendar days when calendar is set, otherwise the 360-day
-// count (years of 360, months of 30); no day is added for either end.
+// count (years of 360, months of 30, the 31st and the last day of February the 30th); no
+// day is added for either end.
 double day_count(rt::Date from, rt::Date to, bool calendar);
 
 }  // namespace computation

@@ -66,6 +66,62 @@ TEST_F(DriverTest, ChecksThatEndTheRun) {
   EXPECT_TRUE(has_line(w.log, "Empleado NO ENCONTRADO REVISE in:cnsLQE 999"));
 }
 
+// What the library could not do reaches the run: a computed line it keeps is named in the
+// log, and a settlement left without lines is a log line and a refused run.
+TEST_F(DriverTest, TheLibrarysKeptLinesAndEmptySettlementsAreTold) {
+  line(cns_, "0200", 40, " ");  // computed by another program: its policy has no formula
+  auto w = web(request("Particular", "0", cns_));
+  EXPECT_EQ(w.code, frame::kWebOk) << testing::PrintToString(w.log);
+  EXPECT_TRUE(has_line(w.log, "Liquidacion " + std::to_string(cns_) +
+                                  " del empleado E1: el concepto 0200 (politica DSC) no tiene "
+                                  "formula en la liquidacion; se conserva su linea"))
+      << testing::PrintToString(w.log);
+  EXPECT_NE(severance(), 777);
+
+  employee("E2", rt::date(1, 1, 2023), 0);
+  const int32_t unpaid = header({.employee = "E2"});
+  line(unpaid, "0100", 5, " ");
+  w = web(request("Particular", "0", unpaid));
+  EXPECT_EQ(w.code, frame::kWebRefused);
+  EXPECT_TRUE(has_line(w.log, "Liquidacion " + std::to_string(unpaid) +
+                                  " del empleado E2: no tiene salario mensual"))
+      << testing::PrintToString(w.log);
+  EXPECT_EQ(lines(unpaid), (std::vector<Line>{{"0100", 5, 0, 0, ""}}));
+}
+
+// A settlement authorised, posted or closed is never computed again: the run is refused with
+// the line that says so, and its lines stay, on the web and on the desktop.
+TEST_F(DriverTest, AClosedSettlementIsNotComputedAgain) {
+  struct Case {
+    const char* name;
+    const char* estado;
+    const char* cnsfinanciero;
+  };
+  for (const Case& c : {Case{"pagada con la nomina", "1", " "}, Case{"cerrada", "2", " "},
+                        Case{"devuelta", "D", " "}, Case{"autorizada", " ", "CHQT-7"}}) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(
+        db::execute(std::string("UPDATE LQE SET ESTADO = '") + c.estado + "', CNSFINANCIERO = '" +
+                    c.cnsfinanciero + "' WHERE CNS = " + std::to_string(cns_))
+            .code,
+        db::kOk);
+    const auto w = web(request("Particular", "0", cns_));
+    EXPECT_EQ(w.code, frame::kWebRefused);
+    EXPECT_TRUE(has_line(w.log, "La liquidacion " + std::to_string(cns_) +
+                                    " del empleado E1 esta autorizada, contabilizada o cerrada"))
+        << testing::PrintToString(w.log);
+    EXPECT_EQ(severance(), 777);
+  }
+  ui::ScriptDisplay script;
+  run::Result r;
+  const auto log = compute(script, cns_, "Particular", &r);
+  ASSERT_TRUE(script.ok()) << script.report();
+  EXPECT_EQ(r.outcome, run::Outcome::Refused);
+  EXPECT_TRUE(has_line(log, "(documento de pago CHQT-7): no se vuelve a liquidar"))
+      << testing::PrintToString(log);
+  EXPECT_EQ(severance(), 777);
+}
+
 // A request the parser refuses changes nothing and says which field is wrong.
 TEST_F(DriverTest, MalformedWebRequestsAreRefused) {
   for (const std::string& r : {request("Mensual", "0", cns_), request("Particular", "7", cns_)}) {

@@ -76,9 +76,9 @@ struct Refusal {
   const char* log;
 };
 
-// A settlement whose new lines are refused keeps the lines it had; a total of exactly 0 is
-// written, and a deduction is stored with its own value.
-TEST_F(OwnTest, RefusalsKeepTheLinesAndANetOfZeroIsWritten) {
+// A settlement whose new lines are refused keeps the lines it had: no line, a negative
+// total or a total of exactly 0; a deduction is stored with its own value.
+TEST_F(OwnTest, RefusalsKeepTheLinesAndANetOfZeroIsRefused) {
   employee("E1", rt::date(1, 1, 2023));
   const int32_t cns = header({.employee = "E1", .indreliq = "2"});
   variable("0300", "Ldf:Agrup_BaseReliqm", "G1");
@@ -87,6 +87,7 @@ TEST_F(OwnTest, RefusalsKeepTheLinesAndANetOfZeroIsWritten) {
   const Refusal cases[] = {
       {"sin agrupacion", {}, "*** ERROR  No se crearon Registros de Liquidacion Error Fatal"},
       {"neto negativo", {{"0800", 10}}, " *** ERROR  Valor Neto Negativo Error Fatal"},
+      {"neto cero", {{"0500", 50}, {"0800", 50}}, " *** ERROR  Valor Neto Negativo Error Fatal"},
   };
   for (const Refusal& c : cases) {
     SCOPED_TRACE(c.name);
@@ -99,13 +100,35 @@ TEST_F(OwnTest, RefusalsKeepTheLinesAndANetOfZeroIsWritten) {
     EXPECT_EQ(computed(cns), (std::vector<Line>{{"0500", 999, 0, 0, ""}}));
   }
   ASSERT_EQ(db::execute("DELETE FROM CAD").code, db::kOk);
-  grouping("G1", "0500", 50);
-  grouping("G1", "0800", 50);
+  grouping("G1", "0500", 60);
+  grouping("G1", "0800", 40);
   run::Result r;
   run_particular(cns, &r);
   EXPECT_TRUE(r.ok());
   EXPECT_EQ(computed(cns),
-            (std::vector<Line>{{"0500", 50, 100, 50, ""}, {"0800", 50, 100, 50, ""}}));
+            (std::vector<Line>{{"0500", 60, 100, 60, ""}, {"0800", 40, 100, 40, ""}}));
+}
+
+// Every computed line is whole cents: 1,234,567 spread 33.33/33.33/33.34, and a "TAXI" day
+// formula that falls between cents.
+TEST_F(OwnTest, LinesAreWholeCents) {
+  employee("E1", rt::date(1, 1, 2023));
+  const int32_t manual = header({.employee = "E1", .indreliq = "2"});
+  variable("0300", "Ldf:Agrup_BaseReliqm", "G1");
+  grouping("G1", "0500", 33.33);
+  grouping("G1", "0600", 33.33);
+  grouping("G1", "0700", 33.34);
+  line(manual, "0300", 1234567);
+  run_particular(manual);
+  EXPECT_EQ(computed(manual), (std::vector<Line>{{"0500", 411481.18, 1234567, 33.33, ""},
+                                                 {"0600", 411481.18, 1234567, 33.33, ""},
+                                                 {"0700", 411604.64, 1234567, 33.34, ""}}));
+  grouping("TX", "0500", 100);
+  employee("E2", rt::date(1, 1, 2023));
+  const int32_t taxi =
+      header({.employee = "E2", .indreliq = "9", .convenio = "TX", .tiemp_serv = 7});
+  run_particular(taxi);  // 1,300,000 / 30 x 7 x 30 / 360 = 25,277.777...
+  EXPECT_EQ(computed(taxi), (std::vector<Line>{{"0500", 25277.78, 1300000, 100, ""}}));
 }
 
 // "TAXI": the minimum salary of the year, days by seniority on the 360-day or the calendar
@@ -145,7 +168,7 @@ TEST_F(OwnTest, TaxiDayFormula) {
   ASSERT_EQ(got.size(), 5u) << testing::PrintToString(got);
   EXPECT_EQ(got[0].concepto, "0100");
   EXPECT_EQ(got[1].concepto, "0500");
-  EXPECT_NEAR(got[1].valor, 40000 * 29 * 30.0 / 360, 1e-6);
+  EXPECT_EQ(got[1].valor, 96666.67);  // 40,000 x 29 x 30 / 360, in cents
   EXPECT_EQ(got[1].sal_pro, 1200000);
   EXPECT_EQ(got[1].dias_porc, 100);
   EXPECT_NEAR(got[2].valor, 40000 * 30, 1e-6);
@@ -163,7 +186,7 @@ TEST_F(OwnTest, TaxiDayFormula) {
                        " pAGOS nO ENCONTRADOS PARA Select * FROM ACU WHERE  ACU.EMPLEADO = "
                        "'E1' AND  ACU.CONCEPTO = '0700' AND  ACU.F_P >= " +
                            kllq::date_literal(rt::date(1, 15, 2024), "@D12")));
-  EXPECT_NEAR(computed(cns)[3].valor, 40000 * 29 * 30.0 / 360, 1e-6);
+  EXPECT_EQ(computed(cns)[3].valor, 96666.67);
 }
 
 // The interest takes the severance written before it; sorted before it, it keeps its own
@@ -240,6 +263,27 @@ TEST_F(OwnTest, GlobalRoutesEachHeaderAndResetsItsWorkingValues) {
   EXPECT_FALSE(computed(normal).empty()) << "the library computed the normal header";
 }
 
+// A Global run computes only the headers the user may reach: with EmpXCia on, the "TAXI"
+// header of an employee of another company keeps its lines.
+TEST_F(OwnTest, GlobalKeepsToTheUsersCompany) {
+  add(VSV, {{"IDVARIABLE", "EmpXCia"}, {"TP_VARIABLE", "Numerica"}, {"DATO", "1"}});
+  grouping("TX", "0500", 100);
+  employee("E1", rt::date(1, 1, 2023));
+  employee("E2", rt::date(1, 1, 2023));
+  ASSERT_EQ(db::execute("UPDATE EMP SET CDGCIA = 'CIA1' WHERE EMPLEADO = 'E1'").code, db::kOk);
+  ASSERT_EQ(db::execute("UPDATE EMP SET CDGCIA = 'OTRA' WHERE EMPLEADO = 'E2'").code, db::kOk);
+  const int32_t own = header({.employee = "E1", .indreliq = "9", .convenio = "TX"});
+  const int32_t other = header({.employee = "E2", .indreliq = "9", .convenio = "TX"});
+  line(other, "0500", 5, " ");
+  ui::ScriptDisplay script;
+  run::Result r;
+  compute(script, own, "Global", &r);
+  ASSERT_TRUE(script.ok()) << script.report();
+  EXPECT_TRUE(r.ok()) << testing::PrintToString(r.reasons);
+  EXPECT_FALSE(computed(own).empty());
+  EXPECT_EQ(computed(other), (std::vector<Line>{{"0500", 5, 0, 0, ""}}));
+}
+
 // A Global run reads the minimum salary of each "TAXI" header's own retirement year.
 TEST_F(OwnTest, GlobalTaxiTakesTheMinimumSalaryOfItsYear) {
   add(ESSO, {{"ANO", "2025"}, {"CLASE", "SALARIOS"}, {"VALOR", "1500000"}});
@@ -261,12 +305,21 @@ TEST_F(OwnTest, GlobalTaxiTakesTheMinimumSalaryOfItsYear) {
   }
 }
 
-// Day counts: the 360-day count and the calendar count, no day added at either end.
+// Day counts: the 360-day count (the 31st and the last day of February are the 30th) and the
+// calendar count, no day added at either end.
 TEST(DayCount, BothCalendars) {
-  const rt::Date from = rt::date(1, 15, 2024), to = rt::date(2, 14, 2024);
-  EXPECT_EQ(computation::day_count(from, to, false), 29);
-  EXPECT_EQ(computation::day_count(from, to, true), 30);
-  EXPECT_EQ(computation::day_count(rt::date(8, 14, 2023), to, false), 180);
+  struct Case {
+    rt::Date from, to;
+    double days360, calendar;
+  };
+  for (const Case& c : {Case{rt::date(1, 15, 2024), rt::date(2, 14, 2024), 29, 30},
+                        Case{rt::date(8, 14, 2023), rt::date(2, 14, 2024), 180, 184},
+                        Case{rt::date(1, 1, 2026), rt::date(2, 28, 2026), 59, 58},
+                        Case{rt::date(1, 31, 2026), rt::date(3, 31, 2026), 60, 59},
+                        Case{rt::date(2, 29, 2024), rt::date(3, 30, 2024), 30, 30}}) {
+    EXPECT_EQ(computation::day_count(c.from, c.to, false), c.days360) << c.from << " " << c.to;
+    EXPECT_EQ(computation::day_count(c.from, c.to, true), c.calendar) << c.from << " " << c.to;
+  }
 }
 
 }  // namespace

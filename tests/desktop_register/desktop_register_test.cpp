@@ -521,8 +521,8 @@ TEST_F(DesktopRegister, APersonComputesASettlementAndReadsItsRunLog) {
     std::ifstream in(opened[0]);
     for (std::string l; std::getline(in, l);) log.push_back(l);
 
-    // The computed lines replace the demo's (the salary line is none of the computation's),
-    // the loan typed by hand stays.
+    // The computed lines replace the demo's (the salary line among them), the loan typed by
+    // hand stays.
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
           bool salary = false, loan = false;
@@ -530,7 +530,7 @@ TEST_F(DesktopRegister, APersonComputesASettlementAndReadsItsRunLog) {
             salary |= lines->cell(r, 1) == "0001";
             loan |= lines->cell(r, 1) == "0301";
           }
-          return loan && !salary;
+          return loan && salary;
         },
         5000))
         << "the browse does not show the computed lines";

@@ -336,4 +336,64 @@ TEST_F(Road, TheExitCodeTellsSuccessFromRefusalAndFailure) {
   EXPECT_EQ(rows_of("ACU"), 0);
 }
 
+// "Liquida" computes the whole settlement: 1005 keeps its salary, health and pension lines
+// beside the benefits and loses the allowance its salary is too high for; 1036, whose
+// salary is below twice the legal minimum, gets it. Each posted voucher balances.
+TEST_F(Road, TheComputationComputesTheWholeSettlement) {
+  const int other = settlement_of("1036");
+  struct Case {
+    int cns;
+    const char* present;  // concepts with a computed line after the run
+    const char* absent;
+  };
+  for (const Case& c : {Case{cns_, "0001 0101 0102 0103 0104 0201 0202", "0002 0105"},
+                        Case{other, "0001 0002 0101 0102 0103 0201 0202", "0105"}}) {
+    Web w = web("OLQDEF", compute_request(c.cns));
+    ASSERT_EQ(w.code, 0) << w.all();
+    const std::string computed =
+        "SELECT COUNT(*) FROM LQD WHERE MANUAL_ = ' ' AND VALOR > 0 AND CNS_LQE = " +
+        std::to_string(c.cns) + " AND CONCEPTO = ";
+    std::istringstream present(c.present), absent(c.absent);
+    for (std::string code; present >> code;)
+      EXPECT_EQ(number(computed + "'" + code + "'"), 1) << c.cns << " " << code;
+    for (std::string code; absent >> code;)
+      EXPECT_EQ(number(computed + "'" + code + "'"), 0) << c.cns << " " << code;
+    w = web("KLQD015", authorise_request(c.cns));
+    ASSERT_EQ(w.code, 0) << w.all();
+    EXPECT_EQ(state(c.cns), "2");
+  }
+  EXPECT_EQ(number("SELECT COUNT(*) FROM (SELECT MCPCNS FROM MCH GROUP BY MCPCNS HAVING "
+                   "ABS(SUM(CASE WHEN TIPO = 'DB' THEN VALOR ELSE -VALOR END)) > 0.001) T"),
+            0);
+}
+
+// A manual re-settlement spreads its typed amount 33.33/33.33/33.34 over three concepts:
+// whole cents, so that its voucher balances and it is authorised and posted.
+TEST_F(Road, AManualResettlementSplitInThirdsIsAuthorisedAndPosted) {
+  const std::string of = " WHERE CNS_LQE = " + std::to_string(cns_);
+  exec("UPDATE LQE SET INDRELIQ = '2' WHERE CNS = " + std::to_string(cns_));
+  // A re-settlement's employee was retired by the settlement it re-settles.
+  exec("UPDATE EMP SET ESTADO = 'R', F_RETIRO = (SELECT F_RETIRO FROM LQE WHERE CNS = " +
+       std::to_string(cns_) + ") WHERE EMPLEADO = '1005'");
+  exec("DELETE FROM LQD" + of + " AND CONCEPTO <> '0500'");
+  exec("UPDATE LQD SET CONCEPTO = '0104', VALOR = 1234567" + of);
+  exec(
+      "INSERT INTO CVR (CONCEPTO, VARIABLE, VALOR) VALUES ('0104', 'Ldf:Agrup_BaseReliqm', "
+      "'RQ')");
+  for (const char* row : {"'0101', 33.33", "'0103', 33.33", "'0104', 33.34"})
+    exec(std::string("INSERT INTO CAD (AGRUPACION, CONCEPTO, Porcent) VALUES ('RQ', ") + row + ")");
+  Web w = web("OLQDEF", compute_request(cns_));
+  ASSERT_EQ(w.code, 0) << w.all();
+  const std::string computed = "SELECT VALOR FROM LQD" + of + " AND MANUAL_ = ' ' AND CONCEPTO = ";
+  EXPECT_EQ(number(computed + "'0101'"), 411481.18);
+  EXPECT_EQ(number(computed + "'0103'"), 411481.18);
+  EXPECT_EQ(number(computed + "'0104'"), 411604.64);
+  w = web("KLQD015", authorise_request(cns_));
+  ASSERT_EQ(w.code, 0) << w.all();
+  EXPECT_EQ(state(cns_), "2");
+  const double debits = number("SELECT SUM(VALOR) FROM MCH WHERE TIPO = 'DB'");
+  EXPECT_GT(debits, 0);
+  EXPECT_EQ(debits, number("SELECT SUM(VALOR) FROM MCH WHERE TIPO = 'CR'"));
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/rt/text.h"
 #include "shared/codes.h"
 #include "shared/header_lines.h"
+#include "shared/header_scope.h"
 #include "shared/lqd.h"
 #include "suite/settlement/settlement.h"
 #include "suite/siblings/kllq.h"
@@ -64,73 +65,178 @@ std::map<std::string, std::pair<double, double>> revised_values(const LQERecord&
   return out;
 }
 
+// The yearly values the transport allowance needs (the suite's ESSO).
+constexpr std::string_view kMinimumSalary = "SALARIOS";
+constexpr std::string_view kTransportAllowance = "AUXTRANSPORTE";
+// The contribution rate of a health or pension concept, in percent; when the concept has
+// none, the run's setting of its kind (4% each by default).
+constexpr std::string_view kContributionRate = "Ldf:PorcAporte";
+
+std::string in_list(const std::vector<std::string>& codes) {
+  std::string out;
+  for (const std::string& c : codes) out += (out.empty() ? "" : ",") + FNSQLFMT(c);
+  return "(" + out + ")";
+}
+
+double setting_rate(Formula f) {
+  const bool health = f == Formula::Health;
+  return rt::to_number(LEERVSV(health ? "Ldf:PorcSalud" : "Ldf:PorcPension", 0,
+                               health ? "Porcentaje del aporte a salud en la liquidacion definitiva"
+                                      : "Porcentaje del aporte a pension en la liquidacion "
+                                        "definitiva",
+                               "Numerica", "4"));
+}
+
 class Computation {
  public:
   explicit Computation(const std::vector<Concept>& tab_c) {
     for (const Concept& c : tab_c)
-      if (formula_of_policy(c.POL_DEF)) concepts_.push_back(c);
+      (formula_of_policy(c.POL_DEF) ? concepts_ : unknown_).push_back(c);
     std::stable_sort(concepts_.begin(), concepts_.end(),
                      [](const Concept& a, const Concept& b) { return a.PRIORIDAD < b.PRIORIDAD; });
+    for (const Concept& c : concepts_)
+      if (formula_of_policy(c.POL_DEF) == Formula::Salary) salary_concepts_.push_back(c.CONCEPTO);
   }
 
   // The header in the LQE buffer; only_concept blank for all of them.
   void header(const std::string& only_concept, Outcome& out) {
+    const std::string who =
+        fmt::format("Liquidacion {} del empleado {}: ", LQE.CNS.value(), LQE.EMPLEADO.text());
     std::string why;
     const int before = out.lines;
+    const size_t notes_before = out.notes.size();
     db::Transaction tx;
-    if (!lines_of_header(only_concept, out.lines, why)) {
+    const Step step = lines_of_header(only_concept, out, why);
+    if (step != Step::Written) {
       tx.rollback();
       out.lines = before;
-      out.failures.push_back(fmt::format("Liquidacion {} del empleado {}: {}", LQE.CNS.value(),
-                                         LQE.EMPLEADO.text(), why));
+      out.notes.resize(notes_before);
+      (step == Step::Refused ? out.refusals : out.failures).push_back(who + why);
       return;
     }
     if (!tx.commit()) {
       out.lines = before;
-      out.failures.push_back(fmt::format("Liquidacion {} del empleado {}: {}", LQE.CNS.value(),
-                                         LQE.EMPLEADO.text(), tx.status().driver));
+      out.notes.resize(notes_before);
+      out.failures.push_back(who + tx.status().driver);
       return;
     }
+    for (size_t i = notes_before; i < out.notes.size(); ++i) out.notes[i] = who + out.notes[i];
     ++out.settlements;
+    if (only_concept.empty() && shared::held_lines(LQE) == 0)
+      out.refusals.push_back(who + "no quedo ninguna linea: " + no_lines_reason());
   }
 
  private:
-  bool lines_of_header(const std::string& only_concept, int& lines, std::string& why) {
+  enum class Step { Written, Refused, Failed };
+
+  Step lines_of_header(const std::string& only_concept, Outcome& out, std::string& why) {
     FNSQLFMT(LQE.EMPLEADO.text());
     if (kllq::last_literal_refused()) {
       why = "el codigo del empleado no es un texto valido";
-      return false;
+      return Step::Failed;
     }
-    std::string del = "DELETE FROM LQD WHERE " +
-                      shared::header_lines_condition(LQE, kllq::date_picture()) +
-                      " AND LQD.MANUAL_ = " + FNSQLFMT(" ");
-    if (!only_concept.empty()) del += " AND LQD.CONCEPTO = " + FNSQLFMT(only_concept);
-    if (db::Status st = db::execute(del); st.code != db::kOk) {
-      why = st.driver;
-      return false;
+    Basis b = basis();
+    // Without a salary or a retirement date no formula can be applied: the lines stay.
+    if (b.salary <= 0 || b.retirement <= 0) {
+      why = b.salary <= 0 ? "no tiene salario mensual (LQE:SAL_BAS_MES ni EMP:SALARIO)"
+                          : "no tiene fecha de retiro";
+      return Step::Refused;
     }
-    const Basis b = basis();
-    const auto revised = revised_values(LQE);
+    const std::string cond = shared::header_lines_condition(LQE, kllq::date_picture());
+    // The concepts this run recomputes; a transport allowance whose yearly values are not
+    // known is kept as it is.
+    std::vector<const Concept*> todo;
+    std::vector<std::string> codes;
     for (const Concept& c : concepts_) {
       if (!only_concept.empty() && !rt::equal_clipped(c.CONCEPTO, only_concept)) continue;
-      Basis cb = b;
-      if (formula_of_policy(c.POL_DEF) == Formula::Indemnity)
-        cb.indemnity =
-            motive_listed(VARCPTGEN(c.CONCEPTO, "", "", kIndemnityMotives), LQE.MOT_RETIRO.text());
-      const auto line = compute(*formula_of_policy(c.POL_DEF), cb);
-      if (!line) continue;
-      LQD.clear();
-      if (auto r = revised.find(rt::clip(c.CONCEPTO)); r != revised.end()) {
-        LQD.VALOR_RELIQ = r->second.first;
-        LQD.HORAS_RELIQ = r->second.second;
+      if (formula_of_policy(c.POL_DEF) == Formula::Transport && !b.transport) {
+        out.notes.push_back(
+            fmt::format("el concepto {} (politica {}) no se calcula: faltan el salario minimo o el "
+                        "auxilio de transporte del año {} (ESSO {} y {}); se conserva su linea",
+                        rt::clip(c.CONCEPTO), rt::trim(c.POL_DEF), rt::year(b.retirement),
+                        kMinimumSalary, kTransportAllowance));
+        continue;
       }
-      if (!GRABARLQD(c.CONCEPTO, line->base, line->value, 0, line->days_or_rate, {})) {
-        why = "concepto " + rt::clip(c.CONCEPTO) + ": " + LQD.error() + " " + LQD.driver_error();
-        return false;
-      }
-      ++lines;
+      todo.push_back(&c);
+      codes.push_back(rt::clip(c.CONCEPTO));
     }
-    return true;
+    if (!codes.empty()) {
+      const std::string del = "DELETE FROM LQD WHERE " + cond +
+                              " AND LQD.MANUAL_ = " + FNSQLFMT(" ") + " AND LQD.CONCEPTO IN " +
+                              in_list(codes);
+      if (db::Status st = db::execute(del); st.code != db::kOk) {
+        why = st.driver;
+        return Step::Failed;
+      }
+    }
+    const auto revised = revised_values(LQE);
+    // The contributions go last: they are taken on the salary lines the settlement holds.
+    for (const bool contributions : {false, true}) {
+      if (contributions && !salary_concepts_.empty())
+        b.salary_lines = db::scalar_number("SELECT SUM(LQD.VALOR) FROM LQD WHERE " + cond +
+                                           " AND LQD.CONCEPTO IN " + in_list(salary_concepts_));
+      for (const Concept* c : todo) {
+        const Formula f = *formula_of_policy(c->POL_DEF);
+        if (is_contribution(f) != contributions) continue;
+        Basis cb = b;
+        if (f == Formula::Indemnity)
+          cb.indemnity = motive_listed(VARCPTGEN(c->CONCEPTO, "", "", kIndemnityMotives),
+                                       LQE.MOT_RETIRO.text());
+        if (is_contribution(f)) {
+          const std::string own = VARCPTGEN(c->CONCEPTO, "", "", kContributionRate);
+          cb.rate = rt::trim(own).empty() ? run_rate(f) : rt::to_number(own);
+        }
+        const auto line = compute(f, cb);
+        if (!line) continue;
+        LQD.clear();
+        if (auto r = revised.find(rt::clip(c->CONCEPTO)); r != revised.end()) {
+          LQD.VALOR_RELIQ = r->second.first;
+          LQD.HORAS_RELIQ = r->second.second;
+        }
+        if (!GRABARLQD(c->CONCEPTO, line->base, line->value, 0, line->days_or_rate, {})) {
+          why = "concepto " + rt::clip(c->CONCEPTO) + ": " + LQD.error() + " " + LQD.driver_error();
+          return Step::Failed;
+        }
+        ++out.lines;
+      }
+    }
+    if (only_concept.empty()) kept_unknown(cond, out);
+    return Step::Written;
+  }
+
+  // A computed line of a concept whose policy the library has no formula for stays, named in
+  // the log.
+  void kept_unknown(const std::string& cond, Outcome& out) {
+    if (unknown_.empty()) return;
+    std::vector<std::string> codes;
+    for (const Concept& c : unknown_) codes.push_back(rt::clip(c.CONCEPTO));
+    db::Table<LQDRecord> t;
+    if (!t.sql("SELECT * FROM LQD WHERE " + cond + " AND LQD.MANUAL_ = " + FNSQLFMT(" ") +
+               " AND LQD.CONCEPTO IN " + in_list(codes) + " ORDER BY LQD.CONCEPTO"))
+      return;
+    std::string last;
+    while (t.next()) {
+      const std::string code = rt::clip(t.CONCEPTO.text());
+      if (code == last) continue;
+      last = code;
+      const auto c = std::find_if(unknown_.begin(), unknown_.end(),
+                                  [&](const Concept& u) { return rt::clip(u.CONCEPTO) == code; });
+      out.notes.push_back(fmt::format(
+          "el concepto {} (politica {}) no tiene formula en la liquidacion; se conserva su linea",
+          code, rt::trim(c->POL_DEF)));
+    }
+  }
+
+  // The run's setting of a contribution rate, read once per run.
+  double run_rate(Formula f) {
+    auto it = rates_.find(f);
+    if (it == rates_.end()) it = rates_.emplace(f, setting_rate(f)).first;
+    return it->second;
+  }
+
+  std::string no_lines_reason() const {
+    if (concepts_.empty()) return "ningun concepto tiene una politica que la liquidacion calcule";
+    return "ninguna politica dio valor con sus fechas, dias y salario";
   }
 
   // The header's own salary and dates where it has them, the employee's otherwise.
@@ -143,6 +249,7 @@ class Computation {
     b.salary = LQE.SAL_BAS_MES > 0 ? LQE.SAL_BAS_MES.value() : emp.SALARIO.value();
     b.start = LQE.F_INGRESO > 0 ? LQE.F_INGRESO.value() : emp.F_ANTIGUEDAD.value();
     b.retirement = LQE.F_RETIRO;
+    b.paid_through = LQE.F_ULP;
     // Days of service: as the register holds them, else counted from the dates; the days
     // the header discounts (unpaid leave) do not count.
     const double served =
@@ -150,10 +257,18 @@ class Computation {
     b.service_days = std::max(0.0, served - LQE.TIEMP_DSCTO);
     b.holidays_taken = db::scalar_number("SELECT SUM(VAC.DIAS_T) FROM VAC WHERE VAC.EMPLEADO = " +
                                          FNSQLFMT(LQE.EMPLEADO.text()));
+    // The transport allowance is owed up to twice the legal minimum of the retirement year.
+    const int year = rt::year(b.retirement);
+    const double minimum = LEERESSO_P(year, kMinimumSalary);
+    const double allowance = LEERESSO_P(year, kTransportAllowance);
+    if (minimum > 0 && allowance > 0) b.transport = b.salary <= 2 * minimum ? allowance : 0.0;
     return b;
   }
 
   std::vector<Concept> concepts_;
+  std::vector<Concept> unknown_;
+  std::vector<std::string> salary_concepts_;
+  std::map<Formula, double> rates_;
 };
 
 }  // namespace
@@ -173,7 +288,8 @@ kldfn::Outcome LDFNW(std::string_view ldfnwg, const std::vector<kldfn::Concept>&
   db::Table<LQERecord> headers;
   if (!headers.sql("SELECT * FROM LQE WHERE LQE.ESTADO = " + FNSQLFMT(state) +
                    " AND LQE.INDRELIQ NOT IN (" + FNSQLFMT(shared::kReliqManual) + "," +
-                   FNSQLFMT(shared::kReliqTaxi) + ") ORDER BY LQE.CNS")) {
+                   FNSQLFMT(shared::kReliqTaxi) + ")" + shared::header_restrictions() +
+                   " ORDER BY LQE.CNS")) {
     out.failures.push_back(headers.driver_error());
     return out;
   }

@@ -43,15 +43,22 @@ struct Outcome {
   int lines = 0;        // lines written
   // Headers that could not be computed, one reason each (a failed header writes nothing).
   std::vector<std::string> failures;
+  // Headers left without a line, and why (a header without a salary or a retirement date
+  // keeps the lines it had).
+  std::vector<std::string> refusals;
+  // Lines of the run's log: the computed lines kept because no formula recomputes them.
+  std::vector<std::string> notes;
   bool ok() const { return failures.empty(); }
 };
 
 }  // namespace kldfn
 
 // The computation library: computes and writes the lines of the scope in the group:
-// "Particular", the header in the LQE buffer (its computed lines are replaced); "Global",
-// every pending header (deferred ones when the flag is '1'), leaving the LQE buffer as it
-// was; with a concept in the group, only that concept of the header in the buffer. Manual
+// "Particular", the header in the LQE buffer; "Global", every pending header the user may
+// reach (deferred ones when the flag is '1'), leaving the LQE buffer as it was; with a
+// concept in the group, only that concept of the header in the buffer. Only the computed
+// lines of the concepts it recomputes are replaced: lines typed by hand, and lines of a
+// concept whose policy it has no formula for, stay. Manual
 // re-settlements and "TAXI" settlements are not its business in a "Global" run. Each header
 // is computed in one transaction (joined to the caller's when one is open).
 kldfn::Outcome LDFNW(std::string_view ldfnwg, const std::vector<kldfn::Concept>& tab_c);
