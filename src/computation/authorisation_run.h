@@ -47,7 +47,10 @@ class Authorisation {
   bool verificar();  // false: refused (error mark 1)
   std::optional<double> net();
   bool policy();
-  bool mlqe();
+  bool mlqe();  // false: why_ says why, logged
+  // The authorisation record of the settlement in LQE (and EMP) when it is closed or
+  // deferred; the failure's text, empty when it was written or not due.
+  std::string mlqe_row();
   // A settlement's writes in one transaction; a body that returns false has set why_ (or
   // skip_), and the settlement is left as it was. Returns whether it was committed.
   bool item(const std::function<bool()>& body);

@@ -191,7 +191,7 @@ TEST_F(RoadsTest, EachHeaderTakesItsOwnRoad) {
   run("UPDATE LQE SET INDRELIQ = '2' WHERE CNS = " + std::to_string(cns(2)));
   w = with_buffer(cns(2), {.TIPO_LIQ = "Global", .APLAZAGEN = "1", .TIPO_AUTORIZA = {}});
   ASSERT_EQ(posted_.size(), 1u);
-  EXPECT_EQ(posted_[0].scope, "Clasificado");
+  EXPECT_EQ(posted_[0].scope, "Global");
   EXPECT_EQ(posted_[0].cns, std::vector<int32_t>{cns(2)});
   EXPECT_EQ(state(cns(2)), "2");
   EXPECT_EQ(mlqe_rows(cns(2)), 1);
@@ -253,6 +253,35 @@ TEST_F(RoadsTest, ThePostingRunPostsAndTheRecordFollows) {
   EXPECT_EQ(mlqe_rows(cns(1)), 1);
   EXPECT_EQ(acu_rows(1, "DACA1"), 4);
   EXPECT_TRUE(posted_.empty());
+}
+
+// A Global posting by the authorisation numbers its document texts as a Global run does, and
+// writes each settlement's record with its posting: a record that cannot be written leaves
+// that settlement unposted, and the run stops there.
+TEST_F(RoadsTest, AGlobalPostingCarriesTheGlobalLetterAndEachRecordWithItsSettlement) {
+  shared::set_output_folder(dir_.string());
+  user_variable("Cmpbte:Def", fixture::kVoucherType);
+  user_variable("DACA:CONTABILIZA", "S");
+  proc::unregister_procedure(computation::kPostingRun);
+  posting::register_procedures();
+  run("INSERT INTO MLQE (ANO, MES, PERIODO, EMPLEADO, TABLA, CNSTABLA) VALUES ('2026', '03', "
+      "'01', 'E000002', 'LQE', " +
+      std::to_string(cns(2)) + ")");
+  run("CREATE UNIQUE INDEX MLQE_UNA ON MLQE (CNSTABLA)");
+  const auto w = web({.tipo_liq = "Global"});
+  run("DROP INDEX MLQE_UNA");
+  EXPECT_EQ(w.result.outcome, run::Outcome::Failed);
+  EXPECT_EQ(state(cns(1)), "2");
+  EXPECT_EQ(mlqe_rows(cns(1)), 1);
+  EXPECT_EQ(text("SELECT LLAVE FROM LQEMOV WHERE TABLA = 'DOCTO_REF' AND CNSLQE = " +
+                 std::to_string(cns(1)))
+                .substr(0, 3),
+            std::string(fixture::kPayrollType) + "G");
+  EXPECT_EQ(state(cns(2)), "");
+  EXPECT_EQ(acu_rows(2, "DACA1"), 0);
+  EXPECT_EQ(number("SELECT COUNT(*) FROM MCN WHERE EMPLEADO = 'E000002'"), 0);
+  EXPECT_TRUE(has_line(w.log, " ERROR ADD MLQE")) << testing::PrintToString(w.log);
+  EXPECT_EQ(state(cns(3)), "");
 }
 
 }  // namespace
