@@ -81,6 +81,13 @@ void Authorisation::refused(const std::string& why) {
 // ------------------------------------------------------------------------------ "TAXI"
 
 void Authorisation::taxi() {
+  // Closing it again would accumulate its lines and retire its employee a second time.
+  const std::string state = up(LQE.ESTADO.text());
+  if (state == "1" || state == "2") {
+    ctx_.line("Ya Autorizado empleado " + LQE.EMPLEADO.text() + (particular() ? " Revise" : ""));
+    refused("ya autorizada");
+    return;
+  }
   const bool closed = item([&] {
     EMP.clear();
     EMP.EMPLEADO = LQE.EMPLEADO;

@@ -219,7 +219,7 @@ void Authorisation::header_lines() {
 
 Authorisation::Road Authorisation::road_of(bool deferral) const {
   const std::string reliq = up(LQE.INDRELIQ.text());
-  if (reliq == "9") return Road::Taxi;
+  if (reliq == "9") return deferral ? Road::Leave : Road::Taxi;
   if (reliq == "2") return Road::Post;  // a manual re-settlement is posted, never deferred
   if (deferral) return Road::Defer;
   return rt::trim(contabiliza_) == "S" ? Road::Post : Road::Close;
@@ -234,6 +234,10 @@ void Authorisation::settlement(Road road) {
   switch (road) {
     case Road::Taxi:
       taxi();
+      break;
+    case Road::Leave:
+      ctx_.line(" Liquidacion TAXI del empleado " + rt::trim(LQE.EMPLEADO.text()) +
+                " no se aplaza, se deja como esta");
       break;
     case Road::Defer:
       defer();

@@ -23,7 +23,8 @@ class Authorisation {
   void run();
 
  private:
-  enum class Road { Taxi, Defer, Post, Close };
+  // Leave: a deferral passes over a "TAXI" header, which only its own closing closes.
+  enum class Road { Taxi, Defer, Post, Close, Leave };
 
   // ---- authorisation_run.cpp
   bool deferral_required();

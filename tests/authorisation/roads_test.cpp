@@ -157,6 +157,16 @@ TEST_F(RoadsTest, TaxiClosing) {
                                   " SE PUSO EN ESTADO RETIRADO"));
   EXPECT_FALSE(has_line(w.log, " PROCESOGEN"));
 
+  // Authorised again, it is refused: nothing is accumulated, journalled or retired twice.
+  w = web({.cns = cns(1)});
+  EXPECT_EQ(w.result.outcome, run::Outcome::Refused);
+  EXPECT_TRUE(has_line(w.log, "Ya Autorizado empleado E000001 Revise"))
+      << testing::PrintToString(w.log);
+  EXPECT_EQ(acu_rows(1, "TAXI"), 4);
+  EXPECT_EQ(number("SELECT COUNT(*) FROM LQEMOV WHERE CNSLQE = " + std::to_string(cns(1)) +
+                   " AND TABLA = 'EMP'"),
+            1);
+
   run("UPDATE LQE SET INDRELIQ = '9', INDAFECTSS = 'N' WHERE CNS = " + std::to_string(cns(2)));
   run("DELETE FROM LQD WHERE CNS_LQE = " + std::to_string(cns(3)));
   run("UPDATE LQE SET INDRELIQ = '9' WHERE CNS = " + std::to_string(cns(3)));
@@ -169,6 +179,26 @@ TEST_F(RoadsTest, TaxiClosing) {
                                   std::to_string(cns(3)) +
                                   " NO EXISTE LIQUIDACION, PROCESO NO REALIZADO"));
   EXPECT_EQ(acu_rows(3, "TAXI"), 0);
+}
+
+// A deferral over a scope leaves its "TAXI" headers as they are: only their own closing
+// closes them. The others of the scope are deferred.
+TEST_F(RoadsTest, ADeferralLeavesTaxiHeaders) {
+  for (const char* scope : {"Global", "Clasificado"}) {
+    SCOPED_TRACE(scope);
+    fresh();
+    run("UPDATE LQE SET INDRELIQ = '9' WHERE CNS = " + std::to_string(cns(1)));
+    if (std::string(scope) == "Clasificado") classify_d1();
+    const auto w = web({.tipo_liq = scope, .aplazagen = "1"});
+    EXPECT_TRUE(w.result.ok()) << testing::PrintToString(w.result.reasons);
+    EXPECT_EQ(state(cns(1)), "");
+    EXPECT_EQ(acu_rows(1, "TAXI"), 0);
+    EXPECT_EQ(employee_state(1), "");
+    EXPECT_EQ(mlqe_rows(cns(1)), 0);
+    EXPECT_TRUE(has_line(w.log, " Liquidacion TAXI del empleado E000001 no se aplaza"))
+        << testing::PrintToString(w.log);
+    EXPECT_EQ(state(cns(3)), "X");
+  }
 }
 
 // The header in the buffer decides its own road only: a "TAXI" header is closed as one and
