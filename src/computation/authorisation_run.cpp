@@ -25,6 +25,14 @@ std::string t3(rt::Time t) {
   return rt::format(t, "@t3.");
 }
 
+// The run's length in hundredths of a second, as the reversal logs it; a run over midnight
+// ends on the next day.
+std::string elapsed(rt::Time from, rt::Time to) {
+  constexpr rt::Time kDay = 24 * 60 * 60 * 100;
+  const rt::Time d = to - from;
+  return std::to_string(d < 0 ? d + kDay : d);
+}
+
 Settings step_settings(const AuthorisationSettings& s, const AuthorisationInput& in) {
   Settings out;
   out.AplicaRet = in.AplicaRet;
@@ -173,7 +181,7 @@ void Authorisation::run() {
   }
 
   hora_fin_ = ctx_.clock();
-  const std::string diferencia = t3(hora_fin_ - hora_ini_);
+  const std::string diferencia = elapsed(hora_ini_, hora_fin_);
   ctx_.traced(" FINAL LOC:HORAFIN " + t3(hora_fin_) + " LOC:HORAINI " + t3(hora_ini_) +
               " DIFERENCIA " + diferencia + " lOC:CambioReg " + std::to_string(in_.CambioReg) +
               " LQE:INDRELIQ " + LQE.INDRELIQ.text());

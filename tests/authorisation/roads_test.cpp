@@ -314,4 +314,26 @@ TEST_F(RoadsTest, AGlobalPostingCarriesTheGlobalLetterAndEachRecordWithItsSettle
   EXPECT_EQ(state(cns(3)), "");
 }
 
+// The log gives the run's length, the difference of its two times in hundredths of a second,
+// also over midnight.
+TEST_F(RoadsTest, TheLogGivesTheRunsLength) {
+  struct Case {
+    rt::Time start, end;
+    const char* diferencia;
+  };
+  const Case cases[] = {{rt::time_of(10, 0, 0), rt::time_of(10, 0, 5, 23), "523"},
+                        {rt::time_of(10, 0, 0), rt::time_of(10, 0, 0), "0"},
+                        {rt::time_of(23, 59, 59), rt::time_of(0, 0, 1), "200"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.diferencia);
+    fresh();
+    user_variable("DACA:CONTABILIZA", "S");
+    rt::fix_clock(c.start);
+    during_posting_ = [&c] { rt::fix_clock(c.end); };
+    const auto w = web({.cns = cns(1)});
+    EXPECT_TRUE(has_line(w.log, std::string(" DIFERENCIA ") + c.diferencia + " lOC:CambioReg"))
+        << testing::PrintToString(w.log);
+  }
+}
+
 }  // namespace
