@@ -81,6 +81,13 @@ void Authorisation::refused(const std::string& why) {
 // ------------------------------------------------------------------------------ "TAXI"
 
 void Authorisation::taxi() {
+  // Closing it again would accumulate its lines and retire its employee a second time.
+  const std::string state = up(LQE.ESTADO.text());
+  if (state == "1" || state == "2") {
+    ctx_.line("Ya Autorizado empleado " + LQE.EMPLEADO.text() + (particular() ? " Revise" : ""));
+    refused("ya autorizada");
+    return;
+  }
   const bool closed = item([&] {
     EMP.clear();
     EMP.EMPLEADO = LQE.EMPLEADO;
@@ -346,8 +353,15 @@ bool Authorisation::verificar() {
 
 // The authorisation record of the settlement in LQE, when it is closed or deferred.
 bool Authorisation::mlqe() {
+  why_ = mlqe_row();
+  if (why_.empty()) return true;
+  ctx_.line(" " + why_);
+  return false;
+}
+
+std::string Authorisation::mlqe_row() {
   const std::string state = up(LQE.ESTADO.text());
-  if (state != "2" && state != "X") return true;
+  if (state != "2" && state != "X") return {};
   const bool automatic = up(LQE.INDRELIQ.text()) == "1";
   const std::string value = automatic ? "(LQD.Valor - LQD.VALOR_RELIQ)" : "LQD.Valor";
   const std::string statement = line_sums(
@@ -356,10 +370,7 @@ bool Authorisation::mlqe() {
   ctx_.set_statement(statement);
   const bool sent = WDUM.sql(statement);
   shared::sql_check(ctx_, WDUM.status());
-  if (!sent) {
-    why_ = "no se pudieron sumar sus devengados y deducciones";
-    return false;
-  }
+  if (!sent) return "no se pudieron sumar sus devengados y deducciones";
   double earnings = 0, deductions = 0;
   if (WDUM.next()) {
     earnings = rt::to_number(WDUM.C1.text());
@@ -382,12 +393,8 @@ bool Authorisation::mlqe() {
   row.TABLA = "LQE";
   row.CNSTABLA = LQE.CNS;
   row.ESTADO = LQE.ESTADO.text();
-  if (!row.add()) {
-    why_ = "ERROR ADD MLQE " + row.error() + " " + row.driver_error();
-    ctx_.line(" " + why_);
-    return false;
-  }
-  return true;
+  if (!row.add()) return "ERROR ADD MLQE " + row.error() + " " + row.driver_error();
+  return {};
 }
 
 }  // namespace computation

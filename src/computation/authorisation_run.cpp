@@ -25,6 +25,14 @@ std::string t3(rt::Time t) {
   return rt::format(t, "@t3.");
 }
 
+// The run's length in hundredths of a second, as the reversal logs it; a run over midnight
+// ends on the next day.
+std::string elapsed(rt::Time from, rt::Time to) {
+  constexpr rt::Time kDay = 24 * 60 * 60 * 100;
+  const rt::Time d = to - from;
+  return std::to_string(d < 0 ? d + kDay : d);
+}
+
 Settings step_settings(const AuthorisationSettings& s, const AuthorisationInput& in) {
   Settings out;
   out.AplicaRet = in.AplicaRet;
@@ -173,7 +181,7 @@ void Authorisation::run() {
   }
 
   hora_fin_ = ctx_.clock();
-  const std::string diferencia = t3(hora_fin_ - hora_ini_);
+  const std::string diferencia = elapsed(hora_ini_, hora_fin_);
   ctx_.traced(" FINAL LOC:HORAFIN " + t3(hora_fin_) + " LOC:HORAINI " + t3(hora_ini_) +
               " DIFERENCIA " + diferencia + " lOC:CambioReg " + std::to_string(in_.CambioReg) +
               " LQE:INDRELIQ " + LQE.INDRELIQ.text());
@@ -219,7 +227,7 @@ void Authorisation::header_lines() {
 
 Authorisation::Road Authorisation::road_of(bool deferral) const {
   const std::string reliq = up(LQE.INDRELIQ.text());
-  if (reliq == "9") return Road::Taxi;
+  if (reliq == "9") return deferral ? Road::Leave : Road::Taxi;
   if (reliq == "2") return Road::Post;  // a manual re-settlement is posted, never deferred
   if (deferral) return Road::Defer;
   return rt::trim(contabiliza_) == "S" ? Road::Post : Road::Close;
@@ -234,6 +242,10 @@ void Authorisation::settlement(Road road) {
   switch (road) {
     case Road::Taxi:
       taxi();
+      break;
+    case Road::Leave:
+      ctx_.line(" Liquidacion TAXI del empleado " + rt::trim(LQE.EMPLEADO.text()) +
+                " no se aplaza, se deja como esta");
       break;
     case Road::Defer:
       defer();
@@ -355,8 +367,8 @@ void Authorisation::deferral_road() {
   walk(pending(false), true, true);
 }
 
-// The posting run over one header (Particular) or a list (handed as a classified scope),
-// then the authorisation record of each settlement it closed.
+// The posting run over one header (Particular) or the list of this run's scope; each
+// settlement it posts gets its authorisation record in its own transaction.
 void Authorisation::post(const std::vector<LqlqeEntry>& list, bool particular_run) {
   if (!proc::find_procedure(kPostingRun)) {
     const std::string m = "El procedimiento " + std::string(kPostingRun) +
@@ -365,12 +377,6 @@ void Authorisation::post(const std::vector<LqlqeEntry>& list, bool particular_ru
     ctx_.fail(m);
     failure();
     return;
-  }
-  std::vector<std::string> before;
-  for (const LqlqeEntry& e : list) {
-    db::Table<LQERecord> h;
-    h.CNS = e.CNS;
-    before.push_back(h.get(h.LQELLAVE0) ? up(h.ESTADO.text()) : "");
   }
   const LQERecord kept = LQE;
   // The posting works on this run's hand-over values: the scope it is handed for the call.
@@ -384,26 +390,38 @@ void Authorisation::post(const std::vector<LqlqeEntry>& list, bool particular_ru
       glo.LQLQE.add();
     }
   };
-  glo.TIPO_LIQ = particular_run ? "Particular" : "Clasificado";
+  const bool classified_scope = up(in_.TIPO_LIQ) == "CLASIFICADO";
+  glo.TIPO_LIQ = particular_run ? "Particular" : classified_scope ? "Clasificado" : "Global";
   glo.APLAZAGEN = "0";
-  fill(list);
-  const run::Result r = run::call(kPostingRun);
-  glo.TIPO_LIQ = tipo;
-  glo.APLAZAGEN = aplazagen;
-  fill(selection);
-  if (!r.ok()) {
-    for (const std::string& why : r.reasons) ctx_.fail(why);
-    failure();
+  std::optional<int32_t> last;
+  {
+    struct Handed {
+      shared::RunValues& glo;
+      ~Handed() {
+        glo.LISTED = false;
+        glo.POSTED = nullptr;
+      }
+    } handed{glo};
+    glo.LISTED = !particular_run;
+    glo.POSTED = [&]() -> std::string {
+      if (!manual()) last = LQE.CNS.value();
+      return mlqe_row();
+    };
+    fill(list);
+    const run::Result r = run::call(kPostingRun);
+    glo.TIPO_LIQ = tipo;
+    glo.APLAZAGEN = aplazagen;
+    fill(selection);
+    if (!r.ok()) {
+      for (const std::string& why : r.reasons) ctx_.fail(why);
+      failure();
+    }
   }
-  for (size_t i = 0; i < list.size(); ++i) {
-    LQE.clear();
-    LQE.CNS = list[i].CNS;
-    if (!LQE.get(LQE.LQELLAVE0) || up(LQE.ESTADO.text()) != "2" || before[i] == "2") continue;
-    EMP.clear();
-    EMP.EMPLEADO = LQE.EMPLEADO;
-    EMP.get_or_clear(EMP.EMPLLAVE);
-    const bool counted = !manual();
-    if (item([&] { return mlqe(); }) && counted) authorised_ = static_cast<const LQERecord&>(LQE);
+  if (last) {
+    db::Table<LQERecord> h;
+    h.CNS = *last;
+    if (h.get(h.LQELLAVE0) && up(h.ESTADO.text()) == "2")
+      authorised_ = static_cast<const LQERecord&>(h);
   }
   if (particular_run) {
     LQE = kept;

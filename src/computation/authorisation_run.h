@@ -23,7 +23,8 @@ class Authorisation {
   void run();
 
  private:
-  enum class Road { Taxi, Defer, Post, Close };
+  // Leave: a deferral passes over a "TAXI" header, which only its own closing closes.
+  enum class Road { Taxi, Defer, Post, Close, Leave };
 
   // ---- authorisation_run.cpp
   bool deferral_required();
@@ -47,7 +48,10 @@ class Authorisation {
   bool verificar();  // false: refused (error mark 1)
   std::optional<double> net();
   bool policy();
-  bool mlqe();
+  bool mlqe();  // false: why_ says why, logged
+  // The authorisation record of the settlement in LQE (and EMP) when it is closed or
+  // deferred; the failure's text, empty when it was written or not due.
+  std::string mlqe_row();
   // A settlement's writes in one transaction; a body that returns false has set why_ (or
   // skip_), and the settlement is left as it was. Returns whether it was committed.
   bool item(const std::function<bool()>& body);

@@ -372,6 +372,15 @@ bool actualizalqe(Run& r) {
   return ok;
 }
 
+// The caller's record of the posted settlement (the authorisation's), in its transaction.
+bool caller_record(Run& r) {
+  if (!r.glo().POSTED) return true;
+  const std::string why = r.glo().POSTED();
+  if (why.empty()) return true;
+  r.line(" " + why);
+  return false;
+}
+
 }  // namespace
 
 bool post_settlement(Run& r) {
@@ -394,7 +403,7 @@ bool post_settlement(Run& r) {
       r.line(" LIQUIDACION " + std::to_string(cns) + " NO ENCONTRADA");
       return false;
     }
-    return contabiliza(r) && actualizalqe(r);
+    return contabiliza(r) && actualizalqe(r) && caller_record(r);
   });
   if (!ok) {
     const auto& said = r.ctx().result().reasons;

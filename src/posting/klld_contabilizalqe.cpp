@@ -193,7 +193,7 @@ bool walk_run(Run& r) {
   bool ok = true;
   if (r.scope == "PARTICULAR") {
     ok = post_settlement(r);
-  } else if (r.scope == "CLASIFICADO") {
+  } else if (r.scope == "CLASIFICADO" || r.glo().LISTED) {
     ok = walk_list(r);
   } else {
     ok = select_global(r) && walk_list(r);

@@ -14,10 +14,11 @@ bool VERCES(Run& r) {
   if (resettlement() || rt::upper(rt::trim(r.settings.Actces)) == "N") return true;
   // Only the row the posting added goes: a row of the same date that was there before stays.
   shared::Undone done;
+  // A row that cannot go fails the reversal: committed, it would leave the severance counted.
   if (!undo_tables(r, posting_processes(), {CES.table()}, done)) {
     r.line(" No se BORRO CES" + who + " ERRORFILE CES Error() " + done.error + " ErrorCODE() " +
            std::to_string(done.code));
-    return true;
+    return false;
   }
   if (done.rows > 0) return true;
   CES.clear();

@@ -13,6 +13,7 @@
 // A document number is an argument of the step that uses it, never read from STRING: STRING
 // carries only what the computation hands to the sibling computation.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -54,6 +55,12 @@ struct RunValues {
   // Settlements of a Global or Clasificado scope. (The concept table of a computation is the
   // driver's own list, handed to the computation library as an argument.)
   q::Queue<LqlqeEntry> LQLQE;
+  // Set by the authorisation for its posting: LQLQE holds the Global scope it chose (walked
+  // as it is, not selected again), and its record of each settlement posted, written in that
+  // settlement's transaction (the settlement in LQE, its employee in EMP; returns the
+  // failure's text, empty when it is done).
+  bool LISTED = false;
+  std::function<std::string()> POSTED;
 };
 
 class Run {

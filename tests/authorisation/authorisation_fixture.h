@@ -94,6 +94,7 @@ class AuthorisationTest : public dbtest::DbTest {
     GLO.QCL.free();
     GLO.LQLQE.free();
     rt::fix_today(0);
+    rt::fix_clock(0);
   }
 
   void company() {
@@ -108,6 +109,7 @@ class AuthorisationTest : public dbtest::DbTest {
     GLO.FILTRADO.clear();
     posted_.clear();
     posting_fails_ = false;
+    during_posting_ = nullptr;
     run("INSERT INTO ZUSU (USUARIO, NOMBRE) VALUES ('ANA', 'ANA')");
     for (const char* p : {"KLQD015", "KLLD:WinClaLQE", "Klld:FrmQCLLQE"})
       run(std::string("INSERT INTO ZDER (USUARIO, APLICACION, PROCEDIMIENTO, A_ADI, A_MOD, "
@@ -174,14 +176,15 @@ class AuthorisationTest : public dbtest::DbTest {
     return testsupport::run_on_desktop(script, fn);
   }
 
-  // The posting run stands in: it records what it was handed and closes each settlement,
-  // as a run of its own whose result the caller learns.
+  // The posting run stands in: it records what it was handed and closes each settlement with
+  // the caller's record, as a run of its own whose result the caller learns.
   void stand_in_posting() {
     proc::unregister_procedure(computation::kPostingRun);
     posted_.clear();
     proc::register_procedure(computation::kPostingRun, [this](const std::string&) {
       // Inside the authorisation: its hand-over values.
       const shared::RunValues& glo = shared::current_run()->glo;
+      if (during_posting_) during_posting_();
       Posted p{glo.TIPO_LIQ.get(), {}};
       if (rt::upper(p.scope) == "PARTICULAR")
         p.cns.push_back(LQE.CNS.value());
@@ -197,6 +200,13 @@ class AuthorisationTest : public dbtest::DbTest {
           break;
         }
         db::execute("UPDATE LQE SET ESTADO = '2' WHERE CNS = " + std::to_string(n));
+        LQE.clear();
+        LQE.CNS = n;
+        LQE.get(LQE.LQELLAVE0);
+        EMP.clear();
+        EMP.EMPLEADO = LQE.EMPLEADO;
+        EMP.get_or_clear(EMP.EMPLLAVE);
+        if (glo.POSTED) EXPECT_EQ(glo.POSTED(), "");
       }
       posted_.push_back(std::move(p));
     });
@@ -206,6 +216,7 @@ class AuthorisationTest : public dbtest::DbTest {
   std::filesystem::path dir_;
   std::vector<Posted> posted_;
   bool posting_fails_ = false;
+  std::function<void()> during_posting_;  // what happens while the stand-in posts
 };
 
 }  // namespace authtest

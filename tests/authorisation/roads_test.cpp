@@ -157,6 +157,16 @@ TEST_F(RoadsTest, TaxiClosing) {
                                   " SE PUSO EN ESTADO RETIRADO"));
   EXPECT_FALSE(has_line(w.log, " PROCESOGEN"));
 
+  // Authorised again, it is refused: nothing is accumulated, journalled or retired twice.
+  w = web({.cns = cns(1)});
+  EXPECT_EQ(w.result.outcome, run::Outcome::Refused);
+  EXPECT_TRUE(has_line(w.log, "Ya Autorizado empleado E000001 Revise"))
+      << testing::PrintToString(w.log);
+  EXPECT_EQ(acu_rows(1, "TAXI"), 4);
+  EXPECT_EQ(number("SELECT COUNT(*) FROM LQEMOV WHERE CNSLQE = " + std::to_string(cns(1)) +
+                   " AND TABLA = 'EMP'"),
+            1);
+
   run("UPDATE LQE SET INDRELIQ = '9', INDAFECTSS = 'N' WHERE CNS = " + std::to_string(cns(2)));
   run("DELETE FROM LQD WHERE CNS_LQE = " + std::to_string(cns(3)));
   run("UPDATE LQE SET INDRELIQ = '9' WHERE CNS = " + std::to_string(cns(3)));
@@ -169,6 +179,26 @@ TEST_F(RoadsTest, TaxiClosing) {
                                   std::to_string(cns(3)) +
                                   " NO EXISTE LIQUIDACION, PROCESO NO REALIZADO"));
   EXPECT_EQ(acu_rows(3, "TAXI"), 0);
+}
+
+// A deferral over a scope leaves its "TAXI" headers as they are: only their own closing
+// closes them. The others of the scope are deferred.
+TEST_F(RoadsTest, ADeferralLeavesTaxiHeaders) {
+  for (const char* scope : {"Global", "Clasificado"}) {
+    SCOPED_TRACE(scope);
+    fresh();
+    run("UPDATE LQE SET INDRELIQ = '9' WHERE CNS = " + std::to_string(cns(1)));
+    if (std::string(scope) == "Clasificado") classify_d1();
+    const auto w = web({.tipo_liq = scope, .aplazagen = "1"});
+    EXPECT_TRUE(w.result.ok()) << testing::PrintToString(w.result.reasons);
+    EXPECT_EQ(state(cns(1)), "");
+    EXPECT_EQ(acu_rows(1, "TAXI"), 0);
+    EXPECT_EQ(employee_state(1), "");
+    EXPECT_EQ(mlqe_rows(cns(1)), 0);
+    EXPECT_TRUE(has_line(w.log, " Liquidacion TAXI del empleado E000001 no se aplaza"))
+        << testing::PrintToString(w.log);
+    EXPECT_EQ(state(cns(3)), "X");
+  }
 }
 
 // The header in the buffer decides its own road only: a "TAXI" header is closed as one and
@@ -191,7 +221,7 @@ TEST_F(RoadsTest, EachHeaderTakesItsOwnRoad) {
   run("UPDATE LQE SET INDRELIQ = '2' WHERE CNS = " + std::to_string(cns(2)));
   w = with_buffer(cns(2), {.TIPO_LIQ = "Global", .APLAZAGEN = "1", .TIPO_AUTORIZA = {}});
   ASSERT_EQ(posted_.size(), 1u);
-  EXPECT_EQ(posted_[0].scope, "Clasificado");
+  EXPECT_EQ(posted_[0].scope, "Global");
   EXPECT_EQ(posted_[0].cns, std::vector<int32_t>{cns(2)});
   EXPECT_EQ(state(cns(2)), "2");
   EXPECT_EQ(mlqe_rows(cns(2)), 1);
@@ -253,6 +283,57 @@ TEST_F(RoadsTest, ThePostingRunPostsAndTheRecordFollows) {
   EXPECT_EQ(mlqe_rows(cns(1)), 1);
   EXPECT_EQ(acu_rows(1, "DACA1"), 4);
   EXPECT_TRUE(posted_.empty());
+}
+
+// A Global posting by the authorisation numbers its document texts as a Global run does, and
+// writes each settlement's record with its posting: a record that cannot be written leaves
+// that settlement unposted, and the run stops there.
+TEST_F(RoadsTest, AGlobalPostingCarriesTheGlobalLetterAndEachRecordWithItsSettlement) {
+  shared::set_output_folder(dir_.string());
+  user_variable("Cmpbte:Def", fixture::kVoucherType);
+  user_variable("DACA:CONTABILIZA", "S");
+  proc::unregister_procedure(computation::kPostingRun);
+  posting::register_procedures();
+  run("INSERT INTO MLQE (ANO, MES, PERIODO, EMPLEADO, TABLA, CNSTABLA) VALUES ('2026', '03', "
+      "'01', 'E000002', 'LQE', " +
+      std::to_string(cns(2)) + ")");
+  run("CREATE UNIQUE INDEX MLQE_UNA ON MLQE (CNSTABLA)");
+  const auto w = web({.tipo_liq = "Global"});
+  run("DROP INDEX MLQE_UNA");
+  EXPECT_EQ(w.result.outcome, run::Outcome::Failed);
+  EXPECT_EQ(state(cns(1)), "2");
+  EXPECT_EQ(mlqe_rows(cns(1)), 1);
+  EXPECT_EQ(text("SELECT LLAVE FROM LQEMOV WHERE TABLA = 'DOCTO_REF' AND CNSLQE = " +
+                 std::to_string(cns(1)))
+                .substr(0, 3),
+            std::string(fixture::kPayrollType) + "G");
+  EXPECT_EQ(state(cns(2)), "");
+  EXPECT_EQ(acu_rows(2, "DACA1"), 0);
+  EXPECT_EQ(number("SELECT COUNT(*) FROM MCN WHERE EMPLEADO = 'E000002'"), 0);
+  EXPECT_TRUE(has_line(w.log, " ERROR ADD MLQE")) << testing::PrintToString(w.log);
+  EXPECT_EQ(state(cns(3)), "");
+}
+
+// The log gives the run's length, the difference of its two times in hundredths of a second,
+// also over midnight.
+TEST_F(RoadsTest, TheLogGivesTheRunsLength) {
+  struct Case {
+    rt::Time start, end;
+    const char* diferencia;
+  };
+  const Case cases[] = {{rt::time_of(10, 0, 0), rt::time_of(10, 0, 5, 23), "523"},
+                        {rt::time_of(10, 0, 0), rt::time_of(10, 0, 0), "0"},
+                        {rt::time_of(23, 59, 59), rt::time_of(0, 0, 1), "200"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.diferencia);
+    fresh();
+    user_variable("DACA:CONTABILIZA", "S");
+    rt::fix_clock(c.start);
+    during_posting_ = [&c] { rt::fix_clock(c.end); };
+    const auto w = web({.cns = cns(1)});
+    EXPECT_TRUE(has_line(w.log, std::string(" DIFERENCIA ") + c.diferencia + " lOC:CambioReg"))
+        << testing::PrintToString(w.log);
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "computation/authorisation.h"
 #include "platform/db/connection.h"
 #include "platform/db/scalar.h"
 #include "platform/rt/date.h"
@@ -21,15 +22,41 @@
 
 namespace reliability {
 
-run::Result post_global(const std::filesystem::path& dir) {
+namespace {
+
+// The globals of a web run by ANA over the Global scope, its log of its own.
+void web_globals(const std::filesystem::path& dir) {
   fixture::set_run_globals({}, "Global");
   GLO.USUARIO = "ANA";
+  ZEF.USUARIO = "ANA";
+  ZEF.APLICACION = "KLLD";
   GLO.TRCINDICECIA = "";
   ZEF.PROCESO_WEB = "KWEB.EXE";
   RRU.name((dir / fmt::format("rru-{}-{}.txt", ::getpid(), ::gettid())).string());
   LQE.clear();
   VSY.clear();
+}
+
+int exit_code(const run::Result& r) {
+  for (const std::string& why : r.reasons) std::fprintf(stderr, "%s\n", why.c_str());
+  return r.outcome == run::Outcome::Completed ? kCompleted
+         : r.outcome == run::Outcome::Refused ? kRefused
+                                              : kFailed;
+}
+
+}  // namespace
+
+run::Result post_global(const std::filesystem::path& dir) {
+  web_globals(dir);
   return posting::KLLD_CONTABILIZALQE();
+}
+
+run::Result authorise_global(const std::filesystem::path& dir) {
+  web_globals(dir);
+  posting::register_procedures();
+  computation::AuthorisationInput in;
+  in.TIPO_LIQ = "Global";
+  return computation::authorise(in, computation::read_authorisation_settings());
 }
 
 // The child: only when a parent started it.
@@ -39,11 +66,16 @@ TEST(ReliabilityChild, Posts) {
   if (!url || !dir) GTEST_SKIP() << "started by the reliability tests only";
   db::connect(url);
   shared::set_output_folder(dir);
-  const run::Result r = post_global(dir);
-  for (const std::string& why : r.reasons) std::fprintf(stderr, "%s\n", why.c_str());
-  std::_Exit(r.outcome == run::Outcome::Completed ? kCompleted
-             : r.outcome == run::Outcome::Refused ? kRefused
-                                                  : kFailed);
+  std::_Exit(exit_code(post_global(dir)));
+}
+
+TEST(ReliabilityAuthorisationChild, Authorises) {
+  const char* url = std::getenv("KLLD_RELIABILITY_URL");
+  const char* dir = std::getenv("KLLD_RELIABILITY_DIR");
+  if (!url || !dir) GTEST_SKIP() << "started by the reliability tests only";
+  db::connect(url);
+  shared::set_output_folder(dir);
+  std::_Exit(exit_code(authorise_global(dir)));
 }
 
 void RunTest::SetUp() {
@@ -67,6 +99,18 @@ void RunTest::TearDown() {
 void RunTest::build(int employees) {
   company = fixture::build({.employees = employees, .lines = kLines});
   fixture::set_native_posting();
+}
+
+void RunTest::authorisation_posts() {
+  ASSERT_TRUE(fixture::set_user_variable("DACA:CONTABILIZA", "S"));
+  for (const std::string sql :
+       {"INSERT INTO ZUSU (USUARIO, NOMBRE) VALUES ('ANA', 'ANA')",
+        "INSERT INTO ZDER (USUARIO, APLICACION, PROCEDIMIENTO, A_ADI, A_MOD, A_BOR, A_VERONLY) "
+        "VALUES ('ANA', 'KLLD', 'KLQD015', 1, 1, 1, 0), "
+        "('ANA', 'KLLD', 'KLLD:CONTABILIZALQE', 1, 1, 1, 0)"}) {
+    const db::Status st = db::execute(sql);
+    ASSERT_EQ(st.code, db::kOk) << sql << ": " << st.driver;
+  }
 }
 
 std::vector<std::string> RunTest::child_env() const {

@@ -22,6 +22,9 @@ inline constexpr int kCompleted = 0, kRefused = 1, kFailed = 2;
 // Sets the run's globals, voucher type and log on the calling thread (the buffers and the
 // globals are the thread's own) and runs KLLD:CONTABILIZALQE as the web process does.
 run::Result post_global(const std::filesystem::path& dir);
+// The same through the authorisation KLQD015 of the Global scope, which hands it to the
+// posting (DACA:CONTABILIZA 'S').
+run::Result authorise_global(const std::filesystem::path& dir);
 
 class RunTest : public dbtest::DbTest {
  protected:
@@ -29,8 +32,11 @@ class RunTest : public dbtest::DbTest {
   void TearDown() override;
   // The company: `employees` pending settlements of kLines lines.
   void build(int employees);
-  // The environment of a child that posts (ReliabilityChild.Posts) on this database.
+  // The environment of a child that posts (ReliabilityChild.Posts, or
+  // ReliabilityAuthorisationChild.Authorises) on this database.
   std::vector<std::string> child_env() const;
+  // The authorisation posts what it authorises, and its user ANA may run it.
+  void authorisation_posts();
   static double number(const std::string& sql);
   // Every settlement posted, each once and whole: its accumulated lines, its journal and
   // its accounting lines as many as every other's, one retirement record per employee, and

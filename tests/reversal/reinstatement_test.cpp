@@ -326,6 +326,20 @@ TEST_F(ReinstatementTest, AClosingWithoutPostingIsUndoneWithItsAgreementRow) {
   expect_rows(before);
 }
 
+// The posting's severance row that the database does not let go ends the reversal too.
+TEST_F(ReinstatementTest, ASeveranceRowThatStaysEndsTheReversal) {
+  if (IsSkipped()) return;
+  post(cns, "");
+  severance_row_of_the_posting();
+  const auto posted = rows();
+  dbtest::KeepOnDelete keep("CES", "OLD.EMPLEADO = '" + e + "'");
+  const Web w = reverse(cns);
+  EXPECT_EQ(w.code, frame::kWebFailed) << w.all();
+  EXPECT_TRUE(w.has(" No se BORRO CES EMP:Empleado " + e)) << w.all();
+  EXPECT_EQ(state(cns), "2");
+  expect_rows(posted);
+}
+
 // Without the period of the novelty date no affiliation is reopened: the reversal ends and the
 // settlement stays posted.
 TEST_F(ReinstatementTest, NoPeriodForTheNoveltyEndsTheReversal) {
