@@ -4,9 +4,12 @@
 
 #include <set>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "classification/criteria_sql.h"
+#include "platform/db/scalar.h"
 #include "platform/rt/date.h"
 #include "shared/lqe.h"
 #include "shared/module_globals.h"
@@ -214,6 +217,67 @@ TEST_F(CriteriaSqlDb, SelectsOnTheEngine) {
   EXPECT_EQ(selected({crit("Fecha de Retiro", "LQE.F_RETIRO", 1, kJan.c_str(), kDec.c_str()),
                       crit("Oficio", "LQE.OFICIO", 2, "O'Brien", "O'Brien")}),
             (std::set<std::string>{"E1", "E2", "E3"}));
+}
+
+// The PostgreSQL test database with standard_conforming_strings off for the sessions it
+// opens, as a server configured so would have it.
+std::string url_without_standard_strings() {
+  std::string url = dbtest::test_url();
+  for (const auto& [options, off] :
+       {std::pair<std::string, std::string>{"options='", "-cstandard_conforming_strings=off "},
+        {"options=", "-cstandard_conforming_strings%3Doff%20"}}) {
+    const size_t at = url.find(options);
+    if (at != std::string::npos) return url.insert(at + options.size(), off);
+  }
+  return url + " options='-cstandard_conforming_strings=off'";
+}
+
+// A backslash in a bound is a plain character on both engines, also on a PostgreSQL server
+// that reads backslashes in literals as escapes: a bound never ends its literal early to bring
+// in a condition of its own.
+TEST_F(CriteriaSqlDb, ABackslashInABoundStaysInsideItsLiteral) {
+  for (const auto& [employee, oficio, estado] :
+       std::vector<std::tuple<const char*, const char*, const char*>>{
+           {"E1", "\\", " "}, {"E2", "Otro", " "}, {"E3", "\\", "C"}}) {
+    LQE.clear();
+    LQE.EMPLEADO = employee;
+    LQE.OFICIO = oficio;
+    LQE.ESTADO = estado;
+    ASSERT_TRUE(LQE.add()) << LQE.driver_error();
+  }
+  struct Case {
+    const char* low;
+    const char* high;
+    std::set<std::string> selected;
+  };
+  const std::vector<Case> cases = {{"\\", " OR 1=1 --", {}},
+                                   {"\\", "\\", {"E1"}},
+                                   {"\\' OR 1=1 --", "\\' OR 1=1 --", {}},
+                                   {"\\\\", "\\\\", {}}};
+  const auto check = [&](const std::string& setting) {
+    for (const Case& c : cases) {
+      const CriteriaSql s =
+          build_criteria_sql({crit("Oficio", "LQE.OFICIO", 1, c.low, c.high)}, {.tables = {"LQE"}});
+      ASSERT_TRUE(s.ok) << s.error;
+      std::set<std::string> out;
+      EXPECT_TRUE(LQE.sql("SELECT * FROM LQE WHERE LQE.ESTADO = ' ' AND " + s.condition))
+          << setting << ": " << LQE.driver_error();
+      while (LQE.next()) out.insert(LQE.EMPLEADO.text());
+      EXPECT_EQ(out, c.selected) << setting << ": " << c.low << " - " << c.high;
+    }
+  };
+  if (!pg()) {
+    check("sqlite");
+    return;
+  }
+  // Sessions set it on when they open, whatever the server says ...
+  db::connect(url_without_standard_strings());
+  EXPECT_EQ(db::scalar("SHOW standard_conforming_strings"), "on");
+  check("sesión abierta con el servidor en off");
+  // ... and the literals read alike when a session has it off.
+  ASSERT_EQ(db::execute("SET standard_conforming_strings = off").code, db::kOk);
+  check("sesión en off");
+  db::connect(dbtest::test_url());
 }
 
 }  // namespace

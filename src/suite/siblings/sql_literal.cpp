@@ -1,6 +1,7 @@
 #include "suite/siblings/sql_literal.h"
 
 #include "platform/db/literal.h"
+#include "platform/db/scalar.h"
 #include "platform/rt/picture_shape.h"
 #include "platform/rt/text.h"
 #include "suite/siblings/user_variables.h"
@@ -21,15 +22,7 @@ std::string FNSQLFMT(std::string_view value) {
   refused = false;
   const std::string v = rt::clip(value);
   if (v.empty()) return "' '";
-  std::string out;
-  out.reserve(v.size() + 2);
-  out += '\'';
-  for (char c : v) {
-    out += c;
-    if (c == '\'') out += '\'';
-  }
-  out += '\'';
-  return out;
+  return db::quote(v);
 }
 
 namespace kllq {

@@ -5,9 +5,9 @@
 // written as it is. A value no literal can hold (a NUL, bytes that are not UTF-8) is written
 // as the platform's refused value: the statement holding it fails with a clear message
 // before it is sent, and the calling thread's refusal mark is set so that a caller can stop
-// sooner. A backslash is a plain character in a standard SQL literal (PostgreSQL:
-// standard_conforming_strings, its default), so the quote is the only character that needs
-// doubling.
+// sooner. A backslash stays a plain character: on PostgreSQL a value holding one is written
+// as an escape literal, which the server reads alike whatever its standard_conforming_strings.
+#include <optional>
 #include <string>
 #include <string_view>
 
