@@ -99,6 +99,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {.tables = {}, .dates = true},
                  "LQE.F_RETIRO >= '20240101' AND LQE.F_RETIRO <= '20241231'",
                  "LQE.F_RETIRO"},
+        // The first and the last day a date can be, leading zeros taken as written.
+        TextCase{"FirstAndLastDay",
+                 {crit("Fecha de Retiro", "LQE.F_RETIRO", 1, "0001", "2994626")},
+                 {.tables = {}, .dates = true},
+                 "LQE.F_RETIRO >= '18001229' AND LQE.F_RETIRO <= '99991231'",
+                 "LQE.F_RETIRO"},
         // Without dates asked for, a date bound is a text like any other.
         TextCase{"DatesAsText",
                  {crit("Fecha de Retiro", "LQE.F_RETIRO", 1, "5", "6")},
@@ -161,7 +167,29 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"DateNotANumber",
                     crit("Fecha Contable", "LQE.FECHACTABLE", 2, "80000", "1/2/2024"),
                     {.tables = {}, .dates = true},
-                    "necesita una fecha en Hasta"}),
+                    "necesita una fecha en Hasta"},
+        // Day numbers past 31.12.9999 (2,994,626), however many digits they take.
+        RefusalCase{"DateAfter9999",
+                    crit("Fecha de Retiro", "LQE.F_RETIRO", 2, "80000", "2994627"),
+                    {.tables = {}, .dates = true},
+                    "La fecha en Hasta de la clasificacion Fecha de Retiro debe estar entre el "
+                    "29.12.1800 y el 31.12.9999"},
+        RefusalCase{"NineDigitDate",
+                    crit("Fecha de Retiro", "LQE.F_RETIRO", 2, "999999999", "999999999"),
+                    {.tables = {}, .dates = true},
+                    "La fecha en Desde de la clasificacion Fecha de Retiro debe estar entre"},
+        RefusalCase{"TwentyDigitDate",
+                    crit("Fecha de Retiro", "LQE.F_RETIRO", 2, "80000", "99999999999999999999"),
+                    {.tables = {}, .dates = true},
+                    "La fecha en Hasta de la clasificacion Fecha de Retiro debe estar entre"},
+        RefusalCase{"ZeroDate",
+                    crit("Fecha de Retiro", "LQE.F_RETIRO", 2, "000", "80000"),
+                    {.tables = {}, .dates = true},
+                    "necesita una fecha en Desde"},
+        RefusalCase{"NegativeDate",
+                    crit("Fecha de Retiro", "LQE.F_RETIRO", 2, "-5", "80000"),
+                    {.tables = {}, .dates = true},
+                    "necesita una fecha en Desde"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // Criteria of equal priority enter both texts in label order, as the queue keeps them.

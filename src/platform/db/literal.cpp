@@ -26,6 +26,8 @@ bool valid_utf8(std::string_view s) {
 
 std::string date_literal(rt::Date d) {
   if (d <= 0) return "NULL";
+  if (d > rt::last_date())
+    return refused_literal(fmt::format("El día {} es posterior al 31.12.9999", d));
   return fmt::format("'{:08}'", rt::to_yyyymmdd(d));
 }
 
@@ -51,6 +53,8 @@ std::optional<std::string> value_problem(const Field& f) {
     if (!text_problem(text, {})) return std::nullopt;
     return text_problem(text, fmt::format("El campo {}", f.name()));
   }
+  if (f.kind() == Kind::Date && f.number() > rt::last_date())
+    return fmt::format("El campo {} tiene una fecha posterior al 31.12.9999", f.name());
   if (f.kind() == Kind::Real && !std::isfinite(f.number()))
     return fmt::format("El campo {} no tiene un valor numérico válido (infinito o indefinido)",
                        f.name());
