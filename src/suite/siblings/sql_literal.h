@@ -23,6 +23,8 @@ bool last_literal_refused();
 // The date picture of the suite (the user variable Sys:FormatFecha, default "@D12"): how a
 // date is shown and logged.
 std::string date_picture();
+// Why a picture cannot write dates into statements; nullopt for a date picture.
+std::optional<std::string> date_picture_problem(std::string_view picture);
 // A date in a statement: written as the engine compares dates, whatever the picture; no date
 // (0) gives NULL. A picture that is no date picture refuses the statement.
 std::string date_literal(rt::Date d, std::string_view picture);
