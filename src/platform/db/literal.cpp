@@ -14,12 +14,7 @@ namespace {
 constexpr char kMark = '\0';
 
 bool valid_utf8(std::string_view s) {
-  for (size_t i = 0; i < s.size();) {
-    const size_t n = rt::utf8::step(s, i);
-    if (n == 1 && static_cast<unsigned char>(s[i]) >= 0x80) return false;
-    i += n;
-  }
-  return true;
+  return rt::utf8::valid(s);
 }
 
 }  // namespace
