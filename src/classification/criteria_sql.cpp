@@ -1,8 +1,10 @@
 #include "classification/criteria_sql.h"
 
 #include <optional>
+#include <utility>
 
 #include "platform/db/catalogue.h"
+#include "platform/rt/date.h"
 #include "platform/rt/text.h"
 #include "suite/siblings/sql_literal.h"
 
@@ -66,10 +68,10 @@ Literal text_literal(std::string_view value) {
   return l;
 }
 
+// A day number in digits; one past the last date is refused before (date_range_problem).
 Literal date_literal(std::string_view value) {
   const std::string v = rt::trim(value);
-  if (v.empty() || v.size() > 9 || v.find_first_not_of("0123456789") != std::string::npos)
-    return {{}, false};
+  if (v.empty() || v.find_first_not_of("0123456789") != std::string::npos) return {{}, false};
   const long day = std::stol(v);
   if (day <= 0) return {{}, false};
   Literal l{kllq::date_literal(static_cast<rt::Date>(day))};
@@ -85,6 +87,19 @@ CriteriaSql refuse(std::string why) {
 }
 
 }  // namespace
+
+std::optional<std::string> date_range_problem(std::string_view label, std::string_view bound,
+                                              std::string_view which) {
+  const std::string v = rt::trim(bound);
+  if (v.empty() || v.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  // Compared as digits: past nine of them any day number is beyond the last date.
+  const size_t first = v.find_first_not_of('0');
+  if (first == std::string::npos) return std::nullopt;
+  const std::string digits = v.substr(first);
+  if (digits.size() <= 9 && std::stol(digits) <= rt::last_date()) return std::nullopt;
+  return "La fecha en " + std::string(which) + " de la clasificacion " + rt::clip(label) +
+         " debe estar entre el 29.12.1800 y el 31.12.9999";
+}
 
 bool is_date_criterion(std::string_view label) {
   const std::string u = rt::upper(rt::clip(label));
@@ -104,6 +119,10 @@ CriteriaSql build_criteria_sql(const std::vector<suite::QclEntry>& criteria,
                     ", que no se puede usar en este proceso");
 
     const bool dates = options.dates && is_date_criterion(label);
+    if (dates)
+      for (const auto& [bound, which] :
+           {std::pair{&c.DESDE, "Desde"}, std::pair{&c.HASTA, "Hasta"}})
+        if (auto problem = date_range_problem(label, *bound, which)) return refuse(*problem);
     Literal low[2], high[2];
     if (columns->size() == 1) {
       low[0] = dates ? date_literal(c.DESDE) : text_literal(c.DESDE);

@@ -23,10 +23,13 @@
 //   the pairs between the bounds in the order first column, then second.
 // - With `dates`, the bounds of the date criteria ("Fecha de Retiro", "Fecha de
 //   Liquidacion", "Fecha Contable") are day numbers in digits, written as dates in the
-//   picture of Sys:FormatFecha; a bound that is no day number is refused.
+//   picture of Sys:FormatFecha; a bound that is no day number, or one after 31.12.9999, is
+//   refused (date_range_problem).
 // - A bound FNSQLFMT refuses (a NUL, bytes that are not UTF-8) is refused; so
 //   is a text that would not fit in GLO:FILTRADO or GLO:ORDEN (10,039 characters).
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "suite/globals.h"
@@ -51,6 +54,11 @@ CriteriaSql build_criteria_sql(const std::vector<suite::QclEntry>& criteria,
 
 // The same over GLO:QCL, left in GLO:FILTRADO and GLO:ORDEN (both blank when refused).
 CriteriaSql build_filter_and_order(const CriteriaSqlOptions& options = {});
+
+// The message for a bound of a date criterion that is a day number in digits after
+// 31.12.9999; nullopt for any other bound. which: "Desde" or "Hasta".
+std::optional<std::string> date_range_problem(std::string_view label, std::string_view bound,
+                                              std::string_view which);
 
 // True for the labels whose bounds are day numbers (compared clipped, without regard to case).
 bool is_date_criterion(std::string_view label);

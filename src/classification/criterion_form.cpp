@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "classification/criteria_sql.h"
 #include "platform/framework/request.h"
 #include "platform/rt/text.h"
 #include "platform/ui/message.h"
@@ -210,6 +211,17 @@ int CriterionForm::ListNumber(const Lookup& l, bool button) const {
   return it == lists_.end() ? 0 : static_cast<int>(it - lists_.begin()) + 1;
 }
 
+// A typed day number past the last date would overflow every date written from it.
+bool CriterionForm::DateInRange(Bound b) {
+  const auto problem =
+      date_range_problem(Row().CLASIFICA, BoundText(b), b == kLow ? "Desde" : "Hasta");
+  if (!problem) return true;
+  ui::message(*problem, "Revise", ui::Icon::Exclamation);
+  Window().select(Entry(b));
+  Window().display();
+  return false;
+}
+
 void CriterionForm::PushUpper(Bound b) {
   if (b == kLow && rt::clip(Row().HASTA) < rt::clip(Row().DESDE)) Row().HASTA = Row().DESDE;
 }
@@ -221,6 +233,7 @@ fw::Level CriterionForm::Typed(Bound b) {
     return fw::Level::Benign;
   }
   const Lookup* l = LookupOf();
+  if (l && l->kind == Lookup::Kind::Date && !DateInRange(b)) return fw::Level::Notify;
   if (l && l->kind != Lookup::Kind::Date && !Holds(*l, value)) {
     if (Run(ListNumber(*l, false), fw::SelectRecord) != fw::RequestCompleted) {
       Window().select(Entry(b));
@@ -260,6 +273,9 @@ fw::Level CriterionForm::Button(Bound b) {
 fw::Level CriterionForm::Accept() {
   Update();
   const Lookup* l = LookupOf();
+  if (l && l->kind == Lookup::Kind::Date)
+    for (Bound b : {kLow, kHigh})
+      if (!DateInRange(b)) return fw::Level::Notify;
   if (l && l->kind != Lookup::Kind::Date) {
     for (Bound b : {kLow, kHigh}) {
       const std::string value = rt::clip(BoundText(b));

@@ -54,6 +54,7 @@ class CriterionForm : public frame::WindowFrame {
   std::string Picked(const Lookup& l) const;
   int ListNumber(const Lookup& l, bool button) const;
   void PushUpper(Bound b);
+  bool DateInRange(Bound b);  // false: said, the focus back on the bound
   fw::Level Typed(Bound b);
   fw::Level Button(Bound b);
   fw::Level Accept();

@@ -1,5 +1,6 @@
 // OFORMATO: the selection of a printing of the settlement format, handed to the print format
 // named in the settlement parameters, inside the run-log frame.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "classification/criteria_sql.h"
 #include "computation/format_printing.h"
 #include "frame/frame.h"
+#include "platform/db/catalogue.h"
 #include "platform/framework/request.h"
 #include "platform/proc/components.h"
 #include "platform/rt/date.h"
@@ -25,13 +27,31 @@ bool is_scope(std::string_view scope, const char* name) {
   return rt::upper(rt::trim(scope)) == rt::upper(name);
 }
 
+// A criterion's columns written on the lines ("LQD:SUCURSALAMA") as the header's columns of
+// the same name, which the printing's statement over the headers can read.
+std::string header_columns(std::string_view written) {
+  std::string out;
+  for (size_t start = 0; start <= written.size();) {
+    const size_t comma = std::min(written.find(',', start), written.size());
+    const std::string w = rt::trim(written.substr(start, comma - start));
+    const size_t sep = w.find_first_of(":.");
+    const std::string field = sep == std::string::npos ? "" : rt::trim(w.substr(sep + 1));
+    const bool line = sep != std::string::npos && rt::same_name(rt::trim(w.substr(0, sep)), "LQD");
+    out +=
+        (start ? "," : "") + (line && db::is_column("LQE", rt::upper(field)) ? "LQE." + field : w);
+    start = comma + 1;
+  }
+  return out;
+}
+
 // The chosen criteria as the printing uses them: a "Sucursal AMA" criterion takes no part in
-// a classified printing.
+// a classified printing; columns of the lines are read on the header.
 std::vector<suite::QclEntry> printing_criteria(bool classified) {
   std::vector<suite::QclEntry> out;
-  for (const suite::QclEntry& c : GLO.QCL.entries()) {
+  for (suite::QclEntry c : GLO.QCL.entries()) {
     if (c.CNS < 1) continue;
     if (classified && rt::upper(rt::trim(c.CLASIFICA)) == "SUCURSAL AMA") continue;
+    c.CAMPO = header_columns(c.CAMPO);
     out.push_back(c);
   }
   return out;
@@ -71,7 +91,7 @@ void OFORMATO() {
   }
   // The criteria's columns are checked against the catalogue; only they go into the texts.
   const classification::CriteriaSql texts = classification::build_criteria_sql(
-      printing_criteria(classified), {.tables = {"LQE", "LQD"}, .dates = true});
+      printing_criteria(classified), {.tables = {"LQE"}, .dates = true});
   if (!texts.ok) {
     ui::message(texts.error, "Revise", ui::Icon::Exclamation);
     return;

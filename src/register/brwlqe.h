@@ -35,6 +35,9 @@ struct TiedLines : fw::BrowseClass {
   std::string date_picture;  // Sys:FormatFecha, as the deletion writes the dates
   void ApplyFilter() override;
   fw::RecordCheck ValidateRecord() override;
+
+ private:
+  bool told_no_lines_ = false;  // a date picture that is no date picture said once
 };
 
 // The tied lines with their concept's description and signed value (deductions negative), the

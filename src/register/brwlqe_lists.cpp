@@ -99,6 +99,13 @@ void HeaderList::SetQueueRecord() {
 
 void TiedLines::ApplyFilter() {
   SetFilter(shared::header_lines_condition(LQE, date_picture));
+  // The statement cannot be sent: the list stays empty, and says why once.
+  if (LQE.F_RETIRO.value() > 0 && !told_no_lines_)
+    if (auto problem = kllq::date_picture_problem(date_picture)) {
+      told_no_lines_ = true;
+      ui::message(*problem + ": no se pueden mostrar las líneas de las liquidaciones", "Revise",
+                  ui::Icon::Exclamation);
+    }
   BrowseClass::ApplyFilter();
 }
 

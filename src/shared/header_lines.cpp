@@ -75,12 +75,12 @@ bool run(const std::string& statement, const LQERecord& header, db::Status* fail
   const long long held = held_lines(header, failure);
   if (held < 0) return false;
   db::Status st = db::execute(statement);
+  st.file = "LQD";  // a statement names no table of its own: its failure is told on the lines
   if (st.code == db::kOk && st.rows < held) {
     st.code = db::kDriverError;
     st.text = "Las líneas de la liquidación no coinciden con su encabezado";
     st.driver = fmt::format("La sentencia alcanzó {} de las {} líneas de la liquidación {}",
                             st.rows, held, header.CNS.value());
-    st.file = "LQD";
   }
   if (st.code == db::kOk) return true;
   if (failure) *failure = st;

@@ -11,6 +11,7 @@
 #include "classification/classification.h"
 #include "classification_fixture.h"
 #include "frame/web_mode.h"
+#include "platform/ui/window.h"
 #include "shared/lqe.h"
 #include "shared/run.h"
 #include "suite/tables/run_log.h"
@@ -334,6 +335,48 @@ TEST_F(SelectionTest, InsideARunTheSelectionIsTheRuns) {
   ZEF.PROCESO_WEB = "";
   RRU.name(suite::run_log_file());
   std::filesystem::remove(log);
+}
+
+// A date bound past 31.12.9999 is refused with the same words on the desktop, where the
+// criterion form keeps the focus on it, and in web mode, where nothing is selected.
+TEST_F(SelectionTest, DatesAfter9999AreRefusedOnTheDesktopAndTheWeb) {
+  settle("E1", "F_RETIRO", day(15, 7, 2024));
+  struct Case {
+    std::string low, high;
+    const char* says;
+  };
+  const char* const kRange =
+      " de la clasificacion Fecha de Retiro debe estar entre el "
+      "29.12.1800 y el 31.12.9999";
+  for (const Case& c : {Case{"999999999", day(1, 1, 2024), "La fecha en Desde"},
+                        Case{day(1, 1, 2024), "2994627", "La fecha en Hasta"},
+                        Case{day(1, 1, 2024), "99999999999999999999", "La fecha en Hasta"}}) {
+    SCOPED_TRACE(c.low + " - " + c.high);
+    const std::string message = std::string(c.says) + kRange;
+    classification::prepare_queue(classification::Catalogue::Settlements);
+    choose("Fecha de Retiro", 0, "", "");
+    const bool low = c.says == std::string("La fecha en Desde");
+    const char* entry = low ? "?QCL:DESDE" : "?QCL:HASTA";
+    ui::ScriptDisplay script;
+    script.window("FRMQCLLQE")
+        .type(entry, low ? c.low : c.high)
+        .answer(message, ui::Ok)
+        .inspect([&](ui::Window& w) { EXPECT_EQ(w.focus(), entry); })
+        .press("?Button2")
+        .answer(message, ui::Ok)
+        .press("?Cancel");
+    run(script, [&] {
+      GLO.QCL.get(row_of("Fecha de Retiro"));
+      Klld_FrmQCLLQE();
+    });
+    ASSERT_TRUE(script.ok()) << script.report();
+
+    choose("Fecha de Retiro", 1, c.low, c.high);
+    const auto log = web();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0], "Clasificacion rechazada: " + message);
+    EXPECT_TRUE(selected().empty());
+  }
 }
 
 }  // namespace

@@ -4,9 +4,12 @@
 
 #include <set>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "classification/criteria_sql.h"
+#include "platform/db/scalar.h"
 #include "platform/rt/date.h"
 #include "shared/lqe.h"
 #include "shared/module_globals.h"
@@ -96,6 +99,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {.tables = {}, .dates = true},
                  "LQE.F_RETIRO >= '20240101' AND LQE.F_RETIRO <= '20241231'",
                  "LQE.F_RETIRO"},
+        // The first and the last day a date can be, leading zeros taken as written.
+        TextCase{"FirstAndLastDay",
+                 {crit("Fecha de Retiro", "LQE.F_RETIRO", 1, "0001", "2994626")},
+                 {.tables = {}, .dates = true},
+                 "LQE.F_RETIRO >= '18001229' AND LQE.F_RETIRO <= '99991231'",
+                 "LQE.F_RETIRO"},
         // Without dates asked for, a date bound is a text like any other.
         TextCase{"DatesAsText",
                  {crit("Fecha de Retiro", "LQE.F_RETIRO", 1, "5", "6")},
@@ -158,7 +167,29 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"DateNotANumber",
                     crit("Fecha Contable", "LQE.FECHACTABLE", 2, "80000", "1/2/2024"),
                     {.tables = {}, .dates = true},
-                    "necesita una fecha en Hasta"}),
+                    "necesita una fecha en Hasta"},
+        // Day numbers past 31.12.9999 (2,994,626), however many digits they take.
+        RefusalCase{"DateAfter9999",
+                    crit("Fecha de Retiro", "LQE.F_RETIRO", 2, "80000", "2994627"),
+                    {.tables = {}, .dates = true},
+                    "La fecha en Hasta de la clasificacion Fecha de Retiro debe estar entre el "
+                    "29.12.1800 y el 31.12.9999"},
+        RefusalCase{"NineDigitDate",
+                    crit("Fecha de Retiro", "LQE.F_RETIRO", 2, "999999999", "999999999"),
+                    {.tables = {}, .dates = true},
+                    "La fecha en Desde de la clasificacion Fecha de Retiro debe estar entre"},
+        RefusalCase{"TwentyDigitDate",
+                    crit("Fecha de Retiro", "LQE.F_RETIRO", 2, "80000", "99999999999999999999"),
+                    {.tables = {}, .dates = true},
+                    "La fecha en Hasta de la clasificacion Fecha de Retiro debe estar entre"},
+        RefusalCase{"ZeroDate",
+                    crit("Fecha de Retiro", "LQE.F_RETIRO", 2, "000", "80000"),
+                    {.tables = {}, .dates = true},
+                    "necesita una fecha en Desde"},
+        RefusalCase{"NegativeDate",
+                    crit("Fecha de Retiro", "LQE.F_RETIRO", 2, "-5", "80000"),
+                    {.tables = {}, .dates = true},
+                    "necesita una fecha en Desde"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // Criteria of equal priority enter both texts in label order, as the queue keeps them.
@@ -214,6 +245,67 @@ TEST_F(CriteriaSqlDb, SelectsOnTheEngine) {
   EXPECT_EQ(selected({crit("Fecha de Retiro", "LQE.F_RETIRO", 1, kJan.c_str(), kDec.c_str()),
                       crit("Oficio", "LQE.OFICIO", 2, "O'Brien", "O'Brien")}),
             (std::set<std::string>{"E1", "E2", "E3"}));
+}
+
+// The PostgreSQL test database with standard_conforming_strings off for the sessions it
+// opens, as a server configured so would have it.
+std::string url_without_standard_strings() {
+  std::string url = dbtest::test_url();
+  for (const auto& [options, off] :
+       {std::pair<std::string, std::string>{"options='", "-cstandard_conforming_strings=off "},
+        {"options=", "-cstandard_conforming_strings%3Doff%20"}}) {
+    const size_t at = url.find(options);
+    if (at != std::string::npos) return url.insert(at + options.size(), off);
+  }
+  return url + " options='-cstandard_conforming_strings=off'";
+}
+
+// A backslash in a bound is a plain character on both engines, also on a PostgreSQL server
+// that reads backslashes in literals as escapes: a bound never ends its literal early to bring
+// in a condition of its own.
+TEST_F(CriteriaSqlDb, ABackslashInABoundStaysInsideItsLiteral) {
+  for (const auto& [employee, oficio, estado] :
+       std::vector<std::tuple<const char*, const char*, const char*>>{
+           {"E1", "\\", " "}, {"E2", "Otro", " "}, {"E3", "\\", "C"}}) {
+    LQE.clear();
+    LQE.EMPLEADO = employee;
+    LQE.OFICIO = oficio;
+    LQE.ESTADO = estado;
+    ASSERT_TRUE(LQE.add()) << LQE.driver_error();
+  }
+  struct Case {
+    const char* low;
+    const char* high;
+    std::set<std::string> selected;
+  };
+  const std::vector<Case> cases = {{"\\", " OR 1=1 --", {}},
+                                   {"\\", "\\", {"E1"}},
+                                   {"\\' OR 1=1 --", "\\' OR 1=1 --", {}},
+                                   {"\\\\", "\\\\", {}}};
+  const auto check = [&](const std::string& setting) {
+    for (const Case& c : cases) {
+      const CriteriaSql s =
+          build_criteria_sql({crit("Oficio", "LQE.OFICIO", 1, c.low, c.high)}, {.tables = {"LQE"}});
+      ASSERT_TRUE(s.ok) << s.error;
+      std::set<std::string> out;
+      EXPECT_TRUE(LQE.sql("SELECT * FROM LQE WHERE LQE.ESTADO = ' ' AND " + s.condition))
+          << setting << ": " << LQE.driver_error();
+      while (LQE.next()) out.insert(LQE.EMPLEADO.text());
+      EXPECT_EQ(out, c.selected) << setting << ": " << c.low << " - " << c.high;
+    }
+  };
+  if (!pg()) {
+    check("sqlite");
+    return;
+  }
+  // Sessions set it on when they open, whatever the server says ...
+  db::connect(url_without_standard_strings());
+  EXPECT_EQ(db::scalar("SHOW standard_conforming_strings"), "on");
+  check("sesión abierta con el servidor en off");
+  // ... and the literals read alike when a session has it off.
+  ASSERT_EQ(db::execute("SET standard_conforming_strings = off").code, db::kOk);
+  check("sesión en off");
+  db::connect(dbtest::test_url());
 }
 
 }  // namespace

@@ -219,6 +219,25 @@ TEST_F(FormatPrinting, CriteriaAreBuiltFromCheckedColumnsAndQuotedBoundsStayAsTy
   }
 }
 
+// Criteria asked for by the user variable in a scope that is not classified: "Sucursal AMA",
+// written on the lines, is read on the header's own column, so the statement over the
+// headers selects by it instead of failing.
+TEST_F(FormatPrinting, ALineColumnOfACriterionIsReadOnTheHeader) {
+  variable("Klld:ClasificaRPTLqe", "S");
+  LQE.clear();
+  LQE.CNS = h2_;
+  ASSERT_TRUE(LQE.get(LQE.LQELLAVE0));
+  LQE.SUCURSALAMA = "B";
+  ASSERT_TRUE(LQE.put()) << LQE.driver_error();
+  print(h1_, "FLQ01", "Global", [](ui::Window&) { choose("Sucursal AMA", 1, "A", "C"); });
+  ASSERT_TRUE(script().ok()) << script().report();
+  EXPECT_EQ(GLO.FILTRADO.text(), "LQE.SUCURSALAMA >= 'A' AND LQE.SUCURSALAMA <= 'C'");
+  EXPECT_EQ(GLO.ORDEN.text(), "LQE.SUCURSALAMA");
+  const V files = pdfs();
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(pages_of(files[0]), 1);  // E2's settlement alone
+}
+
 TEST_F(FormatPrinting, AColumnOutsideTheCatalogueOrACancelledWindowPrintsNothing) {
   // A criterion whose column was tampered with is refused by the builder.
   script().answer("", ui::Ok);

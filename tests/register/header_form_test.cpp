@@ -210,6 +210,35 @@ TEST_F(RegisterTest, ADeletionTakesTheLinesWithTheHeader) {
   EXPECT_EQ(count("ZLOG"), 2);
 }
 
+// A statement on the lines that cannot be sent (a date picture that writes no date) is told
+// as a failure on the lines' table, and neither the header nor its lines change.
+TEST_F(RegisterTest, ARefusedStatementOnTheLinesNamesTheirTable) {
+  const int cns = add_header();
+  const int l = add_line(cns);
+  db::Table<VSVRecord> v;
+  v.IDVARIABLE = "Sys:FormatFecha";
+  v.TP_VARIABLE = "Alfanumerica";
+  v.DATO = "@S8";
+  ASSERT_TRUE(v.add());
+  const rt::Date retired = header(cns).F_RETIRO.value();
+
+  script.window("KLLD052")
+      .type("?LQE:F_RETIRO", "15.07.2024")
+      .press("?OK")
+      .answer("No se pudo cambiar el registro en la tabla LQD.", ui::Ok)
+      .press("?Cancel");
+  EXPECT_EQ(header_form(fw::ChangeRecord, cns), fw::RequestCancelled);
+  script.window("KLLD052")
+      .press("?OK")
+      .answer("Está seguro", ui::Yes)
+      .answer("No se pudo borrar el registro en la tabla LQD.", ui::Ok)
+      .press("?Cancel");
+  EXPECT_EQ(header_form(fw::DeleteRecord, cns), fw::RequestCancelled);
+  ASSERT_TRUE(script.ok()) << script.report();
+  EXPECT_EQ(header(cns).F_RETIRO.value(), retired);
+  EXPECT_TRUE(shared::belongs_to(line(l), header(cns)));
+}
+
 TEST_F(RegisterTest, AViewShowsTheHeaderAndOpensNoList) {
   audited();
   const int cns = add_header([](LQERecord& h) { h.OBSERVACION = "Nada"; });

@@ -133,6 +133,12 @@ TEST_F(RegisterTest, AnAmountBeyondItsPictureIsRefusedAndNothingIsSaved) {
   } cases[] = {
       {"26 nines", std::string(26, '9'), "no cabe en el formato @n-16.2"},
       {"infinite", std::string(100000, '9'), "no es un número válido"},
+      {"inf", "inf", "\"inf\" no es un número válido"},
+      {"NaN", "NaN", "\"NaN\" no es un número válido"},
+      {"exponent", "1e309", "\"1e309\" no es un número válido"},
+      {"hexadecimal", "0x10", "\"0x10\" no es un número válido"},
+      {"sign alone", "-", "\"-\" no es un número válido"},
+      {"point alone", ".", "\".\" no es un número válido"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -404,6 +404,7 @@ TEST_F(Browse, ADatePictureThatIsNoDateRefusesTheDeletion) {
   variable("Sys:FormatFecha", "@S8");
   const int h = header({.employee = "E1"});
   line(h, "E1", "0010", 100);
+  script().answer("no se pueden mostrar las líneas", ui::Ok);
   script().window("KLLD051").press("?BUTTON14").press("?CLOSE");
   script()
       .window("Borra Liquidación")
@@ -418,6 +419,34 @@ TEST_F(Browse, ADatePictureThatIsNoDateRefusesTheDeletion) {
             std::string::npos);
   EXPECT_EQ(count("LQD"), 1);
   EXPECT_EQ(count("LQE"), 1);
+}
+
+// With a date picture that writes no date the lines list of either browse stays empty and
+// says why, once, however often the header under the cursor changes.
+TEST_F(Browse, ADatePictureThatIsNoDateIsToldByTheLinesLists) {
+  grant("Wnld:BrwLqeLqd");
+  variable("Sys:FormatFecha", "@S8");
+  line(header({.employee = "E1"}), "E1", "0010", 100);
+  line(header({.employee = "E2"}), "E2", "0010", 50);
+  const struct {
+    const char* window;
+    void (*open)();
+  } browses[] = {{"KLLD051", [] { Wnld_BrwLqe(); }}, {"KLLD054", [] { Wnld_BrwLqeLqd(); }}};
+  for (const auto& b : browses) {
+    SCOPED_TRACE(b.window);
+    new_script();
+    std::vector<V> shown;
+    const auto look = [&](ui::Window& w) { shown.push_back(column_of(w, "?LIST:2", 1)); };
+    script().answer(
+        "El formato de fecha \"@S8\" no es un formato de fecha válido: no se pueden mostrar las "
+        "líneas de las liquidaciones",
+        ui::Ok);
+    script().window(b.window).inspect(look).pick("?LIST", 2).inspect(look).press("?CLOSE");
+    run(b.open);
+    ASSERT_TRUE(script().ok()) << script().report();
+    EXPECT_EQ(shown, (std::vector<V>{{}, {}}));
+    EXPECT_EQ(script().messages().size(), 1u);
+  }
 }
 
 TEST_F(Browse, WithoutTheChangeRightNeitherListOffersAChange) {

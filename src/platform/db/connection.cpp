@@ -175,6 +175,8 @@ Session::Session(Engine e, const std::string& connect_string, uint64_t gen)
     sql << "SET client_min_messages = warning";
     sql << "SET datestyle = 'ISO, YMD'";
     sql << "SET client_encoding = 'UTF8'";
+    // A backslash in a literal is a plain character, whatever the server's default.
+    sql << "SET standard_conforming_strings = on";
   }
 }
 

@@ -14,18 +14,15 @@ namespace {
 constexpr char kMark = '\0';
 
 bool valid_utf8(std::string_view s) {
-  for (size_t i = 0; i < s.size();) {
-    const size_t n = rt::utf8::step(s, i);
-    if (n == 1 && static_cast<unsigned char>(s[i]) >= 0x80) return false;
-    i += n;
-  }
-  return true;
+  return rt::utf8::valid(s);
 }
 
 }  // namespace
 
 std::string date_literal(rt::Date d) {
   if (d <= 0) return "NULL";
+  if (d > rt::last_date())
+    return refused_literal(fmt::format("El día {} es posterior al 31.12.9999", d));
   return fmt::format("'{:08}'", rt::to_yyyymmdd(d));
 }
 
@@ -51,6 +48,8 @@ std::optional<std::string> value_problem(const Field& f) {
     if (!text_problem(text, {})) return std::nullopt;
     return text_problem(text, fmt::format("El campo {}", f.name()));
   }
+  if (f.kind() == Kind::Date && f.number() > rt::last_date())
+    return fmt::format("El campo {} tiene una fecha posterior al 31.12.9999", f.name());
   if (f.kind() == Kind::Real && !std::isfinite(f.number()))
     return fmt::format("El campo {} no tiene un valor numérico válido (infinito o indefinido)",
                        f.name());

@@ -24,7 +24,8 @@ std::optional<std::string> scalar(std::string_view text, Status* status = nullpt
 double scalar_number(std::string_view text, Status* status = nullptr);
 
 // 'text' with its trailing blanks removed and every quote doubled, for values that go into
-// generated statements.
+// generated statements; on PostgreSQL a text with a backslash is E'text' with the backslash
+// doubled, read alike whatever the server's standard_conforming_strings.
 std::string quote(std::string_view text);
 
 }  // namespace db

@@ -245,11 +245,16 @@ Value stored_value(const Field& f) {
 
 std::string quote(std::string_view text) {
   text = clip_view(text);
+  // PostgreSQL reads a backslash in a plain literal as an escape when the server has
+  // standard_conforming_strings off; an escape literal with the backslash doubled reads the
+  // same under either setting.
+  const bool escaped = text.find('\\') != std::string_view::npos && engine() == Engine::PostgreSQL;
   std::string out;
-  out.reserve(text.size() + 2);
+  out.reserve(text.size() + 3);
+  if (escaped) out += 'E';
   out += '\'';
   for (char c : text) {
-    if (c == '\'') out += '\'';
+    if (c == '\'' || (escaped && c == '\\')) out += c;
     out += c;
   }
   out += '\'';

@@ -78,8 +78,13 @@ int weekday(Date d) {
   return d > 0 ? d % 7 : 0;
 }
 
+Date last_date() {
+  static const Date last = date(12, 31, kMaxYear);
+  return last;
+}
+
 int32_t to_yyyymmdd(Date d) {
-  if (d <= 0) return 0;
+  if (d <= 0 || d > last_date()) return 0;
   const Civil c = civil(d);
   return c.y * 10000 + c.m * 100 + c.d;
 }

@@ -18,7 +18,11 @@ int month(Date d);
 int year(Date d);
 int weekday(Date d);  // 0 Sunday .. 6 Saturday
 
-// yyyymmdd as a number (20241231) and back; 0 <-> 0. A bad number gives 0.
+// The last day a date can be: 31 December 9999.
+Date last_date();
+
+// yyyymmdd as a number (20241231) and back; 0 <-> 0. A bad number, or a day after
+// last_date(), gives 0.
 int32_t to_yyyymmdd(Date d);
 Date from_yyyymmdd(int32_t ymd);
 

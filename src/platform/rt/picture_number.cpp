@@ -58,6 +58,10 @@ std::string format_number(double value, const Number& n) {
 }
 
 double read_number(std::string_view text, const Number& n) {
+  return try_read_number(text, n).value_or(0);
+}
+
+std::optional<double> try_read_number(std::string_view text, const Number& n) {
   std::string t(text);
   if (!n.currency.empty())
     if (const size_t at = t.find(n.currency); at != std::string::npos)
@@ -76,10 +80,10 @@ double read_number(std::string_view text, const Number& n) {
     } else if (c == '-' && !negative) {
       negative = true;
     } else if (c != ' ' && c != '*' && !(n.group && c == n.group)) {
-      return 0;
+      return std::nullopt;
     }
   }
-  if (!digit) return 0;
+  if (!digit) return std::nullopt;
   const double v = std::strtod(clean.c_str(), nullptr);
   return negative ? -v : v;
 }

@@ -48,7 +48,9 @@ struct Shape {
 std::optional<Shape> parse(std::string_view picture);
 
 std::string format_number(double value, const Number& n);
-double read_number(std::string_view text, const Number& n);
+double read_number(std::string_view text, const Number& n);  // 0 when it is no number
+// nullopt when the text is no number in the picture (no digit, or a character it never writes).
+std::optional<double> try_read_number(std::string_view text, const Number& n);
 std::string format_clock(int value, const Clock& c);
 int read_clock(std::string_view text, const Clock& c);
 

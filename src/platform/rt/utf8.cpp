@@ -27,6 +27,15 @@ size_t step(std::string_view s, size_t i) {
   return n;
 }
 
+bool valid(std::string_view s) {
+  for (size_t i = 0; i < s.size();) {
+    const size_t n = step(s, i);
+    if (n == 1 && static_cast<unsigned char>(s[i]) >= 0x80) return false;
+    i += n;
+  }
+  return true;
+}
+
 char32_t decode(std::string_view s, size_t i) {
   const size_t n = step(s, i);
   const auto b = static_cast<unsigned char>(s[i]);

@@ -12,6 +12,8 @@ size_t step(std::string_view s, size_t i);
 // Code point of the character at s[i]; an invalid byte gives 0xFFFD.
 char32_t decode(std::string_view s, size_t i);
 void append(std::string& out, char32_t cp);
+// True when every byte belongs to a valid sequence.
+bool valid(std::string_view s);
 // Byte offset of the character number n (0-based), or s.size() when s is shorter.
 size_t offset(std::string_view s, size_t n);
 

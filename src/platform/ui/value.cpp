@@ -12,6 +12,22 @@
 namespace ui {
 namespace {
 
+// A number written plainly, as a picture-less entry reads it whole: a sign, digits and one
+// point, at least one digit ("inf", "1e5", "0x10", "-" and "." are none).
+bool plain_number(std::string_view t) {
+  size_t i = t.front() == '-' || t.front() == '+' ? 1 : 0;
+  bool digit = false, point = false;
+  for (; i < t.size(); ++i) {
+    if (t[i] >= '0' && t[i] <= '9')
+      digit = true;
+    else if (t[i] == '.' && !point)
+      point = true;
+    else
+      return false;
+  }
+  return digit;
+}
+
 class VarBinding : public Binding {
  public:
   explicit VarBinding(std::string& var) : var_(var) {}
@@ -96,13 +112,14 @@ std::optional<std::string> typed_problem(std::string_view typed, std::string_vie
                        shape->clock.is_date ? "una fecha" : "una hora");
   }
   if (shape && shape->kind == rt::pic::Shape::kNumber) {
-    const double v = rt::deformat(t, picture);
-    if (!std::isfinite(v)) return fmt::format("\"{}\" no es un número válido", t);
+    const std::optional<double> read = rt::pic::try_read_number(t, shape->number);
+    if (!read || !std::isfinite(*read)) return fmt::format("\"{}\" no es un número válido", t);
+    const double v = *read;
     if (rt::format(v, picture).find('#') != std::string::npos)
       return fmt::format("\"{}\" no cabe en el formato {}", t, rt::trim(picture));
     return std::nullopt;
   }
-  if (numeric && !shape && !std::isfinite(rt::to_number(t)))
+  if (numeric && !shape && (!plain_number(t) || !std::isfinite(rt::to_number(t))))
     return fmt::format("\"{}\" no es un número válido", t);
   return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/rt/text.h"
+#include "platform/rt/utf8.h"
 #include "platform/ui/message.h"
 #include "platform/ui/window.h"
 
@@ -98,6 +99,13 @@ zef55::ExportResult ZEF55_WINEXPEXCEL(const std::vector<zef55::ExportColumn>& co
                       [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
         ui::message("El nombre del archivo no puede tener caracteres de control ni saltos de línea",
                     "Exportacion", ui::Icon::Exclamation);
+        continue;
+      }
+      // The name is shown and reported as text: bytes that are no text would name a file
+      // nobody can read back by that name.
+      if (!rt::utf8::valid(target)) {
+        ui::message("El nombre del archivo contiene bytes que no son texto UTF-8", "Exportacion",
+                    ui::Icon::Exclamation);
         continue;
       }
       if (!has_extension(target)) target += zef55::extension(result.format);

@@ -52,12 +52,16 @@ int places(const std::string& picture) {
   return std::atoi(picture.c_str() + dot + 1);
 }
 
-// A text that a spreadsheet would take for a formula starts with an apostrophe, which makes
-// it read as text; numbers (a leading minus) stay numbers.
+// A text that a spreadsheet would take for a formula (its first character after any blanks
+// and tabs is =, +, - or @) starts with an apostrophe, which makes it read as text; numbers
+// (a leading minus) stay numbers.
 std::string as_text(const std::string& s) {
-  if (s.empty() || std::string_view("=+-@").find(s[0]) == std::string_view::npos) return s;
+  const size_t first = s.find_first_not_of(" \t");
+  if (first == std::string::npos ||
+      std::string_view("=+-@").find(s[first]) == std::string_view::npos)
+    return s;
   std::string digits;
-  for (char c : s)
+  for (char c : s.substr(first))
     if (c != ',' && c != ' ') digits += c;
   double v = 0;
   if (read_number(digits, v)) return s;

@@ -1,6 +1,7 @@
 #include "suite/siblings/sql_literal.h"
 
 #include "platform/db/literal.h"
+#include "platform/db/scalar.h"
 #include "platform/rt/picture_shape.h"
 #include "platform/rt/text.h"
 #include "suite/siblings/user_variables.h"
@@ -21,15 +22,7 @@ std::string FNSQLFMT(std::string_view value) {
   refused = false;
   const std::string v = rt::clip(value);
   if (v.empty()) return "' '";
-  std::string out;
-  out.reserve(v.size() + 2);
-  out += '\'';
-  for (char c : v) {
-    out += c;
-    if (c == '\'') out += '\'';
-  }
-  out += '\'';
-  return out;
+  return db::quote(v);
 }
 
 namespace kllq {
@@ -44,11 +37,14 @@ std::string date_picture() {
   return p.empty() ? "@D12" : p;
 }
 
-std::string date_literal(rt::Date d, std::string_view picture) {
+std::optional<std::string> date_picture_problem(std::string_view picture) {
   const auto shape = rt::pic::parse(picture);
-  if (!shape || shape->kind != rt::pic::Shape::kClock || !shape->clock.is_date)
-    return refuse("El formato de fecha \"" + rt::trim(picture) +
-                  "\" no es un formato de fecha válido");
+  if (shape && shape->kind == rt::pic::Shape::kClock && shape->clock.is_date) return std::nullopt;
+  return "El formato de fecha \"" + rt::trim(picture) + "\" no es un formato de fecha válido";
+}
+
+std::string date_literal(rt::Date d, std::string_view picture) {
+  if (auto problem = date_picture_problem(picture)) return refuse(*problem);
   refused = false;
   return db::date_literal(d);
 }

@@ -5,9 +5,9 @@
 // written as it is. A value no literal can hold (a NUL, bytes that are not UTF-8) is written
 // as the platform's refused value: the statement holding it fails with a clear message
 // before it is sent, and the calling thread's refusal mark is set so that a caller can stop
-// sooner. A backslash is a plain character in a standard SQL literal (PostgreSQL:
-// standard_conforming_strings, its default), so the quote is the only character that needs
-// doubling.
+// sooner. A backslash stays a plain character: on PostgreSQL a value holding one is written
+// as an escape literal, which the server reads alike whatever its standard_conforming_strings.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +23,8 @@ bool last_literal_refused();
 // The date picture of the suite (the user variable Sys:FormatFecha, default "@D12"): how a
 // date is shown and logged.
 std::string date_picture();
+// Why a picture cannot write dates into statements; nullopt for a date picture.
+std::optional<std::string> date_picture_problem(std::string_view picture);
 // A date in a statement: written as the engine compares dates, whatever the picture; no date
 // (0) gives NULL. A picture that is no date picture refuses the statement.
 std::string date_literal(rt::Date d, std::string_view picture);

@@ -290,6 +290,7 @@ TEST_F(TableTest, ValuesNoEngineKeepsAreRefusedBeforeAnyWrite) {
     std::string empleado;
     double valor;
     const char* reason;
+    rt::Date retiro = 0;
   };
   const double inf = std::numeric_limits<double>::infinity();
   const Case cases[] = {
@@ -299,12 +300,16 @@ TEST_F(TableTest, ValuesNoEngineKeepsAreRefusedBeforeAnyWrite) {
       {"+Inf", "E2", inf, "VALOR no tiene un valor numérico válido"},
       {"-Inf", "E2", -inf, "VALOR no tiene un valor numérico válido"},
       {"NaN", "E2", std::numeric_limits<double>::quiet_NaN(), "VALOR no tiene un valor"},
+      {"after 9999", "E2", 1, "F_RETIRO tiene una fecha posterior al 31.12.9999",
+       rt::last_date() + 1},
+      {"nine digits", "E2", 1, "F_RETIRO tiene una fecha posterior al 31.12.9999", 999999999},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TQA.clear();
     TQA.EMPLEADO = c.empleado;
     TQA.VALOR = c.valor;
+    TQA.F_RETIRO = c.retiro;
     EXPECT_FALSE(TQA.add());
     EXPECT_EQ(TQA.error_code(), db::kDriverError);
     EXPECT_NE(TQA.driver_error().find(c.reason), std::string::npos) << TQA.driver_error();
@@ -314,6 +319,7 @@ TEST_F(TableTest, ValuesNoEngineKeepsAreRefusedBeforeAnyWrite) {
     ASSERT_TRUE(TQA.get(TQA.TQALLAVE0));
     TQA.EMPLEADO = c.empleado;
     TQA.VALOR = c.valor;
+    TQA.F_RETIRO = c.retiro;
     EXPECT_FALSE(TQA.put());
     EXPECT_NE(TQA.driver_error().find(c.reason), std::string::npos) << TQA.driver_error();
 

@@ -49,7 +49,9 @@ TEST(Date, OverflowRollsOver) {
 TEST(Date, Yyyymmdd) {
   EXPECT_EQ(rt::to_yyyymmdd(rt::date(12, 31, 2024)), 20241231);
   EXPECT_EQ(rt::from_yyyymmdd(20241231), rt::date(12, 31, 2024));
-  EXPECT_EQ(rt::to_yyyymmdd(0), 0);
+  EXPECT_EQ(rt::to_yyyymmdd(rt::last_date()), 99991231);
+  for (rt::Date beyond : {0, rt::last_date() + 1, 999999999, INT32_MAX})
+    EXPECT_EQ(rt::to_yyyymmdd(beyond), 0) << beyond;
   for (int32_t bad : {0, -1, 20241301, 20240230, 20240000, 2024})
     EXPECT_EQ(rt::from_yyyymmdd(bad), 0) << bad;
 }

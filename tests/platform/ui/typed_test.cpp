@@ -1,7 +1,9 @@
 // What a user types is read with its picture; text that cannot go into the variable says why.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/ui/value.h"
 
@@ -30,8 +32,15 @@ TEST(Typed, RefusesWhatThePictureCannotHold) {
       {std::string(100000, '9'), "@n-16.2", true, "no es un número válido"},
       {std::string(100000, '9'), "", true, "no es un número válido"},
       {std::string(100000, '9'), "@s20", false, nullptr},  // text is text
+      {" -12.5 ", "", true, nullptr},
+      {".5", "@n-16.2", true, nullptr},
   };
-  for (const Case& c : cases) {
+  // Texts that are no number are refused, with or without a number picture, never read as 0.
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  for (const char* none : {"inf", "NaN", "1e309", "0x10", "-", ".", "1e5", "--1"})
+    for (const char* picture : {"@n-16.2", "@n9", ""})
+      all.push_back({none, picture, true, "no es un número válido"});
+  for (const Case& c : all) {
     SCOPED_TRACE(c.typed.substr(0, 30) + " " + c.picture);
     const auto problem = ui::typed_problem(c.typed, c.picture, c.numeric);
     if (!c.says) {

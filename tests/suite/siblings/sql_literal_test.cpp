@@ -1,6 +1,7 @@
 // FNSQLFMT: values become literals that can only ever compare, never change a statement.
 #include <gtest/gtest.h>
 
+#include "platform/db/connection.h"
 #include "platform/db/table.h"
 #include "suite/siblings/sql_literal.h"
 #include "suite/tables.h"
@@ -21,7 +22,8 @@ TEST(Fnsqlfmt, QuotesDoublesAndRefuses) {
       {"", "' '", false},
       {"   ", "' '", false},
       {"  x  ", "'  x'", false},
-      {"a\\", "'a\\'", false},
+      // PostgreSQL reads a backslash alike whatever its standard_conforming_strings.
+      {"a\\", db::engine() == db::Engine::PostgreSQL ? "E'a\\\\'" : "'a\\'", false},
       {"Peñalosa", "'Peñalosa'", false},
       {"a\nb", "'a\nb'", false},
       {"a\tb", "'a\tb'", false},

@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+#include <utility>
 
 #include "platform/db/scalar.h"
 #include "platform/rt/date.h"
@@ -231,8 +233,9 @@ TEST_F(Windows, ExportAddsTheFormatsExtensionOnlyToATypedNameWithoutOne) {
   std::filesystem::remove_all(dir);
 }
 
-// A name with a NUL or a line break is refused: the file written would not be the one reported.
-// A text a spreadsheet would run as a formula is written so that it reads as text; numbers stay.
+// A name with a NUL or a line break, or bytes that are no UTF-8 text, is refused: the file
+// written would not be the one reported. A text a spreadsheet would run as a formula, blanks
+// and tabs before it or not, is written so that it reads as text; numbers stay.
 TEST_F(Windows, ExportRefusesControlCharactersInTheNameAndWritesFormulasAsText) {
   if (IsSkipped()) return;
   const auto dir =
@@ -245,21 +248,30 @@ TEST_F(Windows, ExportRefusesControlCharactersInTheNameAndWritesFormulasAsText) 
                                               {{"-2+3", "1"}},
                                               {{"@SUM(A1)", "2"}},
                                               {{"-15", "3"}},
-                                              {{"a=b", "4"}}};
+                                              {{"a=b", "4"}},
+                                              {{"\t=1+1", "5"}},
+                                              {{" \t @SUM(A1)", "6"}},
+                                              {{"\t-15", "7"}}};
   const std::vector<zef55::ExportOption> options = {{""}, {";"}, {""}, {""},
                                                     {""}, {""},  {""}, {"ASCII|"}};
   const std::string good = (dir / "datos.csv").string();
-  for (const std::string& bad :
-       {(dir / "a.csv").string() + std::string("\0.sh", 4), (dir / "a\nb.csv").string()})
+  const std::pair<std::string, const char*> bad_names[] = {
+      {(dir / "a.csv").string() + std::string("\0.sh", 4),
+       "no puede tener caracteres de control ni saltos de línea"},
+      {(dir / "a\nb.csv").string(), "no puede tener caracteres de control ni saltos de línea"},
+      {(dir / "a\xFF.csv").string(), "El nombre del archivo contiene bytes que no son texto UTF-8"},
+      {(dir / "a\xC3.csv").string(), "El nombre del archivo contiene bytes que no son texto UTF-8"},
+  };
+  for (const auto& [bad, says] : bad_names)
     script.window("Seguro")
         .type("?ARCHIVO", bad)
         .press("?Exportar")
-        .answer("no puede tener caracteres de control ni saltos de línea", ui::Ok)
+        .answer(says, ui::Ok)
         .press("?Cancel");
   script.window("Seguro").type("?ARCHIVO", good).press("?Exportar");
   script.answer("Archivo generado", ui::Ok);
   ui::ScopedDisplay on(script);
-  for (int i = 0; i < 2; ++i)
+  for (size_t i = 0; i < std::size(bad_names); ++i)
     EXPECT_FALSE(ZEF55_WINEXPEXCEL(columns, rows, options, 0, "Seguro", 0, 0, "x").written);
   EXPECT_TRUE(std::filesystem::is_empty(dir));
   const auto written = ZEF55_WINEXPEXCEL(columns, rows, options, 0, "Seguro", 0, 0, "x");
@@ -272,7 +284,10 @@ TEST_F(Windows, ExportRefusesControlCharactersInTheNameAndWritesFormulasAsText) 
             "'-2+3;1.00\r\n"
             "'@SUM(A1);2.00\r\n"
             "-15;3.00\r\n"
-            "a=b;4.00\r\n");
+            "a=b;4.00\r\n"
+            "'\t=1+1;5.00\r\n"
+            "'\t @SUM(A1);6.00\r\n"
+            "\t-15;7.00\r\n");
   std::filesystem::remove_all(dir);
 }
 
