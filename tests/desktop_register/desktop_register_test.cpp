@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -15,6 +16,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -477,7 +479,8 @@ namespace {
 
 // A person computes a pending settlement from the main browse: "Liquida" opens the
 // computation window on it, "Aceptar" computes it, the negative net is told in a box and in
-// the run log that opens, and the browse shows the computed lines.
+// the run log that opens in the program's own window (not the file opener), and the browse
+// shows the computed lines.
 TEST_F(DesktopRegister, APersonComputesASettlementAndReadsItsRunLog) {
   // The demo's pending settlement of 1005 with a loan larger than what it pays.
   ASSERT_EQ(db::execute("UPDATE LQD SET VALOR = 90000000 WHERE EMPLEADO = '1005' AND "
@@ -517,9 +520,18 @@ TEST_F(DesktopRegister, APersonComputesASettlementAndReadsItsRunLog) {
     EXPECT_EQ(answer_box(30000), "Para el empleado 1005 Revise lIquidacion Definitva");
     EXPECT_EQ(answer_box(30000), "Fin Liquidacion ");
     ASSERT_TRUE(gone("KLLD026"));
-    ASSERT_EQ(opened.size(), 1u) << "the run log did not open";
-    std::ifstream in(opened[0]);
-    for (std::string l; std::getline(in, l);) log.push_back(l);
+    QWidget* log_window = wait_text_window();
+    ASSERT_NE(log_window, nullptr) << "the run log did not open";
+    save(log_window, "computation_run_log.png");
+    QPlainTextEdit* text = text_of_window(log_window);
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->isReadOnly());
+    EXPECT_TRUE(QFontInfo(text->font()).fixedPitch());
+    EXPECT_EQ(text->verticalScrollBar()->value(), text->verticalScrollBar()->maximum());
+    for (const QString& l : text->toPlainText().split('\n', Qt::SkipEmptyParts))
+      log.push_back(l.toStdString());
+    EXPECT_TRUE(opened.empty()) << "the run log went to the file opener";
+    log_window->close();
 
     // The computed lines replace the demo's (the salary line is none of the computation's),
     // the loan typed by hand stays.
@@ -550,6 +562,8 @@ TEST_F(DesktopRegister, APersonComputesASettlementAndReadsItsRunLog) {
   EXPECT_TRUE(
       starts("Para el empleado 1005 Revise lIquidacion Definitva Valor del Neto es "
              "negativa "));
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back().rfind(" Liquidaciones calculadas 1 Lineas ", 0), 0u) << log.back();
 }
 
 }  // namespace
