@@ -183,6 +183,9 @@ inline constexpr int kOpenStarted = 42;
 inline constexpr int kOpenFileNotFound = 2;
 inline constexpr int kOpenPathNotFound = 3;
 inline constexpr int kOpenNoAssociation = 31;
+// No program shows the file (none for its type, or no opener installed).
+inline constexpr const char* kNoViewerText =
+    "No hay un programa instalado para mostrar este archivo";
 // The text shown for a result of 32 or less; empty for the codes that show nothing.
 std::string_view open_result_text(int code);
 
