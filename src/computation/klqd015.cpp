@@ -45,11 +45,7 @@ class Klqd015 : public frame::WindowFrame {
     w.at({}, {}, 313, 161);
     w.add(ControlKind::Button, "?Button2", "Aceptar").at(206, 142, 48, 14);
     w.add(ControlKind::Button, "?Close", "Salir").at(258, 142, 48, 14);
-    w.add(ControlKind::Progress, "?GLO:TREG")
-        .at(6, 144, 190, 10)
-        .set_range(0, 100)
-        .use(ui::bind([]() -> ui::Value { return static_cast<double>(GLO.TREG.get()); },
-                      [](const ui::Value&) {}, true));
+    AddRunProgress().at(6, 144, 190, 10);
     w.add(ControlKind::Sheet, "?SHEET1").at(4, 4, 305, 134);
     w.add(ControlKind::Tab, "?TAB1", "Proceso").set_parent("?SHEET1");
     w.add(ControlKind::Button, "?Button3", "Manejo del Debug")
@@ -130,6 +126,7 @@ class Klqd015 : public frame::WindowFrame {
     if (Is("?Button2")) {
       Update();
       Authorise();
+      RunEnded();
       Post(ui::EventKind::CloseWindow);
     }
     return fw::Level::Benign;

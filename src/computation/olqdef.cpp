@@ -95,6 +95,7 @@ class Driver {
     }
     Header();
     Settlements();
+    Summary();
     run_.log().end();
   }
 
@@ -286,6 +287,13 @@ class Driver {
     run_.log().header({lines[0], lines[1], lines[2], lines[3], lines[4]});
   }
 
+  // What the run did, always the log's last line: a desktop log that ends at its header is
+  // never left empty.
+  void Summary() {
+    ctx_.line(fmt::format(" Liquidaciones calculadas {} Lineas {} Errores {}", settlements_, lines_,
+                          ctx_.result().reasons.size()));
+  }
+
   // ------------------------------------------------------------------ the settlements
   std::string PendingState() const { return rt::trim(run_.glo.APLAZA.get()) == "1" ? "X" : " "; }
 
@@ -398,7 +406,11 @@ class Driver {
     const OwnInput in{
         tab_c_,   VSY.CPTO_PARM.text(), rt::sub(rt::trim(run_.glo.APLAZA.get()), 1, 1),
         working_, date_picture_,        VSY.SAL_MIN_LEGA};
-    if (!own_computation(ctx_, in))
+    if (own_computation(ctx_, in)) {
+      ++settlements_;
+      lines_ += static_cast<int>(db::scalar_number("SELECT COUNT(*) FROM LQD WHERE CNS_LQE = " +
+                                                   std::to_string(LQE.CNS.value())));
+    } else
       ctx_.refuse(fmt::format("Liquidacion {} del empleado {} no calculada", LQE.CNS.value(),
                               rt::trim(LQE.EMPLEADO.text())));
   }
@@ -415,6 +427,8 @@ class Driver {
       ctx_.line(r);
       ctx_.refuse(r);
     }
+    settlements_ += out.settlements;
+    lines_ += out.lines;
     for (const std::string& f : out.failures) {
       ctx_.line(f);
       ctx_.fail(f);
@@ -476,6 +490,7 @@ class Driver {
   std::string date_picture_;
   std::string agr_cpts_liq_, agr_cpt_desertar_, retiro_desertar_;
   bool desertion_ = false;
+  int settlements_ = 0, lines_ = 0;  // computed in this run
   std::string working_;
   ConceptTable tab_c_;
   std::map<std::string, std::optional<std::string>> types_;

@@ -67,11 +67,7 @@ class Ps031d : public frame::WindowFrame {
     w.add(ControlKind::Button, "?BUTTON2", "Aceptar").at(226, 150, 48, 14).set_icon("Aceptar.ICO");
     w.add(ControlKind::Button, "?CLOSE", "Salir").at(278, 150, 48, 14).set_icon("Exits.ico");
     w.add(ControlKind::String, "?GLO:DSCCPT").at(6, 118, 200, 10).set_picture("@s60").use(dsccpt_);
-    w.add(ControlKind::Progress, "?GLO:TREG")
-        .at(6, 132, 200, 10)
-        .set_range(0, 100)
-        .use(ui::bind([]() -> ui::Value { return static_cast<double>(GLO.TREG.get()); },
-                      [](const ui::Value&) {}, true));
+    AddRunProgress().at(6, 132, 200, 10);
     w.add(ControlKind::String, "?GLO:HRAINI").at(204, 118, 40, 10).set_picture("@t6").use(hraini_);
     w.add(ControlKind::String, "?GLO:HRATTL").at(245, 118, 40, 10).set_picture("@t6.").use(hrattl_);
     w.add(ControlKind::String, "?GLO:HRAFNL").at(286, 118, 40, 10).set_picture("@t6").use(hrafnl_);
@@ -117,7 +113,7 @@ class Ps031d : public frame::WindowFrame {
       Update();
       const run::Result r = OLQDEF("", "", 0);
       hrafnl_ = std::to_string(rt::clock());
-      Window().display();
+      RunEnded();
       Outcome(r);
       Response = fw::RequestCompleted;
       Post(ui::EventKind::CloseWindow);

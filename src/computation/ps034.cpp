@@ -46,11 +46,7 @@ class Ps034 : public frame::WindowFrame {
         .use(empleado_);
     w.add(ControlKind::Button, "?BUTTON2", "Aceptar").at(180, 88, 52, 14).set_icon("Aceptar.ICO");
     w.add(ControlKind::Button, "?CLOSE", "Salir").at(236, 88, 52, 14).set_icon("Exits.ico");
-    w.add(ControlKind::Progress, "?GLO:TREG")
-        .at(10, 50, 276, 8)
-        .set_range(0, 100)
-        .use(ui::bind([]() -> ui::Value { return static_cast<double>(GLO.TREG.get()); },
-                      [](const ui::Value&) {}, true));
+    AddRunProgress().at(10, 50, 276, 8);
     w.add(ControlKind::String, "?STRING1", "Klld:ClasificaRPTLqe").at(10, 66, 80, 10);
     w.add(ControlKind::String, "?LOC:CLASIFICALQE")
         .at(96, 66, 10, 10)
@@ -84,6 +80,7 @@ class Ps034 : public frame::WindowFrame {
     if (Is("?BUTTON2")) {
       Update();
       OFORMATO();
+      RunEnded();
       Response = fw::RequestCompleted;
       Post(ui::EventKind::CloseWindow);
     }

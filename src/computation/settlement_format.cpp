@@ -17,6 +17,7 @@
 #include "shared/header_lines.h"
 #include "shared/lqd.h"
 #include "shared/module_globals.h"
+#include "shared/value_pictures.h"
 #include "suite/siblings/kllq.h"
 #include "suite/tables.h"
 
@@ -37,7 +38,10 @@ void log_line(const std::string& text) {
 }
 
 std::string amount(double v) {
-  return rt::trim(rt::format(v, "@n-15.2"));
+  return rt::trim(rt::format(v, shared::kAmountPicture));
+}
+std::string rate(double v) {
+  return rt::trim(rt::format(v, shared::kRatePicture));
 }
 std::string day(rt::Date d) {
   return d ? rt::format(static_cast<double>(d), "@d6.") : std::string();
@@ -74,7 +78,7 @@ std::vector<Line> lines_of(const LQERecord& header) {
     l.signed_value = known ? shared::signed_value(lqd, cpt.TIPO.text()) : shared::net_value(lqd);
     l.counted = known && !shared::is_in_kind(lqd);
     if (shared::is_in_kind(lqd)) l.description += " (en especie)";
-    l.days = lqd.DIAS_PORC.value() ? amount(lqd.DIAS_PORC.value()) : "";
+    l.days = lqd.DIAS_PORC.value() ? rate(lqd.DIAS_PORC.value()) : "";
     l.hours = shared::net_hours(lqd) ? amount(shared::net_hours(lqd)) : "";
     l.value = amount(l.signed_value);
     out.push_back(std::move(l));

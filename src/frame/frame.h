@@ -109,6 +109,12 @@ class WindowFrame : public fw::WindowManager {
   // right at all. Any other request stays.
   int AllowedRequest(int request) const;
 
+  // The progress bar of a run window ("?GLO:TREG", 0 to 100): the run's progress while it
+  // runs, full from RunEnded() on (the run itself puts GLO:TREG back to 0 for the next one)
+  // until another run moves it.
+  ui::Control& AddRunProgress();
+  void RunEnded();
+
   // The controls whose security LEERSCC decides, in window order (entries and buttons).
   std::vector<std::string> SecuredControls;
   // An audited form: its table, the table's code and the fields LEERSFC decides.
@@ -141,6 +147,7 @@ class WindowFrame : public fw::WindowManager {
   std::vector<SecuredField> secured_fields_;
   fw::ErrorClass* named_ = nullptr;  // the reporter the name went to
   bool files_open_ = false;
+  bool run_ended_ = false;
 };
 
 // The reduced frame of a report procedure and the pieces every frame shares.
@@ -183,6 +190,9 @@ inline constexpr int kOpenStarted = 42;
 inline constexpr int kOpenFileNotFound = 2;
 inline constexpr int kOpenPathNotFound = 3;
 inline constexpr int kOpenNoAssociation = 31;
+// No program shows the file (none for its type, or no opener installed).
+inline constexpr const char* kNoViewerText =
+    "No hay un programa instalado para mostrar este archivo";
 // The text shown for a result of 32 or less; empty for the codes that show nothing.
 std::string_view open_result_text(int code);
 

@@ -12,11 +12,12 @@
 #include "platform/proc/mailbox.h"
 #include "platform/proc/registry.h"
 #include "platform/rt/text.h"
-#include "suite/siblings/user_variables.h"
-#include "suite/globals.h"
-#include "suite/tables.h"
+#include "platform/ui/keys.h"
 #include "platform/ui/message.h"
 #include "shared/module_globals.h"
+#include "suite/globals.h"
+#include "suite/siblings/user_variables.h"
+#include "suite/tables.h"
 
 namespace frame {
 namespace {
@@ -105,7 +106,11 @@ class TreeApp : public WindowFrame {
     w.add(ui::ControlKind::Button, "?BUTTON7", "&Expandir Todo").set_parent("?TAB1");
     w.add(ui::ControlKind::Button, "?BUTTON5").set_parent("?TAB1").set_icon("subir1.ico");
     w.add(ui::ControlKind::Button, "?BUTTON8", "Contraer Todo").set_parent("?TAB1");
-    w.add(ui::ControlKind::Button, "?BUTTON3").set_parent("?TAB1").set_icon("exit");
+    // Esc leaves as the exit button does, and only when it may be pressed.
+    w.add(ui::ControlKind::Button, "?BUTTON3")
+        .set_parent("?TAB1")
+        .set_icon("exit")
+        .set_key(ui::key::Esc);
     w.add(ui::ControlKind::Button, "?BUTTON4", "&Definidos por el Usuario");
     ui::Column name;
     name.heading = "Nombre del Procedimiento";
@@ -194,7 +199,7 @@ class TreeApp : public WindowFrame {
       } else if (Is("?BUTTON3")) {
         Post(ui::EventKind::CloseWindow);
       } else if (Is("?BUTTON4")) {
-        if (!proc::call("KLCSG:BRWBAT")) NotAvailable("KLCSG:BRWBAT");
+        if (!proc::call("KLCSG:BRWBAT")) NotAvailable(Window()["?BUTTON4"].text());
         Show();
       }
       return fw::Level::Benign;
@@ -362,15 +367,19 @@ class TreeApp : public WindowFrame {
     Select(1);
   }
 
-  void NotAvailable(const std::string& procedure) {
-    ui::message("El procedimiento " + procedure + " no está disponible en esta instalación",
+  // Said with the entry the person chose, as the menu shows it: the procedure behind it
+  // means nothing to them.
+  void NotAvailable(std::string_view entry) {
+    ui::message("La opción \"" + rt::clip(ui::without_accelerators(entry)) +
+                    "\" no está disponible en esta instalación",
                 "Atencion", ui::Icon::Exclamation);
   }
 
-  // A start by registered name; 0 when the procedure is not there (said) or no thread started.
-  int Start(const std::string& procedure, const std::string& arg) {
+  // A start by registered name; 0 when the procedure is not there (said with the node's
+  // caption) or no thread started.
+  int Start(const std::string& procedure, const std::string& arg, std::string_view entry) {
     if (!proc::find_procedure(procedure)) {
-      NotAvailable(procedure);
+      NotAvailable(entry);
       return 0;
     }
     return proc::start_procedure(procedure, arg, kStack);
@@ -403,7 +412,7 @@ class TreeApp : public WindowFrame {
       if (rt::upper(d.node) != name) continue;
       std::string procedure = d.procedure;
       if (name == "KLBC:KLLDGENTRANSF" && menu_ == 1) procedure = "KLBC0:KLLDGENTRANSF";
-      started_ = Start(procedure, d.arg);
+      started_ = Start(procedure, d.arg, node.TEXTO);
       break;
     }
     if (started_ != 0 && hide_ == "1") {
@@ -415,9 +424,9 @@ class TreeApp : public WindowFrame {
   void HelpDispatch(const QprcEntry& node) {
     const std::string name = rt::upper(rt::clip(node.PROCEDIMIENTO));
     if (name == "WHA:BRWTHY" || name == "WHA:TREEAYUDA") {
-      started_ = Start(name, kName);
+      started_ = Start(name, kName, node.TEXTO);
     } else if (name == "WHA:GENAYUDA") {
-      if (!proc::call(name, kName)) NotAvailable(name);
+      if (!proc::call(name, kName)) NotAvailable(node.TEXTO);
     }
   }
 

@@ -45,7 +45,8 @@ std::string_view open_result_text(int code) {
     case 21:
       return "This program requires 32bit extension for Windows";
     case kOpenNoAssociation:
-      return "No program associated with this file";
+      // The one a user of this system meets (no viewer installed): said in the screens' tongue.
+      return kNoViewerText;
     default:
       return {};
   }

@@ -1,6 +1,7 @@
 // The window-procedure frame: security, help and audit around the framework's window manager.
 #include "frame/frame.h"
 #include "platform/rt/text.h"
+#include "platform/ui/bind_field.h"
 #include "platform/ui/message.h"
 #include "suite/globals.h"
 #include "suite/siblings/audit_log.h"
@@ -168,6 +169,24 @@ fw::Level WindowFrame::TakeWindowEvent() {
     if (Event().key == ui::key::AltF12) DefineSecurity();
   }
   return l;
+}
+
+ui::Control& WindowFrame::AddRunProgress() {
+  return Window()
+      .add(ui::ControlKind::Progress, "?GLO:TREG")
+      .set_range(0, 100)
+      .use(ui::bind(
+          [this]() -> ui::Value {
+            const int32_t now = suite::glo().TREG.get();
+            if (now > 0) run_ended_ = false;
+            return static_cast<double>(run_ended_ ? 100 : now);
+          },
+          [](const ui::Value&) {}, true));
+}
+
+void WindowFrame::RunEnded() {
+  run_ended_ = true;
+  Window().display();
 }
 
 void WindowFrame::ShowHelp() {

@@ -14,6 +14,7 @@
 #include "shared/codes.h"
 #include "shared/flags.h"
 #include "shared/module_globals.h"
+#include "shared/value_pictures.h"
 #include "suite/siblings/kllq.h"
 #include "suite/tables.h"
 
@@ -60,7 +61,7 @@ void SignedLines::SetQueueRecord() {
     CPT.clear();
     CPT.DESCRIPCION = "No encontrado";
   }
-  descripcion = rt::cut(CPT.DESCRIPCION.text(), 20);
+  descripcion = CPT.DESCRIPCION.text();
   // Without its concept a line's sign is unknown: it shows as stored, marked, out of the total.
   valor = concept_missing ? shared::net_value(LQD) : shared::signed_value(LQD, CPT.TIPO.text());
   BrowseClass::SetQueueRecord();
@@ -130,17 +131,19 @@ void add_line_columns(SignedLines& l, const char* days_heading) {
   };
   l.AddField(LQD.CONCEPTO,
              {.heading = "Concepto", .width = 21, .picture = "@s4", .cell_colours = true});
-  l.AddField(l.descripcion, col("Descripcion", 81, "@s20"));
-  l.AddField(LQD.DIAS_PORC, col(days_heading, 32, "@n7.2"));
+  l.AddField(l.descripcion, col("Descripcion", 81, "@s60"));
+  l.AddField(LQD.DIAS_PORC, col(days_heading, 32, shared::kRatePicture));
   l.AddField(LQD.HORAS, col("Horas", 27, "@n6.2"));
-  l.AddField(LQD.SAL_PRO, col("Salario Promedio", 53, "@n14"));
-  l.AddField(l.valor,
-             {.heading = "Valor", .width = 51, .picture = "@n-15.2", .align = ui::Align::Decimal});
+  l.AddField(LQD.SAL_PRO, col("Salario Promedio", 53, shared::kAmountPicture));
+  l.AddField(l.valor, {.heading = "Valor",
+                       .width = 51,
+                       .picture = shared::kAmountPicture,
+                       .align = ui::Align::Decimal});
   l.AddField(LQD.MANUAL_, col("Liquidacion Manual", 10, "@s1"));
   l.AddField(LQD.N_PRESTAMO, col("Nro Prestamo", 48, "@s12"));
   l.AddField(LQD.F_RETIRO, col("Fecha de Retiro", 40, "@d6."));
   l.AddField(LQD.EMPLEADO, col("Empleado", 80, "@s20"));
-  l.AddField(LQD.VALOR, col("Valor", 48, "@n-12"));
+  l.AddField(LQD.VALOR, col("Valor", 48, shared::kAmountPicture));
   l.AddField(LQD.ESTADO, col("Estado", 4, "@s1"));
 }
 

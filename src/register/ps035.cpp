@@ -4,6 +4,7 @@
 #include "register/details.h"
 #include "register/register.h"
 #include "shared/lqe.h"
+#include "shared/value_pictures.h"
 
 namespace register_ {
 namespace {
@@ -12,16 +13,21 @@ class Ps035 : public DetailWindow {
  public:
   Ps035() : DetailWindow("PS035", "KLLD016", "Detalles- Liquidación de Cesantias") {
     ui::Window& w = Window();
-    add_shown(w, {}, "Salario Básico Mensual :", "?LQE:SAL_BAS_MES", LQE.SAL_BAS_MES, "@n10");
+    add_shown(w, {}, "Salario Básico Mensual :", "?LQE:SAL_BAS_MES", LQE.SAL_BAS_MES,
+              shared::kAmountPicture);
     add_shown(w, {}, "Tiempo de Servicio :", "?LQE:TIEMP_SERV", LQE.TIEMP_SERV, "@n7");
     add_shown(w, {}, "Dias para el Pago de Cesantías :", "?LQE:DIAS_P_C", LQE.DIAS_P_C, "@n6");
     add_shown(w, {}, "Fecha Antigüedad para Cesantías :", "?LQE:F_ANTG_C", LQE.F_ANTG_C, "@d6.");
     add_shown(w, {}, "Fecha último Pago de Cesantías :", "?LQE:F_ULT_P_C", LQE.F_ULT_P_C, "@d6.");
     add_shown(w, {}, "Porcentaje de Intereses :", "?LQE:POR_INT", LQE.POR_INT, "@n5.2");
-    add_shown(w, {}, "Valor Cesantías Consolidadas :", "?LQE:CES_CON", LQE.CES_CON, "@n-12");
-    add_shown(w, {}, "Valor Cesantías Parciales :", "?LQE:VLR_CES_PAR", LQE.VLR_CES_PAR, "@n-12");
-    add_shown(w, {}, "Cesantías a Pagar :", "?LQE:CES_PAGAR", LQE.CES_PAGAR, "@n-12");
-    add_shown(w, {}, "Intereses a Pagar :", "?LQE:INT_PAGAR", LQE.INT_PAGAR, "@n-12");
+    add_shown(w, {}, "Valor Cesantías Consolidadas :", "?LQE:CES_CON", LQE.CES_CON,
+              shared::kAmountPicture);
+    add_shown(w, {}, "Valor Cesantías Parciales :", "?LQE:VLR_CES_PAR", LQE.VLR_CES_PAR,
+              shared::kAmountPicture);
+    add_shown(w, {}, "Cesantías a Pagar :", "?LQE:CES_PAGAR", LQE.CES_PAGAR,
+              shared::kAmountPicture);
+    add_shown(w, {}, "Intereses a Pagar :", "?LQE:INT_PAGAR", LQE.INT_PAGAR,
+              shared::kAmountPicture);
     w.add(ui::ControlKind::Button, "?Close", "Salir");
     SecuredControls = {"?Close"};
   }

@@ -16,6 +16,7 @@
 #include "register/register.h"
 #include "shared/codes.h"
 #include "shared/module_globals.h"
+#include "shared/value_pictures.h"
 #include "suite/siblings/kllq.h"
 #include "suite/tables.h"
 
@@ -199,19 +200,19 @@ class BrwLqe : public frame::WindowFrame {
     w.add(ControlKind::String, "?STRING1", "Total Liquidación .......").set_parent("?TAB2");
     w.add(ControlKind::String, "?LOC:VALOR_LIQ")
         .set_parent("?TAB2")
-        .set_picture("@n-15.2")
+        .set_picture(shared::kAmountPicture)
         .set_font_colour(0x00008000)
         .use(lines_.total);
     w.add(ControlKind::String, "?STRING3", "Liquidaciones Parciales de Cesantias .......")
         .set_parent("?TAB2");
     w.add(ControlKind::String, "?LQE:VLR_CES_PAR")
         .set_parent("?TAB2")
-        .set_picture("@n11")
+        .set_picture(shared::kAmountPicture)
         .use(ui::bind(LQE.VLR_CES_PAR));
     w.add(ControlKind::String, "?STRING5", "Total a Pagar......").set_parent("?TAB2");
     w.add(ControlKind::String, "?LOC:VALOR_LIQ:2")
         .set_parent("?TAB2")
-        .set_picture("@n-15.2")
+        .set_picture(shared::kAmountPicture)
         .use(lines_.total);
     w.add(ControlKind::Image, "?IMAGE1");
     w.add(ControlKind::String, "?STRING7", "Lqe:AplicaRet");
@@ -239,7 +240,7 @@ class BrwLqe : public frame::WindowFrame {
     h.AddField(LQE.ESTADO, col("Estado", 13, "@s1"));
     h.AddField(EMP.ESTADO, col("Estado", 10, "@s1"));
     h.AddField(LQE.FORMAPAGO, col("Forma de Pago", 64, "@s16"));
-    h.AddField(LQE.SAL_BAS_MES, col("Salario Basico", 10, "@n12"));
+    h.AddField(LQE.SAL_BAS_MES, col("Salario Basico", 10, shared::kAmountPicture));
     h.AddField(LQE.MOT_RETIRO, col("Motivo de Retiro", 41, "@s10"));
     h.AddField(MTR.MOTIVO, col("Motivo de Retiro", 8, "@s20"));
     h.AddField(EMP.REL_LABORAL, col("Relación laboral", 70, "@s20"));

@@ -16,6 +16,7 @@
 #include "register/register.h"
 #include "shared/codes.h"
 #include "shared/module_globals.h"
+#include "shared/value_pictures.h"
 #include "suite/siblings/kllq.h"
 #include "suite/tables.h"
 
@@ -66,10 +67,11 @@ struct Lines : TiedLines {
     CPT.clear();
     CPT.CONCEPTO = LQD.CONCEPTO.text();
     CPT.get_or_clear(CPT.CPTLLAVE);
-    descripcion = rt::cut(CPT.DESCRIPCION.text(), 20);
+    descripcion = CPT.DESCRIPCION.text();
     horas_neto = shared::net_hours(LQD);
-    valor_neto = shared::net_value(LQD);
+    // The net carries the sign of its concept, as every other window shows a line.
     valor = shared::signed_value(LQD, CPT.TIPO.text());
+    valor_neto = valor;
     BrowseClass::SetQueueRecord();
     ui::CellColours& c = Colours(1);
     c = {};
@@ -196,18 +198,18 @@ class BrwLqeLqd : public frame::WindowFrame {
     w.add(ControlKind::String, "?STRING1", "Total Liquidación .......").set_parent("?Tab:2");
     w.add(ControlKind::String, "?LOC:VALOR_LIQ")
         .set_parent("?Tab:2")
-        .set_picture("@n-16.2")
+        .set_picture(shared::kAmountPicture)
         .use(lines_.total);
     w.add(ControlKind::String, "?STRING3", "Liquidaciones Parciales de Cesantias .......")
         .set_parent("?Tab:2");
     w.add(ControlKind::String, "?LQE:VLR_CES_PAR")
         .set_parent("?Tab:2")
-        .set_picture("@n16.2")
+        .set_picture(shared::kAmountPicture)
         .use(ui::bind(LQE.VLR_CES_PAR));
     w.add(ControlKind::String, "?STRING5", "Total a Pagar......").set_parent("?Tab:2");
     w.add(ControlKind::String, "?LOC:VALOR_LIQ:2")
         .set_parent("?Tab:2")
-        .set_picture("@n-16.2")
+        .set_picture(shared::kAmountPicture)
         .use(lines_.total);
     w.add(ControlKind::Button, "?Button9", "Imprime");
     w.add(ControlKind::Button, "?Button10", "Detalles");
@@ -234,7 +236,7 @@ class BrwLqeLqd : public frame::WindowFrame {
     h.AddField(LQE.FORMAPAGO, col("Forma de Pago", 56, "@s20"));
     h.AddField(LQE.INDRELIQ, col("Reliquidacion", 52, "@s1"));
     h.AddField(LQE.CONVENIO, col("Convenio", 80, "@s20"));
-    h.AddField(LQE.SAL_BAS_MES, col("Salario Básico Mensual", 41, "@n10"));
+    h.AddField(LQE.SAL_BAS_MES, col("Salario Básico Mensual", 41, shared::kAmountPicture));
     h.AddField(MTR.MOT_RETIRO, col("Motivos de Retiro", 11, "@s2"));
     h.AddField(MTR.MOTIVO, col("Motivo", 70, "@s20"));
     h.AddField(EMP.REL_LABORAL, col("Relación Laboral", 12, "@s2"));
@@ -256,19 +258,19 @@ class BrwLqeLqd : public frame::WindowFrame {
     order_lines_list(l, by_date_, headers_);
     l.AddField(LQD.CONCEPTO,
                {.heading = "Concepto", .width = 36, .picture = "@s4", .cell_colours = true});
-    l.AddField(l.descripcion, col("Descripcion", 124, "@s30"));
-    l.AddField(LQD.DIAS_PORC, col("Dias %", 42, "@n-10.4"));
+    l.AddField(l.descripcion, col("Descripcion", 124, "@s60"));
+    l.AddField(LQD.DIAS_PORC, col("Dias %", 42, shared::kRatePicture));
     l.AddField(l.horas_neto, col("Horas", 35, "@n8.2"));
-    l.AddField(l.valor_neto, col("Valor", 61, "@n16.2"));
-    l.AddField(LQD.SAL_PRO, col("Salario Promedio", 40, "@n10"));
+    l.AddField(l.valor_neto, col("Valor", 61, shared::kAmountPicture));
+    l.AddField(LQD.SAL_PRO, col("Salario Promedio", 40, shared::kAmountPicture));
     l.AddField(LQD.INDRELIQ, col("Reliquidacion", 19, "@s1"));
     l.AddField(LQD.MANUAL_, col("Liquidacion Manual", 18, "@s1"));
     l.AddField(LQD.N_PRESTAMO, col("Nro Prestamo", 48, "@s12"));
     l.AddField(LQD.HORAS, col("Horas", 27, "@n8.2"));
-    l.AddField(LQD.VALOR, col("Valor", 63, "@n-16.2"));
-    l.AddField(l.valor, col("Valor", 61, "@n-16.2", ui::Align::Right));
+    l.AddField(LQD.VALOR, col("Valor", 63, shared::kAmountPicture));
+    l.AddField(l.valor, col("Valor", 61, shared::kAmountPicture, ui::Align::Right));
     l.AddField(LQD.HORAS_RELIQ, col("Horas", 24, "@n6.2", ui::Align::Right));
-    l.AddField(LQD.VALOR_RELIQ, col("Valor", 48, "@n-12", ui::Align::Right));
+    l.AddField(LQD.VALOR_RELIQ, col("Valor", 48, shared::kAmountPicture, ui::Align::Right));
     l.AddField(LQD.EMPLEADO, col("Empleado", 80, "@s20"));
     l.AddField(LQD.F_RETIRO, col("Fecha de Retiro", 40, "@d6."));
     l.AddField(LQD.CNS_LQE, col("Cns DEL lqe", 56, "@n-14", ui::Align::Right));

@@ -72,11 +72,7 @@ class WinBorraLqd : public frame::WindowFrame {
         .use(empleado_);
     w.add(ControlKind::Button, "?BUTTON2", "Aceptar").at(110, 72, 45, 14);
     w.add(ControlKind::Button, "?CLOSE", "Salir").at(159, 72, 45, 14);
-    w.add(ControlKind::Progress, "?GLO:TREG")
-        .at(8, 56, 194, 10)
-        .set_range(0, 100)
-        .use(ui::bind([]() -> ui::Value { return static_cast<double>(GLO.TREG.get()); },
-                      [](const ui::Value&) {}, true));
+    AddRunProgress().at(8, 56, 194, 10);
     SecuredControls = {"?Button2", "?Close"};
   }
 
@@ -113,6 +109,7 @@ class WinBorraLqd : public frame::WindowFrame {
     if (Is("?BUTTON2")) {
       Update();
       if (Delete()) {
+        RunEnded();
         Response = fw::RequestCompleted;
         Post(ui::EventKind::CloseWindow);
       }

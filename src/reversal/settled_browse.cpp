@@ -11,6 +11,7 @@
 #include "platform/ui/message.h"
 #include "register/brwlqe.h"
 #include "shared/module_globals.h"
+#include "shared/value_pictures.h"
 #include "suite/siblings/kllq.h"
 #include "suite/tables.h"
 
@@ -133,18 +134,18 @@ class SettledBrowse : public frame::WindowFrame {
     w.add(ControlKind::String, "?STRING1", "Total Liquidación .......").set_parent("?TAB2");
     w.add(ControlKind::String, "?LOC:VALOR_LIQ")
         .set_parent("?TAB2")
-        .set_picture("@n-15.2")
+        .set_picture(shared::kAmountPicture)
         .use(lines_.total);
     w.add(ControlKind::String, "?STRING3", "Liquidaciones Parciales de Cesantias .......")
         .set_parent("?TAB2");
     w.add(ControlKind::String, "?LQE:VLR_CES_PAR")
         .set_parent("?TAB2")
-        .set_picture("@n12.2")
+        .set_picture(shared::kAmountPicture)
         .use(ui::bind(LQE.VLR_CES_PAR));
     w.add(ControlKind::String, "?STRING5", "Total a Pagar......").set_parent("?TAB2");
     w.add(ControlKind::String, "?LOC:VALOR_LIQ:2")
         .set_parent("?TAB2")
-        .set_picture("@n-15.2")
+        .set_picture(shared::kAmountPicture)
         .use(lines_.total);
     w.add(ControlKind::Image, "?IMAGE1");
     if (kind_.reversal) {
@@ -173,7 +174,7 @@ class SettledBrowse : public frame::WindowFrame {
     h.AddField(EMP.ESTADO, col("Estado", 13, "@s1"));
     h.AddField(LQE.FORMAPAGO, col("Forma de Pago", 64, "@s16"));
     if (kind_.observacion) h.AddField(LQE.OBSERVACION, col("Observación :", 60, "@s40"));
-    h.AddField(LQE.SAL_BAS_MES, col("Salario Básico Mensual", 60, "@n15.2"));
+    h.AddField(LQE.SAL_BAS_MES, col("Salario Básico Mensual", 60, shared::kAmountPicture));
     h.AddField(LQE.MOT_RETIRO, col("Motivo de Retiro", 41, "@s10"));
     h.AddField(MTR.MOTIVO, col("Motivo", 60, "@s20"));
     h.AddField(EMP.REL_LABORAL, col("Relación Laboral", 70, "@s20"));

@@ -73,11 +73,7 @@ class WinLqeDev : public frame::WindowFrame {
         .use(empleado_);
     w.add(ControlKind::Button, "?BUTTON2", "Aceptar").at(140, 86, 48, 14).set_icon("Aceptar.ICO");
     w.add(ControlKind::Button, "?CLOSE", "Salir").at(194, 86, 48, 14).set_icon("Exits.ico");
-    w.add(ControlKind::Progress, "?GLO:TREG")
-        .at(8, 66, 234, 10)
-        .set_range(0, 100)
-        .use(ui::bind([]() -> ui::Value { return static_cast<double>(GLO.TREG.get()); },
-                      [](const ui::Value&) {}, true));
+    AddRunProgress().at(8, 66, 234, 10);
     w.add(ControlKind::Prompt, "?TIPO:PROMPT", "Tipo de Devolución :").at(8, 10, 74, 10);
     SecuredControls = {"?GLO:FECHA", "?Button3", "?Button2", "?Close"};
   }
@@ -121,7 +117,7 @@ class WinLqeDev : public frame::WindowFrame {
         shared::Run m(kProcess, run::Mode::Desktop);
         run(m, fecha_);
       }
-      Window().display();
+      RunEnded();
       Response = fw::RequestCompleted;
       Post(ui::EventKind::CloseWindow);
     }

@@ -12,6 +12,7 @@
 #include "platform/rt/picture.h"
 #include "platform/rt/text.h"
 #include "platform/rt/utf8.h"
+#include "platform/ui/message.h"
 #include "shared/module_globals.h"
 #include "suite/tables/run_log.h"
 
@@ -118,7 +119,9 @@ void RunLog::end() {
   std::error_code ec;
   if (!std::filesystem::exists(GLO.ARCHIVORRU.text(), ec)) return;
   RRU.close();
-  open_with_opener(GLO.ARCHIVORRU.text());
+  // The program's own text window; where the display has none, the desktop's opener.
+  if (!ui::show_text_file(kRunLogTitle, GLO.ARCHIVORRU.text()))
+    open_with_opener(GLO.ARCHIVORRU.text());
   RRU.open();
 }
 

@@ -3,9 +3,10 @@
 //
 // Desktop: every run writes a file of its own (run_log_file_for_run()), readable by its owner
 // only, so that runs on other threads or in other processes never empty or mix into it; its
-// name is the last header line. At the end the log is shown with the file opener, or emptied
-// again when nothing came after the header. Web: the log is the file the host named (the
-// thread's RRU name); lines are added after what it holds, nothing is emptied or shown.
+// name is the last header line. At the end the log is shown in the display's text window (the
+// file opener where the display has none), or emptied again when nothing came after the header.
+// Web: the log is the file the host named (the thread's RRU name); lines are added after what it
+// holds, nothing is emptied or shown.
 //
 // A line longer than 1,500 characters goes on over the next lines, so that nothing of a long
 // statement is lost; a line break inside a text becomes a blank.
@@ -20,6 +21,8 @@
 namespace shared {
 
 inline constexpr size_t kRunLogLineChars = 1500;
+// The caption of the window that shows a run's log.
+inline constexpr const char* kRunLogTitle = "Registro del proceso";
 
 class RunLog : public run::Log {
  public:
@@ -42,8 +45,8 @@ class RunLog : public run::Log {
   bool written() { return size() != mark_; }
 
   // End of a desktop run: emptied when nothing came after the header; otherwise
-  // GLO:ARCHIVORRU := the file, the table is closed, the file opened with the opener and the
-  // table opened again. A missing file shows nothing. Web: nothing.
+  // GLO:ARCHIVORRU := the file, the table is closed, the file shown and the table opened
+  // again. A missing file shows nothing. Web: nothing.
   void end();
 
  private:
@@ -62,8 +65,9 @@ std::string log_date(rt::Date d);
 // "        El Usuario " & user & " De la Empresa " & trimmed company (blanks: 8 or 9).
 std::string user_line(std::string_view user, std::string_view company, int blanks = 8);
 
-// How the end of a desktop run opens the log. The module binds O_ABRIRARCHIVO at start-up;
-// until then the platform's file opener is used without a message.
+// How the end of a desktop run opens the log where the display shows no text window. The
+// module binds O_ABRIRARCHIVO at start-up; until then the platform's file opener is used
+// without a message.
 void set_run_log_opener(std::function<void(const std::string& file)> opener);
 
 }  // namespace shared

@@ -155,7 +155,13 @@ TEST_F(DesktopRoad, AClerkSettlesPrintsPostsAndReversesASettlement) {
     computed =
         run_action(main.view, "?BUTTON7", "KLLD026", "?BUTTON2", "road_computation_window.png");
     ASSERT_EQ(find_view("KLLD026"), nullptr) << joined(computed);
-    opened();  // the run log
+    // The run log in the program's own window, ending with what the computation did.
+    QWidget* log = wait_text_window();
+    ASSERT_NE(log, nullptr) << "the run log did not open";
+    save(log, "road_computation_log.png");
+    EXPECT_TRUE(text_of_window(log)->toPlainText().contains(" Liquidaciones calculadas 1 "));
+    log->close();
+    EXPECT_TRUE(opened().empty()) << "the run log went to the file opener";
     EXPECT_TRUE(settles([&] { return main.lines->rows() > 0; }));
 
     // "Imprime": the settlement's document as a PDF, shown with the file opener.
@@ -182,7 +188,7 @@ TEST_F(DesktopRoad, AClerkSettlesPrintsPostsAndReversesASettlement) {
     // "Devolución": the run window on it, dated today, accepted; it leaves the posted list.
     reversed =
         run_action(posted.view, "?BUTTON8", "KLLD066", "?BUTTON2", "road_reversal_window.png");
-    opened();  // the run log
+    if (QWidget* reversal_log = wait_text_window()) reversal_log->close();
     EXPECT_TRUE(lists_not(*posted.headers, "1005")) << joined(reversed);
     press(posted.view, "?CLOSE");
     ASSERT_TRUE(gone("KLLD065"));

@@ -84,6 +84,7 @@ TEST_F(WindowTest, CloseAuthorisesNothingAndTheVariablesAreListed) {
   EXPECT_EQ(std::find(names.begin(), names.end(), "Ldf:Otro"), names.end());
   EXPECT_EQ(state(cns(1)), "");
   EXPECT_TRUE(script.files_opened().empty());
+  EXPECT_TRUE(script.texts_shown().empty());
 }
 
 // The deferral switch defers; with "Definitivas siempre aplazadas" it comes ticked, and
@@ -105,7 +106,7 @@ TEST_F(WindowTest, TheDeferralSwitch) {
   open(again, cns(2));
   ASSERT_TRUE(again.ok()) << again.report();
   EXPECT_EQ(state(cns(2)), "");
-  EXPECT_TRUE(again.files_opened().empty());  // no log was written
+  EXPECT_TRUE(again.texts_shown().empty());  // no log was written
 }
 
 // A refused settlement is told in a box on the desktop, and in the log that opens.

@@ -151,13 +151,18 @@ TEST_F(DriverTest, WebParticularComputesThroughTheLibrary) {
   EXPECT_NE(severance(), 777);
 }
 
-// A desktop run that adds nothing after its header shows no log; a negative net is a box
-// and a log line, the lines stay; a net of exactly 0 is no warning.
+// A desktop run with nothing to warn about still shows its log, ending with what it did; a
+// negative net is a box and a log line, the lines stay; a net of exactly 0 is no warning.
 TEST_F(DriverTest, NetCheckOnTheDesktop) {
+  const auto only_the_outcome = [](const std::vector<std::string>& log) {
+    return !log.empty() && log.back().rfind(" Liquidaciones calculadas 1 Lineas ", 0) == 0 &&
+           log.back().ends_with(" Errores 0") && !has_line(log, "Revise lIquidacion Definitva");
+  };
   {
     ui::ScriptDisplay script;
     run::Result r;
-    EXPECT_TRUE(compute(script, cns_, "Particular", &r).empty());
+    const auto log = compute(script, cns_, "Particular", &r);
+    EXPECT_TRUE(only_the_outcome(log)) << testing::PrintToString(log);
     ASSERT_TRUE(script.ok()) << script.report();
     EXPECT_TRUE(r.ok());
   }
@@ -166,7 +171,8 @@ TEST_F(DriverTest, NetCheckOnTheDesktop) {
   line(cns_, "0200", ces);  // a deduction typed by hand: net 0
   {
     ui::ScriptDisplay script;
-    EXPECT_TRUE(compute(script, cns_, "Particular").empty());
+    const auto log = compute(script, cns_, "Particular");
+    EXPECT_TRUE(only_the_outcome(log)) << testing::PrintToString(log);
     ASSERT_TRUE(script.ok()) << script.report();
   }
   ASSERT_EQ(db::execute("UPDATE LQD SET VALOR = VALOR + 10 WHERE CONCEPTO = '0200'").code, db::kOk);

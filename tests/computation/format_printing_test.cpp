@@ -135,6 +135,7 @@ TEST_F(FormatPrinting, EachScopeHandsOverItsSelectionAndPrintsItsSettlements) {
     EXPECT_EQ(pages_of(files[0]), c.pages) << c.scope;
     // The format wrote nothing to the run log: it is emptied, not shown.
     EXPECT_EQ(script().files_opened().size(), 1u) << c.scope;
+    EXPECT_TRUE(script().texts_shown().empty()) << c.scope;
   }
 }
 
@@ -269,6 +270,7 @@ TEST_F(FormatPrinting, AColumnOutsideTheCatalogueOrACancelledWindowPrintsNothing
   }
   ASSERT_TRUE(script().ok()) << script().report();
   EXPECT_TRUE(script().files_opened().empty());
+  EXPECT_TRUE(script().texts_shown().empty());
   EXPECT_TRUE(GLO.QCL.entries().empty());
 }
 
@@ -276,14 +278,16 @@ TEST_F(FormatPrinting, NothingToPrintIsToldInTheRunLog) {
   print(h1_, "FLQ01", "Clasificado", [](ui::Window&) { choose("Depto", 1, "Z1", "Z9"); });
   ASSERT_TRUE(script().ok()) << script().report();
   EXPECT_TRUE(pdfs().empty());
-  ASSERT_EQ(script().files_opened().size(), 1u);  // the run log, shown
-  std::ifstream in(script().files_opened()[0]);
+  EXPECT_TRUE(script().files_opened().empty());
+  const auto shown = script().texts_shown();
+  ASSERT_EQ(shown.size(), 1u);  // the run log, in its window
+  std::ifstream in(shown[0].file);
   V lines;
   for (std::string l; std::getline(in, l);) lines.push_back(l);
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0].rfind("Para EL FORMATO FLQ01 ", 0), 0u);
   EXPECT_EQ(lines[1], "        El Usuario ANA De la Empresa CIA1");
-  EXPECT_EQ(lines[2], "        Registro del proceso " + script().files_opened()[0]);
+  EXPECT_EQ(lines[2], "        Registro del proceso " + shown[0].file);
   EXPECT_EQ(lines[3], "No hay liquidaciones para imprimir con la seleccion indicada");
 }
 

@@ -48,6 +48,14 @@ TEST_F(WindowTest, AcceptComputesAndSaysTheRunCompleted) {
   EXPECT_EQ(script.messages().at(0).request.caption, "Atencion");
   ASSERT_EQ(lines(cns).size(), 1u);
   EXPECT_EQ(lines(cns)[0].concepto, "0100");
+  // The bar reaches the end with the run, which leaves the progress at 0 for the next one.
+  EXPECT_EQ(script.last_shown("KLLD026", "?GLO:TREG"), "100");
+  EXPECT_EQ(GLO.TREG.get(), 0);
+  // The log ends with what the run did.
+  const auto logs = script.texts_shown();
+  ASSERT_EQ(logs.size(), 1u);
+  EXPECT_NE(logs[0].text.find(" Liquidaciones calculadas 1 Lineas 1 Errores 0"), std::string::npos)
+      << logs[0].text;
 }
 
 // A refused run is not reported as finished.

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -15,9 +16,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +31,7 @@
 
 #include "app/db_setup.h"
 #include "app/module_host.h"
+#include "computation/format_printing.h"
 #include "platform/db/scalar.h"
 #include "platform/os/open_file.h"
 #include "platform/proc/mailbox.h"
@@ -449,7 +453,7 @@ TEST_F(DesktopRegister, APersonOpensTheRegisterAndReadsTheDetailsOfASettlement) 
     press(hub, "?Button3");
     WindowView* severance = wait_window("KLLD016");
     ASSERT_NE(severance, nullptr) << "the severance details did not show";
-    EXPECT_TRUE(shows(severance, "?LQE:CES_CON", "1,800,000"));
+    EXPECT_TRUE(shows(severance, "?LQE:CES_CON", "1,800,000.00"));
     save(severance, "register_severance_details.png");
     press(severance, "?Close");
     ASSERT_TRUE(gone("KLLD016"));
@@ -477,7 +481,8 @@ namespace {
 
 // A person computes a pending settlement from the main browse: "Liquida" opens the
 // computation window on it, "Aceptar" computes it, the negative net is told in a box and in
-// the run log that opens, and the browse shows the computed lines.
+// the run log that opens in the program's own window (not the file opener), and the browse
+// shows the computed lines.
 TEST_F(DesktopRegister, APersonComputesASettlementAndReadsItsRunLog) {
   // The demo's pending settlement of 1005 with a loan larger than what it pays.
   ASSERT_EQ(db::execute("UPDATE LQD SET VALOR = 90000000 WHERE EMPLEADO = '1005' AND "
@@ -517,9 +522,18 @@ TEST_F(DesktopRegister, APersonComputesASettlementAndReadsItsRunLog) {
     EXPECT_EQ(answer_box(30000), "Para el empleado 1005 Revise lIquidacion Definitva");
     EXPECT_EQ(answer_box(30000), "Fin Liquidacion ");
     ASSERT_TRUE(gone("KLLD026"));
-    ASSERT_EQ(opened.size(), 1u) << "the run log did not open";
-    std::ifstream in(opened[0]);
-    for (std::string l; std::getline(in, l);) log.push_back(l);
+    QWidget* log_window = wait_text_window();
+    ASSERT_NE(log_window, nullptr) << "the run log did not open";
+    save(log_window, "computation_run_log.png");
+    QPlainTextEdit* text = text_of_window(log_window);
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->isReadOnly());
+    EXPECT_TRUE(QFontInfo(text->font()).fixedPitch());
+    EXPECT_EQ(text->verticalScrollBar()->value(), text->verticalScrollBar()->maximum());
+    for (const QString& l : text->toPlainText().split('\n', Qt::SkipEmptyParts))
+      log.push_back(l.toStdString());
+    EXPECT_TRUE(opened.empty()) << "the run log went to the file opener";
+    log_window->close();
 
     // The computed lines replace the demo's (the salary line among them), the loan typed by
     // hand stays.
@@ -550,6 +564,83 @@ TEST_F(DesktopRegister, APersonComputesASettlementAndReadsItsRunLog) {
   EXPECT_TRUE(
       starts("Para el empleado 1005 Revise lIquidacion Definitva Valor del Neto es "
              "negativa "));
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back().rfind(" Liquidaciones calculadas 1 Lineas ", 0), 0u) << log.back();
+}
+
+// A value reads the same wherever a clerk sees it: the loan, a deduction, with its minus and
+// two decimals, the interest line's rate with its four decimals and the descriptions whole,
+// in the main browse, in the register and in the settlement's document.
+TEST_F(DesktopRegister, ALoanAndARateShowTheSameInTheBrowseTheRegisterAndTheDocument) {
+  ASSERT_EQ(db::execute("UPDATE LQD SET DIAS_PORC = 0.035 WHERE EMPLEADO = '1005' AND "
+                        "CONCEPTO = '0102'")
+                .code,
+            db::kOk);
+  const QString loan = "-350,000.00", rate = "0.0350";
+  const QString loan_name = u8("Préstamo de la empresa"),
+                rate_name = u8("Intereses sobre cesantías");
+  const auto row_of = [](const ListWidget& list, const char* first) {
+    for (int r = 1; r <= list.rows(); ++r)
+      if (list.cell(r, 1) == first) return r;
+    return 0;
+  };
+  // The header of 1005 chosen in a browse, once its lines show the loan and the interest.
+  const auto lines_of_1005 = [&](WindowView* view) -> ListWidget* {
+    auto* headers = control<ListWidget>(view, "?LIST");
+    auto* lines = control<ListWidget>(view, "?LIST:2");
+    if (!headers || !lines || !settles([&] { return row_of(*headers, "1005") > 0; }))
+      return nullptr;
+    pick(*headers, row_of(*headers, "1005"));
+    return settles([&] { return row_of(*lines, "0301") > 0 && row_of(*lines, "0102") > 0; })
+               ? lines
+               : nullptr;
+  };
+  bool played = false;
+  const int rc = run_klld([&] {
+    WindowView* tree = wait_window("TREEAPP");
+    ASSERT_NE(tree, nullptr) << "the menu tree did not show";
+    open_node(tree, "Liquidación Definitiva");
+    WindowView* browse = wait_window("KLLD051");
+    ASSERT_NE(browse, nullptr) << "the settlement browse did not show";
+    ListWidget* lines = lines_of_1005(browse);
+    ASSERT_NE(lines, nullptr);
+    const int l = row_of(*lines, "0301"), i = row_of(*lines, "0102");
+    EXPECT_EQ(lines->cell(l, 2), loan_name);
+    EXPECT_EQ(lines->cell(i, 2), rate_name);
+    EXPECT_EQ(lines->cell(i, 3).trimmed(), rate);  // "Porcentaje"
+    EXPECT_EQ(lines->cell(l, 6).trimmed(), loan);  // "Valor"
+    save(browse, "values_main_browse.png");
+    press(browse, "?CLOSE");
+    ASSERT_TRUE(gone("KLLD051"));
+
+    open_node(tree, "Registro de Liquidaciones Definitivas");
+    WindowView* reg = wait_window("KLLD054");
+    ASSERT_NE(reg, nullptr) << "the register did not show";
+    lines = lines_of_1005(reg);
+    ASSERT_NE(lines, nullptr);
+    const int rl = row_of(*lines, "0301"), ri = row_of(*lines, "0102");
+    EXPECT_EQ(lines->cell(rl, 2), loan_name);
+    EXPECT_EQ(lines->cell(ri, 2), rate_name);
+    EXPECT_EQ(lines->cell(ri, 3).trimmed(), rate);   // "Dias %"
+    EXPECT_EQ(lines->cell(rl, 5).trimmed(), loan);   // "Valor" under "Neto"
+    EXPECT_EQ(lines->cell(rl, 12).trimmed(), loan);  // "Valor" under "Liquidado"
+    save(reg, "values_register.png");
+    leave(reg, "?Close", "KLLD054");
+    played = true;
+  });
+  EXPECT_TRUE(played);
+  EXPECT_EQ(rc, 0) << host_errors_;
+
+  LQE.clear();
+  ASSERT_TRUE(LQE.sql("SELECT * FROM LQE WHERE EMPLEADO = '1005'") && LQE.next());
+  const report::Document doc = computation::settlement_document({LQE});
+  std::vector<std::string> texts;
+  for (int p = 1; p <= doc.page_count(); ++p)
+    for (const auto& item : doc.page(p))
+      if (item.kind == report::Document::Item::Text) texts.push_back(item.text);
+  for (const QString& want : {loan, rate, loan_name, rate_name})
+    EXPECT_NE(std::find(texts.begin(), texts.end(), want.toStdString()), texts.end())
+        << want.toStdString();
 }
 
 }  // namespace

@@ -45,9 +45,9 @@ TEST_F(OpenFile, ResultCodesReachTheCallerAndTheUser) {
       {missing, os::kOpenerOk, frame::kOpenFileNotFound, "File not found\r\n" + missing},
       {no_folder, os::kOpenerOk, frame::kOpenPathNotFound, "Path not found\r\n" + no_folder},
       {log, os::kOpenerActionFailed, frame::kOpenNoAssociation,
-       "No program associated with this file\r\n" + log},
+       std::string(frame::kNoViewerText) + "\r\n" + log},
       {log, os::kOpenerNotFound, frame::kOpenNoAssociation,
-       "No program associated with this file\r\n" + log},
+       std::string(frame::kNoViewerText) + "\r\n" + log},
   };
   for (const Case& c : cases) {
     ui::ScriptDisplay script;

@@ -12,8 +12,9 @@
 #include "platform/db/scalar.h"
 #include "platform/proc/mailbox.h"
 #include "platform/proc/thread.h"
-#include "suite/siblings/modules.h"
+#include "platform/ui/keys.h"
 #include "shared/module_globals.h"
+#include "suite/siblings/modules.h"
 
 namespace {
 
@@ -179,8 +180,9 @@ TEST_F(Tree, MissingProcedureAndCategoryNodesStartNothing) {
   ASSERT_EQ(m.size(), 3u);
   EXPECT_EQ(m[0].request.caption, "");
   EXPECT_EQ(m[0].request.icon, ui::Icon::Hand);
+  // Named as the person chose it, not by the procedure behind it.
   EXPECT_EQ(m[2].request.text,
-            "El procedimiento Wnld:BrwLqe no está disponible en esta instalación");
+            "La opción \"Liquidación Definitiva\" no está disponible en esta instalación");
   EXPECT_EQ(GLO.ENVIO.text(), "");
   EXPECT_EQ(script().windows().size(), 1u);
 }
@@ -296,6 +298,24 @@ TEST_F(Tree, StructureListComesFromTheCompanysDependencies) {
   GLO.CIAUSR = "";
   GLO.QDTUP.free();
   frame::detail::forget_lqdtup();
+}
+
+// Esc leaves the tree as its exit button does: only while that button may be pressed.
+TEST_F(Tree, EscapeDoesWhatTheExitButtonDoes) {
+  for (const char* boton : {"", "S"}) {
+    new_script();
+    GLO.BOTON = boton;
+    script().window(kTree).key(ui::key::Esc);
+    run(Klldm_TreeApp);
+    const auto failures = script().failures();
+    if (*boton) {
+      EXPECT_TRUE(script().ok()) << script().report();
+    } else {
+      // Refused while the exit button is disabled (the script then closes the tree itself).
+      ASSERT_EQ(failures.size(), 1u) << script().report();
+      EXPECT_NE(failures[0].find("Esc belongs to ?BUTTON3"), std::string::npos) << failures[0];
+    }
+  }
 }
 
 }  // namespace

@@ -82,7 +82,8 @@ TEST_F(Browse, ListsTheOpenHeadersAndTheLinesTiedToTheCurrentOne) {
   EXPECT_EQ(cols[6], (V{"1,000.00", "70.00", "-300.00", "50.00"}));
   EXPECT_EQ(cols[11], V{});  // the second header has no lines
   EXPECT_EQ(colours, (std::vector<ui::Colour>{-1, 255, -1, 0x0000FFFF}));
-  EXPECT_EQ(totals, (V{"700.00", "700.00", "1,234", "0.00", "0.00", "1,234"}));
+  // The partial severance shows as every amount does.
+  EXPECT_EQ(totals, (V{"700.00", "700.00", "1,234.00", "0.00", "0.00", "1,234.00"}));
 }
 
 // A locator value no statement can hold is refused with a message; the list stays as it was.

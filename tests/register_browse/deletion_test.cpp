@@ -57,10 +57,10 @@ TEST_F(Deletion, ParticularTakesTheComputedLinesOrTheHeaderWithAllItsLines) {
     EXPECT_EQ(count("LQD", lines_of(a) + " AND MANUAL_ = ' '"), 1);  // the other date's
     EXPECT_EQ(count("LQD", lines_of(a) + " AND MANUAL_ = '1'"), with_header ? 0 : 1);
     EXPECT_EQ(count("LQD", lines_of(b)), 1);
-    // The progress counts what goes: it reaches the end, then rests at 0.
+    // The progress counts what goes and stays at the end; the run leaves it at 0 for the next.
     const V progress = script().shown("Borra Liquidación", "?GLO:TREG");
-    EXPECT_NE(std::find(progress.begin(), progress.end(), "100"), progress.end());
-    EXPECT_EQ(progress.back(), "0");
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back(), "100");
     EXPECT_EQ(GLO.TREG.get(), 0);
   }
 }

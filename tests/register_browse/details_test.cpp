@@ -207,11 +207,11 @@ TEST_F(Details, GeneralAndSeveranceDetailsShowTheBuffersUnderTheirPictures) {
       .press("?Close");
   script()
       .window("KLLD016")
-      .expect("?LQE:SAL_BAS_MES", "2,500,000")
+      .expect("?LQE:SAL_BAS_MES", "2,500,000.00")
       .expect("?LQE:F_ANTG_C", "01.03.2020")
       .expect("?LQE:POR_INT", "12.00")
-      .expect("?LQE:CES_CON", "-1,500")
-      .expect("?LQE:VLR_CES_PAR", "1,234")
+      .expect("?LQE:CES_CON", "-1,500.00")
+      .expect("?LQE:VLR_CES_PAR", "1,234.00")
       .press("?Close");
   run_hub(h1_);
   ASSERT_TRUE(script().ok()) << script().report();

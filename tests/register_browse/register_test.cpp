@@ -91,7 +91,8 @@ TEST_F(Register, ListsEveryHeaderAndTheLinesTiedToTheCurrentOneNetOfTheirPreviou
   EXPECT_EQ(cols[2], (V{"0010", "0010", "0020", "0020", "0099"}));
   EXPECT_EQ(cols[3], (V{"Sueldo", "Sueldo", "Descuento", "Descuento", ""}));
   EXPECT_EQ(cols[4], (V{"0.00", "0.00", "0.00", "2.00", "0.00"}));  // net hours
-  EXPECT_EQ(cols[5], (V{"1,000.00", "70.00", "300.00", "50.00", "40.00"}));
+  // The net carries the concept's sign, as the signed value does.
+  EXPECT_EQ(cols[5], (V{"1,000.00", "70.00", "-300.00", "-50.00", "-40.00"}));
   EXPECT_EQ(cols[6], (V{"1,000.00", "70.00", "300.00", "150.00", "40.00"}));
   EXPECT_EQ(cols[7], (V{"1,000.00", "70.00", "-300.00", "-50.00", "-40.00"}));
   EXPECT_EQ(colours, (std::vector<ui::Colour>{-1, 255, -1, -1, -1}));

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,6 +45,7 @@ class RunLogTest : public ::testing::Test {
 TEST_F(RunLogTest, DesktopRunWithNothingAfterTheHeaderEndsEmptyAndOpensNothing) {
   std::string file;
   {
+    ui::ScopedDisplay on(script);
     shared::RunLog log(run::Mode::Desktop);
     file = log.file();
     log.empty();
@@ -56,14 +58,16 @@ TEST_F(RunLogTest, DesktopRunWithNothingAfterTheHeaderEndsEmptyAndOpensNothing) 
   }
   EXPECT_EQ(std::filesystem::file_size(file), 0u);
   EXPECT_TRUE(script.files_opened().empty());
+  EXPECT_TRUE(script.texts_shown().empty());
   EXPECT_EQ(RRU.name(), suite::run_log_file()) << "the thread's log gets its name back";
 }
 
-// A long statement goes on over several lines; the log is shown with the opener, and its
-// file belongs to this run alone, readable by its owner only.
+// A long statement goes on over several lines; the log is shown whole in the display's text
+// window, and its file belongs to this run alone, readable by its owner only.
 TEST_F(RunLogTest, DesktopRunShowsItsOwnLog) {
   std::string file;
   {
+    ui::ScopedDisplay on(script);
     shared::RunLog log(run::Mode::Desktop);
     file = log.file();
     log.header({"Para el Proceso X"});
@@ -79,7 +83,13 @@ TEST_F(RunLogTest, DesktopRunShowsItsOwnLog) {
   EXPECT_EQ(lines[2], std::string(1500, 'a'));
   EXPECT_EQ(lines[3], std::string(1500, 'b'));
   EXPECT_EQ(lines[4], "cola final");
-  EXPECT_EQ(script.files_opened(), std::vector<std::string>{file});
+  EXPECT_TRUE(script.files_opened().empty());
+  const auto shown = script.texts_shown();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].title, shared::kRunLogTitle);
+  EXPECT_EQ(shown[0].file, file);
+  std::ifstream in(file, std::ios::binary);
+  EXPECT_EQ(shown[0].text, std::string(std::istreambuf_iterator<char>(in), {}));
   EXPECT_EQ(GLO.ARCHIVORRU.text(), file);
   struct stat st;
   ASSERT_EQ(::stat(file.c_str(), &st), 0);
@@ -102,7 +112,8 @@ TEST_F(RunLogTest, WebRunAddsToTheHostsLogAndShowsNothing) {
   EXPECT_TRUE(script.files_opened().empty());
 }
 
-// Two runs at once on two threads: each empties and shows only its own log.
+// Two runs at once on two threads: each empties and shows only its own log (with the file
+// opener: these threads have no display with a text window).
 TEST_F(RunLogTest, RunsOnTwoThreadsKeepTheirOwnLogs) {
   std::string first, second;
   std::thread a([&] {

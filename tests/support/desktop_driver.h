@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -22,6 +23,7 @@
 #include "platform/proc/thread.h"
 #include "platform/qt/list_widget.h"
 #include "platform/qt/qt_display.h"
+#include "platform/qt/text_window.h"
 #include "platform/qt/window_view.h"
 #include "platform/rt/date.h"
 #include "platform/ui/display.h"
@@ -75,6 +77,24 @@ inline QMessageBox* message_box() {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) return box;
   return nullptr;
+}
+
+// The text window (a run's log) that shows within a while, the last one opened; null when
+// none shows.
+inline QWidget* wait_text_window(int ms = 10000) {
+  QWidget* found = nullptr;
+  (void)QTest::qWaitFor(
+      [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+          if (w->objectName() == QLatin1String(ui::qtview::kTextWindowName) && w->isVisible())
+            found = w;
+        return found != nullptr;
+      },
+      ms);
+  return found;
+}
+inline QPlainTextEdit* text_of_window(QWidget* window) {
+  return window ? window->findChild<QPlainTextEdit*>() : nullptr;
 }
 
 // The demo company in the test's database, the login running the tests among its

@@ -30,7 +30,7 @@ inline bool has_line(const std::vector<std::string>& log, const std::string& par
 }
 
 // fn on a thread of its own with the script as the display; the lines of the last run log
-// it opened (none when it opened none).
+// it showed (none when it showed none).
 inline std::vector<std::string> run_on_desktop(ui::ScriptDisplay& script,
                                                const std::function<void()>& fn) {
   ScriptOpener opener(script);
@@ -39,8 +39,8 @@ inline std::vector<std::string> run_on_desktop(ui::ScriptDisplay& script,
     const int t = proc::start(fn);
     EXPECT_TRUE(proc::join(t, std::chrono::seconds(60)));
   }
-  const auto shown = script.files_opened();
-  return shown.empty() ? std::vector<std::string>{} : lines_of_file(shown.back());
+  const auto shown = script.texts_shown();
+  return shown.empty() ? std::vector<std::string>{} : lines_of_file(shown.back().file);
 }
 
 }  // namespace testsupport

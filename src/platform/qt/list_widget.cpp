@@ -217,11 +217,11 @@ void ListWidget::set_rows(const std::vector<Row>& rows) {
 }
 
 // A column narrower than its heading or its widest value shows them cut: it grows to fit
-// them (never beyond a bound, so that one long text does not push the rest out of sight),
-// and never shrinks below its declared width.
+// them (never beyond what the list shows at once, so that one long text does not push the
+// rest out of sight), and never shrinks below its declared width.
 void ListWidget::widen_to_fit(const QTreeWidgetItem* only) {
   const QFontMetrics heads(header_->font()), cells(font());
-  const int pad = 12, bound = du_.x(160);
+  const int pad = 12, bound = std::max(du_.x(160), viewport()->width());
   for (int i = 0; i < static_cast<int>(format_.columns.size()); ++i) {
     int need = heads.horizontalAdvance(headerItem()->text(i));
     if (only)

@@ -1,5 +1,7 @@
 #include "platform/qt/qt_convert.h"
 
+#include <set>
+
 #include "platform/rt/picture_shape.h"
 
 namespace ui::qtview {
@@ -19,6 +21,51 @@ QString plain(std::string_view caption) {
     out += caption[i];
   }
   return qs(out);
+}
+
+namespace {
+
+// The index of the accelerator's letter in the caption (after a single '&'); -1 when none.
+qsizetype accelerator_at(const QString& c) {
+  for (qsizetype i = 0; i + 1 < c.size(); ++i) {
+    if (c[i] != '&') continue;
+    if (c[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    return i + 1;
+  }
+  return -1;
+}
+
+}  // namespace
+
+std::vector<QString> unique_accelerators(const std::vector<std::string>& captions) {
+  std::vector<QString> out;
+  out.reserve(captions.size());
+  std::set<QChar> claimed, used;
+  for (const std::string& c : captions) {
+    const QString q = qs(c);
+    if (qsizetype at = accelerator_at(q); at >= 0) claimed.insert(q[at].toUpper());
+  }
+  for (const std::string& c : captions) {
+    QString q = qs(c);
+    const qsizetype at = accelerator_at(q);
+    if (at < 0 || used.insert(q[at].toUpper()).second) {
+      out.push_back(q);
+      continue;
+    }
+    q.remove(at - 1, 1);
+    for (qsizetype i = 0; i < q.size(); ++i) {
+      const QChar letter = q[i].toUpper();
+      if (!q[i].isLetterOrNumber() || claimed.count(letter) || used.count(letter)) continue;
+      used.insert(letter);
+      q.insert(i, '&');
+      break;
+    }
+    out.push_back(q);
+  }
+  return out;
 }
 
 int picture_chars(std::string_view picture) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ui/list.h"
 
@@ -22,6 +23,12 @@ std::optional<QColor> colour(Colour c);
 
 // A caption without its accelerator marks ("&Insertar" is "Insertar", "&&" is "&").
 QString plain(std::string_view caption);
+
+// The captions of one window's controls (empty for those without one) with each accelerator
+// unique: a caption whose letter an earlier one took gets instead the first of its own letters
+// that no caption of the window claims, or none when every letter is claimed. Alt and a letter
+// then reach one control, never a round of them.
+std::vector<QString> unique_accelerators(const std::vector<std::string>& captions);
 
 // How many characters a picture shows (0 when it does not say).
 int picture_chars(std::string_view picture);

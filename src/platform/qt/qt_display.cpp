@@ -18,10 +18,12 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <vector>
 
 #include "platform/proc/thread.h"
 #include "platform/qt/boxes.h"
 #include "platform/qt/qt_convert.h"
+#include "platform/qt/text_window.h"
 #include "platform/qt/window_view.h"
 #include "platform/ui/window.h"
 
@@ -211,7 +213,8 @@ class QtDisplay::Impl {
 
   // The GUI thread only.
   std::map<std::uint64_t, QPointer<WindowView>> views;
-  std::set<int> waiting;  // threads showing the wait cursor
+  std::set<int> waiting;                 // threads showing the wait cursor
+  std::vector<QPointer<QWidget>> texts;  // text windows still open
 };
 
 QtDisplay::QtDisplay() : impl_(std::make_unique<Impl>()) {
@@ -236,6 +239,9 @@ void QtDisplay::shut_down() {
   for (auto& [serial, v] : impl_->views)
     if (v) delete v.data();
   impl_->views.clear();
+  for (auto& t : impl_->texts)
+    if (t) delete t.data();
+  impl_->texts.clear();
 }
 
 void QtDisplay::window_opened(Window& w) {
@@ -323,6 +329,19 @@ bool QtDisplay::select_file(FileRequest& f) {
       std::nullopt);
   if (!chosen) return false;
   f.file = *chosen;
+  return true;
+}
+
+bool QtDisplay::show_text(const TextRequest& t) {
+  {
+    std::lock_guard lock(impl_->mu);
+    if (impl_->closed) return false;
+  }
+  Impl* impl = impl_.get();
+  impl->on_gui([impl, t] {
+    std::erase_if(impl->texts, [](const QPointer<QWidget>& w) { return w.isNull(); });
+    impl->texts.emplace_back(qtview::show_text_window(t));
+  });
   return true;
 }
 

@@ -40,6 +40,7 @@ class QtDisplay : public Display {
   StopChoice stop_box(const StopRequest& s) override;
   int popup(const PopupRequest& p) override;
   bool select_file(FileRequest& f) override;
+  bool show_text(const TextRequest& t) override;
   void set_clipboard(const std::string& text) override;
   std::string clipboard() override;
   void cursor(bool wait) override;

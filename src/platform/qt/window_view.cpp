@@ -64,6 +64,23 @@ QWidget* WindowView::control_widget(std::string_view use) const {
   return i < 0 ? nullptr : items_[i].widget;
 }
 
+void WindowView::assign_captions() {
+  std::vector<std::string> texts;
+  texts.reserve(items_.size());
+  for (const Item& it : items_) {
+    const bool captioned = it.st.kind == ControlKind::Button || it.st.kind == ControlKind::Check ||
+                           it.st.kind == ControlKind::Radio || it.st.kind == ControlKind::Prompt;
+    texts.push_back(captioned ? it.st.text : std::string());
+  }
+  const std::vector<QString> captions = unique_accelerators(texts);
+  for (size_t i = 0; i < items_.size(); ++i) items_[i].caption = captions[i];
+}
+
+QString WindowView::caption_of(Item& it, bool first) {
+  if (!first) assign_captions();
+  return it.caption;
+}
+
 void WindowView::build(const WindowSnapshot& s) {
   ++applying_;
   bool was_visible = isVisible();
@@ -95,6 +112,7 @@ void WindowView::build(const WindowSnapshot& s) {
     children_[p < 0 ? items_.size() : static_cast<size_t>(p)].push_back(static_cast<int>(i));
   }
 
+  assign_captions();
   content_ = new QWidget(this);
   layout()->addWidget(content_);
   absolute_ = placed();

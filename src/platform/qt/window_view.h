@@ -71,7 +71,12 @@ class WindowView : public QWidget {
     QButtonGroup* radios = nullptr;  // an option group
     int parent = -1;                 // the item it sits on
     bool laid_out = false;           // placed by the layout (what is not stays hidden)
+    QString caption;  // buttons, checks, radios, prompts: the text, its accelerator unique
   };
+  // Each item's caption from the model's texts (qt_convert unique_accelerators).
+  void assign_captions();
+  // The item's caption; after a change of a text (not first) the window's are assigned again.
+  QString caption_of(Item& it, bool first);
 
   // window_widgets.cpp: one widget per control and the user's actions on it.
   void make_widgets(QWidget* root);

@@ -354,7 +354,7 @@ void WindowView::refresh(Item& it, const ControlState& now, const std::set<Prop>
   switch (now.kind) {
     case K::Button: {
       auto* b = static_cast<QPushButton*>(w);
-      if (diff(&ControlState::text)) b->setText(qs(now.text));
+      if (diff(&ControlState::text)) b->setText(caption_of(it, first));
       if (diff(&ControlState::is_default)) b->setDefault(now.is_default);
       if (diff(&ControlState::icon)) b->setIcon(button_icon(now.icon, style()));
       break;
@@ -380,7 +380,8 @@ void WindowView::refresh(Item& it, const ControlState& now, const std::set<Prop>
     }
     case K::Prompt: {
       auto* l = static_cast<QLabel*>(w);
-      if (diff(&ControlState::text)) l->setText(l->buddy() ? qs(now.text) : plain(now.text));
+      if (diff(&ControlState::text))
+        l->setText(l->buddy() ? caption_of(it, first) : plain(now.text));
       break;
     }
     case K::String: {
@@ -392,12 +393,12 @@ void WindowView::refresh(Item& it, const ControlState& now, const std::set<Prop>
     }
     case K::Check: {
       auto* c = static_cast<QCheckBox*>(w);
-      if (diff(&ControlState::text)) c->setText(qs(now.text));
+      if (diff(&ControlState::text)) c->setText(caption_of(it, first));
       if (diff(&ControlState::checked)) c->setChecked(now.checked);
       break;
     }
     case K::Radio:
-      if (diff(&ControlState::text)) static_cast<QRadioButton*>(w)->setText(qs(now.text));
+      if (diff(&ControlState::text)) static_cast<QRadioButton*>(w)->setText(caption_of(it, first));
       break;
     case K::Option:
     case K::Group:

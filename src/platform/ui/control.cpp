@@ -32,6 +32,10 @@ Value typed_as(const BindingPtr& b, const std::string& text) {
 
 }  // namespace
 
+std::string without_accelerators(std::string_view caption) {
+  return plain(caption);
+}
+
 std::string_view kind_name(ControlKind k) {
   switch (k) {
     case ControlKind::Button:

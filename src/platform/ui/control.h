@@ -42,6 +42,8 @@ enum class ControlKind {
 };
 
 std::string_view kind_name(ControlKind k);
+// A caption as a person reads it: "&Insertar" is "Insertar", "&&" is "&".
+std::string without_accelerators(std::string_view caption);
 
 // Dialog units; a missing coordinate is the window's own choice.
 struct Rect {

@@ -49,6 +49,8 @@ class Display {
   virtual StopChoice stop_box(const StopRequest& s) = 0;
   virtual int popup(const PopupRequest& p) = 0;
   virtual bool select_file(FileRequest& f) = 0;
+  // A text window (message.h show_text_file); false when this display shows none.
+  virtual bool show_text(const TextRequest& /*t*/) { return false; }
 
   // The clipboard is the process's; by default the display keeps it itself.
   virtual void set_clipboard(const std::string& text);

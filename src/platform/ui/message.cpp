@@ -1,7 +1,9 @@
 #include "platform/ui/message.h"
 
 #include <bit>
+#include <fstream>
 #include <mutex>
+#include <sstream>
 
 #include "platform/proc/run_item.h"
 #include "platform/proc/thread.h"
@@ -140,6 +142,19 @@ bool select_file(std::string_view title, std::string& file, std::string_view pat
   if (!display().select_file(f)) return false;
   file = f.file;
   return true;
+}
+
+bool show_text_file(std::string_view title, std::string_view file) {
+  TextRequest t;
+  t.title = std::string(title);
+  t.file = std::string(file);
+  std::ifstream in(t.file, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream all;
+  all << in.rdbuf();
+  t.text = std::move(all).str();
+  from_here(t);
+  return display().show_text(t);
 }
 
 void set_clipboard(std::string_view text) {

@@ -101,6 +101,19 @@ struct FileRequest {
 bool select_file(std::string_view title, std::string& file, std::string_view patterns = {},
                  bool save = false);
 
+// A text file shown in a read-only window of its own (a run's log): monospaced, at its end,
+// with a copy the user may save. The caller goes on at once; the window stays until the user
+// closes it.
+struct TextRequest {
+  std::string title;
+  std::string file;  // the file's name, as shown
+  std::string text;  // what it held when it was shown
+  int thread = 0;
+  std::uint64_t window = 0;
+};
+// False when the file cannot be read or the display shows no such window (web, headless).
+bool show_text_file(std::string_view title, std::string_view file);
+
 void set_clipboard(std::string_view text);
 std::string clipboard();
 

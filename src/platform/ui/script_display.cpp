@@ -551,6 +551,13 @@ bool ScriptDisplay::select_file(FileRequest& f) {
   return true;
 }
 
+bool ScriptDisplay::show_text(const TextRequest& t) {
+  std::lock_guard lock(mu_);
+  log(t.thread, fmt::format("text window \"{}\" of \"{}\"", t.title, t.file));
+  texts_shown_.push_back(t);
+  return true;
+}
+
 void ScriptDisplay::set_clipboard(const std::string& text) {
   Display::set_clipboard(text);
   std::lock_guard lock(mu_);
@@ -590,6 +597,11 @@ std::vector<std::string> ScriptDisplay::clipboard_history() const {
 std::vector<std::string> ScriptDisplay::files_opened() const {
   std::lock_guard lock(mu_);
   return files_opened_;
+}
+
+std::vector<TextRequest> ScriptDisplay::texts_shown() const {
+  std::lock_guard lock(mu_);
+  return texts_shown_;
 }
 
 std::vector<std::string> ScriptDisplay::shown(std::string_view window,

@@ -136,6 +136,8 @@ class ScriptDisplay : public Display {
   // nothing itself: a test binds the process's opener to file_opened (support/script_opener.h).
   std::vector<std::string> files_opened() const;
   void file_opened(const std::string& file);
+  // Text files shown in a window of the program's own (show_text_file), in order.
+  std::vector<TextRequest> texts_shown() const;
   // The values a control of a window showed, in order: the last opening of the window whose
   // id is window (in any case) or whose caption contains it. Empty when nothing matches.
   std::vector<std::string> shown(std::string_view window, std::string_view control) const;
@@ -160,6 +162,7 @@ class ScriptDisplay : public Display {
   StopChoice stop_box(const StopRequest& s) override;
   int popup(const PopupRequest& p) override;
   bool select_file(FileRequest& f) override;
+  bool show_text(const TextRequest& t) override;
   void set_clipboard(const std::string& text) override;
 
  private:
@@ -190,6 +193,7 @@ class ScriptDisplay : public Display {
   std::vector<StopSeen> stops_;
   std::vector<std::string> clipboard_history_;
   std::vector<std::string> files_opened_;
+  std::vector<TextRequest> texts_shown_;
 };
 
 }  // namespace ui

@@ -770,6 +770,11 @@ std::string Window::apply_key(const Input& in) {
     }
   }
   if (k == key::Esc) {
+    // A button that answers to Esc is the only way out by Esc: while it cannot be pressed,
+    // Esc does nothing.
+    for (Control* c : controls())
+      if (c->kind() == ControlKind::Button && c->key() == k)
+        return fmt::format("Esc belongs to {}: {}", c->use(), reachable(*c));
     queue(Event{EventKind::CloseWindow});
     return {};
   }
