@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/report/layout.h"
 #include "platform/report/page_writer.h"
 #include "shared/lqe.h"
 
@@ -43,8 +44,12 @@ std::string hand_over_text(std::string_view scope, std::string_view state_code,
 // log, when the statement is refused.
 bool selected_headers(std::vector<LQERecord>& out);
 
-// The settlement documents of the headers, a page or more each.
-report::Document settlement_document(const std::vector<LQERecord>& headers);
+// The layout of the settlement document.
+const report::Layout& settlement_layout();
+// The settlement documents of the headers, a page or more each; empty, with the reason in
+// error, when the layout cannot be opened.
+report::Document settlement_document(const std::vector<LQERecord>& headers,
+                                     std::string* error = nullptr);
 // Writes the settlement documents of the headers as one PDF (a page or more each); the error
 // in Spanish when it cannot.
 bool write_settlement_pdf(const std::vector<LQERecord>& headers, const std::string& path,

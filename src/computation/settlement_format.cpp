@@ -11,7 +11,7 @@
 #include "computation/format_printing.h"
 #include "frame/frame.h"
 #include "platform/db/table.h"
-#include "platform/report/page_writer.h"
+#include "platform/report/report.h"
 #include "platform/rt/picture.h"
 #include "platform/rt/text.h"
 #include "shared/header_lines.h"
@@ -25,191 +25,226 @@ namespace computation {
 namespace {
 
 using report::Align;
+using report::Control;
 using report::Document;
-
-constexpr int kLeft = 600;
-constexpr int kRight = 7900;
-constexpr int kRow = 200;
-constexpr int kLastRow = 9700;  // below it the page's foot
+using report::Value;
 
 void log_line(const std::string& text) {
   RRU.RECORD = text;
   RRU.add();
 }
 
-std::string amount(double v) {
-  return rt::trim(rt::format(v, shared::kAmountPicture));
+// The pictures of the document's values.
+constexpr const char* kAmount = shared::kAmountPicture;
+constexpr const char* kDay = "@d6.";
+
+Control text(int x, int y, int w, const char* t, Align a = Align::Left, bool bold = false) {
+  Control c{
+      .kind = Control::Text, .x = x, .y = y, .width = w, .height = 180, .text = t, .align = a};
+  if (bold) c.font = report::Font{.points = 9, .bold = true};
+  return c;
 }
-std::string rate(double v) {
-  return rt::trim(rt::format(v, shared::kRatePicture));
+Control field(int x, int y, int w, const char* name, const char* picture, Align a = Align::Left) {
+  return {.kind = Control::Field,
+          .x = x,
+          .y = y,
+          .width = w,
+          .height = 180,
+          .text = name,
+          .picture = picture,
+          .align = a};
 }
-std::string day(rt::Date d) {
-  return d ? rt::format(static_cast<double>(d), "@d6.") : std::string();
+Control hidden(const char* name) {
+  return {.kind = Control::Field, .text = name, .picture = kAmount, .hidden = true};
+}
+Control sum(int x, int y, const char* name, bool big = false) {
+  Control c = field(x, y, 1600, name, kAmount, Align::Right);
+  c.total = report::Total::Sum;
+  if (big) c.height = 200, c.font = report::Font{.points = 10, .bold = true};
+  return c;
 }
 
-struct Line {
-  std::string concept_code, description, days, hours, value;
-  bool counted = true;  // in the totals (not paid in kind, concept known)
-  bool earning = false;
-  double signed_value = 0;
-};
+report::Band header_box() {
+  report::Band b{.name = "encabezado", .height = 2600};
+  b.controls.push_back({.kind = Control::Frame, .x = 0, .y = 100, .width = 7300, .height = 2050});
+  const std::pair<const char*, Control> left[] = {
+      {"Empleado:", field(1800, 0, 2800, "EMPLEADO", "@s48")},
+      {"Documento:", field(1800, 0, 2800, "DOCUMENTO", "@s48")},
+      {"Motivo de Retiro:", field(1800, 0, 2800, "MOTIVO", "@s48")},
+      {"Forma de Pago:", field(1800, 0, 2800, "FORMAPAGO", "@s48")},
+      {"Salario Básico Mensual:", field(1800, 0, 2800, "SALARIO", kAmount)}};
+  const std::pair<const char*, Control> right[] = {
+      {"Fecha de Ingreso:", field(6100, 0, 1100, "F_INGRESO", kDay, Align::Right)},
+      {"Fecha de Retiro:", field(6100, 0, 1100, "F_RETIRO", kDay, Align::Right)},
+      {"Fecha de Liquidación:", field(6100, 0, 1100, "F_LIQ", kDay, Align::Right)},
+      {"Estado:", field(6100, 0, 1100, "ESTADO", "@s20", Align::Right)},
+      {"Cesantías Parciales:", field(5700, 0, 1500, "CESANTIAS", kAmount, Align::Right)}};
+  int y = 335;
+  for (const auto& [label, value] : left) {
+    b.controls.push_back(text(100, y, 1700, label, Align::Left, true));
+    Control v = value;
+    v.y = y;
+    b.controls.push_back(v);
+    y += 360;
+  }
+  y = 335;
+  for (const auto& [label, value] : right) {
+    b.controls.push_back(text(4700, y, 1400, label, Align::Left, true));
+    Control v = value;
+    v.y = y;
+    b.controls.push_back(v);
+    y += 360;
+  }
+  return b;
+}
 
-std::vector<Line> lines_of(const LQERecord& header) {
-  std::vector<Line> out;
+// The settlement document: a page header with the company and the settlement's number, per
+// settlement its header box, the lines under a heading repeated on every page they fill, and
+// the totals with the signatures.
+report::Layout make_layout() {
+  report::Layout l{
+      .name = kSettlementFormat, .area = {600, 1300, 7300, 8500}, .font = {.points = 9}};
+  l.values = {
+      {Value::Text, "EMPRESA"},     {Value::Text, "LIQUIDACION"}, {Value::Text, "IMPRESO"},
+      {Value::Number, "CNS"},       {Value::Text, "EMPLEADO"},    {Value::Text, "DOCUMENTO"},
+      {Value::Text, "MOTIVO"},      {Value::Text, "FORMAPAGO"},   {Value::Number, "SALARIO"},
+      {Value::Number, "F_INGRESO"}, {Value::Number, "F_RETIRO"},  {Value::Number, "F_LIQ"},
+      {Value::Text, "ESTADO"},      {Value::Number, "CESANTIAS"}, {Value::Text, "CONCEPTO"},
+      {Value::Text, "DESCRIPCION"}, {Value::Number, "DIAS"},      {Value::Number, "HORAS"},
+      {Value::Number, "VALOR"},     {Value::Number, "DEVENGO"},   {Value::Number, "DEDUCCION"},
+      {Value::Number, "NETO"}};
+  Control title = text(0, 610, 7300, "Liquidación Definitiva", Align::Centre);
+  title.height = 260;
+  title.font = report::Font{.points = 15, .bold = true};
+  l.page_header = report::Band{
+      .name = "cabecera",
+      .height = 1300,
+      .controls = {title,
+                   field(0, 1035, 4000, "EMPRESA", "@s80"),
+                   field(4000, 1035, 3300, "LIQUIDACION", "@s40", Align::Right),
+                   {.kind = Control::Rule, .x = 0, .y = 1250, .width = 7300, .thickness = 15}},
+      .x = 600};
+  Control page = {.kind = Control::PageNumber,
+                  .x = 4000,
+                  .y = 50,
+                  .width = 3300,
+                  .height = 150,
+                  .picture = "@pPágina <<<#p",
+                  .align = Align::Right,
+                  .font = report::Font{.points = 8}};
+  Control printed = field(0, 50, 4000, "IMPRESO", "@s80");
+  printed.height = 150;
+  printed.font = report::Font{.points = 8};
+  l.page_footer =
+      report::Band{.name = "pie", .height = 250, .controls = {printed, page}, .x = 600, .y = 10350};
+
+  report::Band heading{.name = "titulos", .height = 345, .every_page = true};
+  heading.controls = {{.kind = Control::Shade, .width = 7300, .height = 260, .thickness = 850},
+                      text(50, 70, 640, "Concepto", Align::Left, true),
+                      text(700, 70, 3000, "Descripción", Align::Left, true),
+                      text(3700, 70, 700, "Días %", Align::Right, true),
+                      text(4600, 70, 700, "Horas", Align::Right, true),
+                      text(5650, 70, 1600, "Valor", Align::Right, true)};
+  report::Band totals{.name = "totales", .height = 2050};
+  totals.controls = {{.kind = Control::Rule, .x = 0, .y = 80, .width = 7300},
+                     text(3300, 235, 2000, "Total Devengos", Align::Right),
+                     sum(5650, 235, "DEVENGO"),
+                     text(3300, 475, 2000, "Total Deducciones", Align::Right),
+                     sum(5650, 475, "DEDUCCION"),
+                     text(3300, 715, 2000, "Neto a Pagar", Align::Right, true),
+                     sum(5650, 715, "NETO", true),
+                     {.kind = Control::Rule, .x = 0, .y = 1770, .width = 2800},
+                     text(0, 1835, 2800, "Firma del Empleado"),
+                     {.kind = Control::Rule, .x = 4000, .y = 1770, .width = 2800},
+                     text(4000, 1835, 2800, "Elaboró")};
+  totals.controls[5].font = report::Font{.points = 10, .bold = true};
+  totals.controls[5].height = 200;
+  l.groups = {{.name = "liquidacion",
+               .key = "CNS",
+               .header = header_box(),
+               .footer = totals,
+               .page_before = true},
+              {.name = "conceptos", .key = "CNS", .header = heading}};
+  l.details = {{.name = "linea",
+                .height = 200,
+                .controls = {field(50, 0, 640, "CONCEPTO", "@s20"),
+                             field(700, 0, 3000, "DESCRIPCION", "@s45"),
+                             field(3700, 0, 700, "DIAS", "@n-10.4B", Align::Right),
+                             field(4600, 0, 700, "HORAS", "@n-15.2B", Align::Right),
+                             field(5650, 0, 1600, "VALOR", kAmount, Align::Right),
+                             hidden("DEVENGO"), hidden("DEDUCCION"), hidden("NETO")}},
+               {.name = "sin_conceptos",
+                .height = 200,
+                .controls = {text(50, 0, 7000, "La liquidación no tiene conceptos")}}};
+  return l;
+}
+
+// Binds the header's values.
+void bind_header(report::Report& r, const LQERecord& h) {
+  EMPRecord emp;
+  {
+    db::Table<EMPRecord> e;
+    e.EMPLEADO = h.EMPLEADO.text();
+    if (e.get(e.EMPLLAVE)) emp = e;
+  }
+  db::Table<MTRRecord> mtr;
+  mtr.MOT_RETIRO = h.MOT_RETIRO.text();
+  if (!mtr.get(mtr.MTRLLAVE)) mtr.clear();
+  const std::string name =
+      rt::trim(rt::clip(emp.APELLIDO.text()) + " " + rt::clip(emp.NOMBRE.text()));
+  r.set("CNS", static_cast<double>(h.CNS.value()));
+  r.set("EMPRESA", "Empresa: " + rt::trim(GLO.COMPANIA.text()));
+  r.set("LIQUIDACION", "Liquidación No. " + std::to_string(h.CNS.value()));
+  r.set("EMPLEADO", rt::trim(h.EMPLEADO.text()) + "  " + name);
+  r.set("DOCUMENTO", rt::trim(emp.DOCTO_IDENT.text()));
+  r.set("MOTIVO", rt::trim(h.MOT_RETIRO.text()) + "  " + rt::trim(mtr.MOTIVO.text()));
+  r.set("FORMAPAGO", rt::trim(h.FORMAPAGO.text()));
+  r.set("SALARIO", h.SAL_BAS_MES.value());
+  r.set("F_INGRESO", static_cast<double>(h.F_INGRESO));
+  r.set("F_RETIRO", static_cast<double>(h.F_RETIRO));
+  r.set("F_LIQ", static_cast<double>(h.F_LIQ));
+  r.set("ESTADO", rt::trim(h.ESTADO.text()).empty() ? "Pendiente" : rt::trim(h.ESTADO.text()));
+  r.set("CESANTIAS", h.VLR_CES_PAR.value());
+}
+
+// Prints the header's lines; when they cannot be read the run log says why and the
+// settlement is left out.
+void print_lines(report::Report& r, const LQERecord& header) {
   db::Table<LQDRecord> lqd;
   const std::string sql =
       shared::lines_of_header_sql(header, kllq::date_picture()) + " ORDER BY LQD.CONCEPTO";
   if (!lqd.sql(sql)) {
     log_line("Formato " + std::string(kSettlementFormat) + ": " + lqd.error() + " " +
              lqd.driver_error() + " " + sql);
-    return out;
+    return;
   }
   db::Table<CPTRecord> cpt;
+  bool any = false;
   while (lqd.next()) {
     if (!shared::belongs_to(lqd, header)) continue;
     cpt.clear();
     cpt.CONCEPTO = lqd.CONCEPTO.text();
     const bool known = cpt.get(cpt.CPTLLAVE);
-    Line l;
-    l.concept_code = rt::trim(lqd.CONCEPTO.text());
-    l.description = known ? rt::trim(cpt.DESCRIPCION.text()) : "No encontrado";
+    std::string description = known ? rt::trim(cpt.DESCRIPCION.text()) : "No encontrado";
     // Without its concept a line's sign is unknown: shown as stored, out of the totals.
-    l.earning = known && rt::equal_clipped(cpt.TIPO.text(), "1");
-    l.signed_value = known ? shared::signed_value(lqd, cpt.TIPO.text()) : shared::net_value(lqd);
-    l.counted = known && !shared::is_in_kind(lqd);
-    if (shared::is_in_kind(lqd)) l.description += " (en especie)";
-    l.days = lqd.DIAS_PORC.value() ? rate(lqd.DIAS_PORC.value()) : "";
-    l.hours = shared::net_hours(lqd) ? amount(shared::net_hours(lqd)) : "";
-    l.value = amount(l.signed_value);
-    out.push_back(std::move(l));
+    const bool earning = known && rt::equal_clipped(cpt.TIPO.text(), "1");
+    const double value =
+        known ? shared::signed_value(lqd, cpt.TIPO.text()) : shared::net_value(lqd);
+    const bool counted = known && !shared::is_in_kind(lqd);
+    if (shared::is_in_kind(lqd)) description += " (en especie)";
+    r.set("CONCEPTO", rt::trim(lqd.CONCEPTO.text()));
+    r.set("DESCRIPCION", description);
+    r.set("DIAS", lqd.DIAS_PORC.value());
+    r.set("HORAS", shared::net_hours(lqd));
+    r.set("VALOR", value);
+    r.set("DEVENGO", counted && earning ? value : 0.0);
+    r.set("DEDUCCION", counted && !earning ? value : 0.0);
+    r.set("NETO", counted ? value : 0.0);
+    r.print("linea");
+    any = true;
   }
-  return out;
+  if (!any) r.print("sin_conceptos");
 }
-
-class SettlementPages {
- public:
-  explicit SettlementPages(Document& doc) : doc_(doc) {}
-
-  void print(const LQERecord& h) {
-    if (started_) doc_.new_page();
-    started_ = true;
-    Title(h);
-    HeaderBox(h);
-    const std::vector<Line> lines = lines_of(h);
-    int y = LinesHeading(3900);
-    double earnings = 0, deductions = 0;
-    for (const Line& l : lines) {
-      if (y > kLastRow) {
-        Foot();
-        doc_.new_page();
-        Title(h);
-        y = LinesHeading(1500);
-      }
-      doc_.text({kLeft + 50, y}, l.concept_code);
-      doc_.text({kLeft + 700, y}, rt::cut(l.description, 45));
-      doc_.text({5000, y}, l.days, {.align = Align::Right});
-      doc_.text({5900, y}, l.hours, {.align = Align::Right});
-      doc_.text({kRight - 50, y}, l.value, {.align = Align::Right});
-      if (l.counted) (l.earning ? earnings : deductions) += l.signed_value;
-      y += kRow;
-    }
-    if (lines.empty()) {
-      doc_.text({kLeft + 50, y}, "La liquidación no tiene conceptos");
-      y += kRow;
-    }
-    doc_.line({kLeft, y - 120}, {kRight, y - 120});
-    y += 150;
-    const std::pair<const char*, double> totals[] = {{"Total Devengos", earnings},
-                                                     {"Total Deducciones", deductions},
-                                                     {"Neto a Pagar", earnings + deductions}};
-    for (const auto& [label, value] : totals) {
-      const bool net = std::string_view(label) == "Neto a Pagar";
-      doc_.text({5900, y}, label, {.points = net ? 10.0 : 9.0, .bold = net, .align = Align::Right});
-      doc_.text({kRight - 50, y}, amount(value),
-                {.points = net ? 10.0 : 9.0, .bold = net, .align = Align::Right});
-      y += kRow + 40;
-    }
-    y = std::max(y + 700, 9000);
-    if (y < 10000) {
-      for (const auto& [x, label] : {std::pair{kLeft, "Firma del Empleado"}, {4600, "Elaboró"}}) {
-        doc_.line({x, y}, {x + 2800, y});
-        doc_.text({x, y + 180}, label);
-      }
-    }
-    Foot();
-  }
-
- private:
-  void Title(const LQERecord& h) {
-    doc_.text({doc_.page_width() / 2, 800}, "Liquidación Definitiva",
-              {.points = 15, .bold = true, .align = Align::Centre});
-    doc_.text({kLeft, 1150}, "Empresa: " + rt::trim(GLO.COMPANIA.text()));
-    doc_.text({kRight, 1150}, "Liquidación No. " + std::to_string(h.CNS.value()),
-              {.align = Align::Right});
-    doc_.line({kLeft, 1250}, {kRight, 1250}, 15);
-  }
-
-  void HeaderBox(const LQERecord& h) {
-    EMPRecord emp;
-    {
-      db::Table<EMPRecord> e;
-      e.EMPLEADO = h.EMPLEADO.text();
-      if (e.get(e.EMPLLAVE)) emp = e;
-    }
-    db::Table<MTRRecord> mtr;
-    mtr.MOT_RETIRO = h.MOT_RETIRO.text();
-    if (!mtr.get(mtr.MTRLLAVE)) mtr.clear();
-    doc_.box({kLeft, 1400, kRight - kLeft, 2050});
-    const std::string name =
-        rt::trim(rt::clip(emp.APELLIDO.text()) + " " + rt::clip(emp.NOMBRE.text()));
-    const std::pair<std::string, std::string> left[] = {
-        {"Empleado", rt::trim(h.EMPLEADO.text()) + "  " + name},
-        {"Documento", rt::trim(emp.DOCTO_IDENT.text())},
-        {"Motivo de Retiro", rt::trim(h.MOT_RETIRO.text()) + "  " + rt::trim(mtr.MOTIVO.text())},
-        {"Forma de Pago", rt::trim(h.FORMAPAGO.text())},
-        {"Salario Básico Mensual", amount(h.SAL_BAS_MES.value())}};
-    const std::pair<std::string, std::string> right[] = {
-        {"Fecha de Ingreso", day(h.F_INGRESO)},
-        {"Fecha de Retiro", day(h.F_RETIRO)},
-        {"Fecha de Liquidación", day(h.F_LIQ)},
-        {"Estado", rt::trim(h.ESTADO.text()).empty() ? "Pendiente" : rt::trim(h.ESTADO.text())},
-        {"Cesantías Parciales", amount(h.VLR_CES_PAR.value())}};
-    int y = 1750;
-    for (const auto& [label, value] : left) {
-      doc_.text({kLeft + 100, y}, label + ":", {.bold = true});
-      doc_.text({kLeft + 1800, y}, rt::cut(value, 48));
-      y += 360;
-    }
-    y = 1750;
-    for (const auto& [label, value] : right) {
-      doc_.text({5300, y}, label + ":", {.bold = true});
-      doc_.text({kRight - 100, y}, value, {.align = Align::Right});
-      y += 360;
-    }
-  }
-
-  // The heading of the lines' table from y; the first row's base line.
-  int LinesHeading(int y) {
-    doc_.shade({kLeft, y, kRight - kLeft, 260}, 0.85);
-    const int base = y + 185;
-    doc_.text({kLeft + 50, base}, "Concepto", {.bold = true});
-    doc_.text({kLeft + 700, base}, "Descripción", {.bold = true});
-    doc_.text({5000, base}, "Días %", {.bold = true, .align = Align::Right});
-    doc_.text({5900, base}, "Horas", {.bold = true, .align = Align::Right});
-    doc_.text({kRight - 50, base}, "Valor", {.bold = true, .align = Align::Right});
-    return y + 260 + kRow;
-  }
-
-  void Foot() {
-    doc_.text({kRight, 10500}, "Página " + std::to_string(doc_.page_count()),
-              {.points = 8, .align = Align::Right});
-    doc_.text({kLeft, 10500}, "Impreso el " + day(rt::today()) + " por " + GLO.USUARIO.text(),
-              {.points = 8});
-  }
-
-  Document& doc_;
-  bool started_ = false;
-};
 
 std::string output_file() {
   static std::atomic<unsigned> serial{0};
@@ -246,17 +281,31 @@ bool selected_headers(std::vector<LQERecord>& out) {
   return true;
 }
 
-Document settlement_document(const std::vector<LQERecord>& headers) {
-  Document doc;
-  SettlementPages pages(doc);
-  for (const LQERecord& h : headers) pages.print(h);
-  return doc;
+const report::Layout& settlement_layout() {
+  static const report::Layout layout = make_layout();
+  return layout;
+}
+
+Document settlement_document(const std::vector<LQERecord>& headers, std::string* error) {
+  auto r = report::Report::open(settlement_layout(), {}, error);
+  if (!r) return Document();
+  r->set("IMPRESO", "Impreso el " + rt::format(static_cast<double>(rt::today()), kDay) + " por " +
+                        GLO.USUARIO.text());
+  for (const LQERecord& h : headers) {
+    bind_header(*r, h);
+    print_lines(*r, h);
+  }
+  return r->finish();
 }
 
 bool write_settlement_pdf(const std::vector<LQERecord>& headers, const std::string& path,
                           std::string* error) {
-  const Document doc = settlement_document(headers);
   std::string why;
+  const Document doc = settlement_document(headers, &why);
+  if (!why.empty()) {
+    if (error) *error = why;
+    return false;
+  }
   if (doc.write_pdf(path, &why)) return true;
   if (error) *error = "No se pudo escribir el archivo " + path + ": " + why;
   return false;

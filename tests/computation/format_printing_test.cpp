@@ -11,6 +11,8 @@
 #include <mutex>
 #include <regex>
 
+#include "platform/report/report.h"
+
 #include "browse_fixture.h"
 #include "classification/catalogues.h"
 #include "computation/format_printing.h"
@@ -162,6 +164,41 @@ TEST_F(FormatPrinting, TheDocumentCarriesTheSettlementsFiguresAndNet) {
     for (const std::string& s : texts) found = found || s.find(t) != std::string::npos;
     EXPECT_TRUE(found) << t;
   }
+}
+
+TEST_F(FormatPrinting, ALongSettlementGoesOnWithItsHeadingAndEndsWithItsTotals) {
+  EXPECT_EQ(report::check(computation::settlement_layout()), "");
+  const int cns = h2_;
+  for (int k = 0; k < 50; ++k) {
+    const std::string code = std::to_string(1000 + k);
+    concept_row(code.c_str(), "Concepto", k % 2 ? "2" : "1");
+    line(cns, "E2", code.c_str(), 10);
+  }
+  LQE.clear();
+  LQE.CNS = cns;
+  ASSERT_TRUE(LQE.get(LQE.LQELLAVE0));
+  std::string error;
+  const report::Document doc = computation::settlement_document({LQE}, &error);
+  ASSERT_EQ(error, "");
+  ASSERT_EQ(doc.page_count(), 2);
+  for (int page = 1; page <= 2; ++page) {
+    V texts;
+    for (const auto& item : doc.page(page))
+      if (item.kind == report::Document::Item::Text) texts.push_back(item.text);
+    ASSERT_GE(texts.size(), 4u);
+    EXPECT_EQ(texts[2], "Liquidación No. " + std::to_string(cns)) << page;
+    const auto heading = std::find(texts.begin(), texts.end(), "Concepto");
+    EXPECT_NE(heading, texts.end()) << page;
+    EXPECT_EQ(texts.back(), "Página    " + std::to_string(page));
+    const bool totals = std::find(texts.begin(), texts.end(), "Neto a Pagar") != texts.end();
+    EXPECT_EQ(totals, page == 2);
+  }
+  V last;
+  for (const auto& item : doc.page(2))
+    if (item.kind == report::Document::Item::Text) last.push_back(item.text);
+  const auto net = std::find(last.begin(), last.end(), "Neto a Pagar");
+  ASSERT_NE(net, last.end());
+  EXPECT_EQ(*(net + 1), "500.00");  // 500, then 25 earnings of 10 and 25 deductions of 10
 }
 
 TEST_F(FormatPrinting, AFormatNameThatIsUnknownOrNotPlainIsRefusedAndNothingIsPrinted) {

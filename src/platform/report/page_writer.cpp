@@ -1,17 +1,11 @@
 #include "platform/report/page_writer.h"
 
-#include <cairo-pdf.h>
-#include <cairo.h>
+#include <utility>
+
+#include "platform/report/dump.h"
 
 namespace report {
 namespace {
-
-constexpr double kPointsPerUnit = 72.0 / 1000.0;
-constexpr const char* kFont = "Liberation Sans";
-
-double pt(int units) {
-  return units * kPointsPerUnit;
-}
 
 // Keeps well-formed UTF-8 sequences; anything else, and control characters, become blanks.
 size_t sequence_length(std::string_view s, size_t i) {
@@ -40,79 +34,99 @@ std::string printable(std::string_view text) {
   return out;
 }
 
-Document::Document(int page_width, int page_height)
-    : width_(page_width), height_(page_height), pages_(1) {}
+Document::Document(int page_width, int page_height) : width_(page_width), height_(page_height) {}
 
-void Document::new_page() {
-  pages_.emplace_back();
+Document::~Document() {
+  if (pages_file_) std::fclose(pages_file_);
 }
 
-void Document::text(Point at, std::string_view text, TextStyle style) {
-  pages_.back().push_back({Item::Text, at, {}, printable(text), style});
+Document::Document(Document&& o) noexcept
+    : width_(o.width_),
+      height_(o.height_),
+      current_(std::move(o.current_)),
+      pages_file_(std::exchange(o.pages_file_, nullptr)),
+      offsets_(std::move(o.offsets_)),
+      ends_(std::move(o.ends_)),
+      kept_(std::move(o.kept_)) {}
+
+Document& Document::operator=(Document&& o) noexcept {
+  if (this != &o) {
+    if (pages_file_) std::fclose(pages_file_);
+    width_ = o.width_;
+    height_ = o.height_;
+    current_ = std::move(o.current_);
+    pages_file_ = std::exchange(o.pages_file_, nullptr);
+    offsets_ = std::move(o.offsets_);
+    ends_ = std::move(o.ends_);
+    kept_ = std::move(o.kept_);
+  }
+  return *this;
+}
+
+void Document::new_page() {
+  // The page file is unnamed: it goes away with the document, also when the run is killed.
+  if (!pages_file_ && kept_.empty() && ends_.empty()) pages_file_ = std::tmpfile();
+  std::string dumped;
+  for (const Item& it : current_) append_dump(dumped, it);
+  current_.clear();
+  if (!pages_file_) {
+    kept_.push_back(std::move(dumped));
+    ends_.push_back(0);
+    return;
+  }
+  std::fseek(pages_file_, 0, SEEK_END);
+  offsets_.push_back(std::ftell(pages_file_));
+  std::fwrite(dumped.data(), 1, dumped.size(), pages_file_);
+  ends_.push_back(std::ftell(pages_file_));
+}
+
+void Document::text(Box b, std::string_view text, TextStyle style) {
+  current_.push_back({Item::Text, {b.x, b.y}, {b.width, b.height}, printable(text), style});
 }
 
 void Document::line(Point from, Point to, int thickness) {
-  pages_.back().push_back({Item::Line, from, to, {}, {}, thickness});
+  current_.push_back({Item::Line, from, to, {}, {}, thickness});
 }
 
 void Document::box(Box b, int thickness) {
-  pages_.back().push_back({Item::Box, {b.x, b.y}, {b.width, b.height}, {}, {}, thickness});
+  current_.push_back({Item::Box, {b.x, b.y}, {b.width, b.height}, {}, {}, thickness});
 }
 
 void Document::shade(Box b, double grey) {
-  pages_.back().push_back({Item::Shade, {b.x, b.y}, {b.width, b.height}, {}, {}, 0, grey});
+  current_.push_back({Item::Shade, {b.x, b.y}, {b.width, b.height}, {}, {}, 0, grey});
 }
 
-bool Document::write_pdf(const std::string& path, std::string* error) const {
-  cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), pt(width_), pt(height_));
-  cairo_t* cr = cairo_create(surface);
-  for (const auto& page : pages_) {
-    for (const Item& it : page) {
-      cairo_save(cr);
-      switch (it.kind) {
-        case Item::Text: {
-          cairo_select_font_face(cr, kFont, CAIRO_FONT_SLANT_NORMAL,
-                                 it.style.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-          cairo_set_font_size(cr, it.style.points);
-          cairo_text_extents_t e;
-          cairo_text_extents(cr, it.text.c_str(), &e);
-          double x = pt(it.a.x);
-          if (it.style.align == Align::Right) x -= e.x_advance;
-          if (it.style.align == Align::Centre) x -= e.x_advance / 2;
-          cairo_move_to(cr, x, pt(it.a.y));
-          cairo_show_text(cr, it.text.c_str());
-          break;
-        }
-        case Item::Line:
-          cairo_set_line_width(cr, pt(it.thickness));
-          cairo_move_to(cr, pt(it.a.x), pt(it.a.y));
-          cairo_line_to(cr, pt(it.b.x), pt(it.b.y));
-          cairo_stroke(cr);
-          break;
-        case Item::Box:
-          cairo_set_line_width(cr, pt(it.thickness));
-          cairo_rectangle(cr, pt(it.a.x), pt(it.a.y), pt(it.b.x), pt(it.b.y));
-          cairo_stroke(cr);
-          break;
-        case Item::Shade:
-          cairo_set_source_rgb(cr, it.grey, it.grey, it.grey);
-          cairo_rectangle(cr, pt(it.a.x), pt(it.a.y), pt(it.b.x), pt(it.b.y));
-          cairo_fill(cr);
-          break;
-      }
-      cairo_restore(cr);
-    }
-    cairo_show_page(cr);
+void Document::image(Box b, std::string_view file) {
+  current_.push_back({Item::Image, {b.x, b.y}, {b.width, b.height}, std::string(file), {}});
+}
+
+std::vector<Document::Item> Document::page(int number) const {
+  if (number < 1 || number > page_count()) return {};
+  if (number == page_count()) return current_;
+  std::string text;
+  if (pages_file_) {
+    const long from = offsets_[number - 1], to = ends_[number - 1];
+    text.resize(static_cast<size_t>(to - from));
+    std::fseek(pages_file_, from, SEEK_SET);
+    text.resize(std::fread(text.data(), 1, text.size(), pages_file_));
+  } else {
+    text = kept_[number - 1];
   }
-  cairo_destroy(cr);
-  cairo_surface_finish(surface);
-  const cairo_status_t st = cairo_surface_status(surface);
-  cairo_surface_destroy(surface);
-  if (st != CAIRO_STATUS_SUCCESS) {
-    if (error) *error = cairo_status_to_string(st);
-    return false;
+  std::vector<Item> out;
+  for (size_t i = 0; i < text.size();) {
+    size_t end = text.find('\n', i);
+    if (end == std::string::npos) end = text.size();
+    Item it{};
+    if (read_dump(std::string_view(text).substr(i, end - i), it)) out.push_back(std::move(it));
+    i = end + 1;
   }
-  return true;
+  return out;
+}
+
+std::string Document::dump(int number) const {
+  std::string out;
+  for (const Item& it : page(number)) append_dump(out, it);
+  return out;
 }
 
 }  // namespace report

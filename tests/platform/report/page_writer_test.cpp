@@ -19,8 +19,8 @@ std::string read(const std::filesystem::path& p) {
 
 TEST(PageWriter, WritesEveryPageAsAPdf) {
   report::Document doc;
-  doc.text({600, 800}, "Liquidación Definitiva", {.points = 14, .bold = true});
-  doc.text({7900, 1200}, "1,000.00", {.align = report::Align::Right});
+  doc.text({600, 600, 4000, 250}, "Liquidación Definitiva", {.points = 14, .bold = true});
+  doc.text({6000, 1000, 1900, 200}, "1,000.00", {.align = report::Align::Right});
   doc.box({600, 1400, 7300, 2000});
   doc.new_page();
   doc.line({600, 900}, {7900, 900});
@@ -40,9 +40,27 @@ TEST(PageWriter, WritesEveryPageAsAPdf) {
   EXPECT_EQ(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), {}), 2);
 }
 
+TEST(PageWriter, AFinishedPageIsReadBackFromThePageFileAsItWasDrawn) {
+  report::Document doc;
+  doc.text({100, 200, 3000, 150}, "dice \"hola\" \\ fin",
+           {.points = 8, .italic = true, .colour = 0x00FF00});
+  doc.shade({0, 0, 500, 250}, 0.85);
+  doc.image({10, 20, 30, 40}, "logo.jpg");
+  const std::string page = R"(T 100 200 3000 150 L 8 I #00FF00 "dice \"hola\" \\ fin"
+S 0 0 500 250 850
+I 10 20 30 40 "logo.jpg"
+)";
+  EXPECT_EQ(doc.dump(1), page);
+  doc.new_page();
+  doc.line({0, 0}, {10, 10}, 5);
+  EXPECT_EQ(doc.dump(1), page);  // now from the page file
+  EXPECT_EQ(doc.page(1)[0].text, "dice \"hola\" \\ fin");
+  EXPECT_EQ(doc.dump(2), "L 0 0 10 10 5\n");
+}
+
 TEST(PageWriter, AFileItCannotWriteIsAFailureWithItsReason) {
   report::Document doc;
-  doc.text({600, 800}, "x");
+  doc.text({600, 600, 1000, 200}, "x");
   std::string error;
   EXPECT_FALSE(doc.write_pdf("/no/such/folder/x.pdf", &error));
   EXPECT_FALSE(error.empty());
