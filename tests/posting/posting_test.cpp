@@ -326,7 +326,7 @@ TEST_F(S, ClassifiedListInItsOrderAndEmptyList) {
   EXPECT_FALSE(post("clasificado "));
   EXPECT_TRUE(out.has_line("No HAY EMPLEADOS PARA ESA Clasificacion Atencion"));
   EXPECT_EQ(out.refusals, std::vector<std::string>{"No HAY EMPLEADOS PARA ESA Clasificacion"});
-  EXPECT_EQ(voucher_files().size(), 1u);
+  EXPECT_TRUE(voucher_files().empty());
   for (const int n : {company.first_settlement + 2, 999999, company.first_settlement}) {
     GLO.LQLQE.buf = LqlqeEntry{"", 0, n};
     GLO.LQLQE.add();
