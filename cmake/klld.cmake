@@ -27,6 +27,12 @@ function(klld_test name)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES TIMEOUT 600)
   endif()
+  # Runs write their files beside the binary, not into the user's data folder.
+  foreach(t ${name} ${name}_sqlite ${name}_pg)
+    if(TEST ${t})
+      set_property(TEST ${t} APPEND PROPERTY ENVIRONMENT "KLLD_OUTPUT=${CMAKE_CURRENT_BINARY_DIR}")
+    endif()
+  endforeach()
 endfunction()
 
 # klld_subdirs(): adds every subfolder that has a CMakeLists.txt, so new folders need no edit here.

@@ -20,7 +20,7 @@ constexpr const char* kHelp =
     "  web PROCEDIMIENTO 'SOLICITUD'\n"
     "                    ejecuta un procedimiento exportado sin ventanas, como el proceso\n"
     "                    web de la nómina; los mensajes quedan en el registro del proceso\n"
-    "                    (KLLD_RUNLOG, por omisión RRU.TXT en la carpeta de trabajo)\n"
+    "                    (KLLD_RUNLOG, por omisión RRU.TXT en la carpeta de salida)\n"
     "  db init           crea las tablas que falten en la base de datos configurada\n"
     "  db init --demo    además agrega una empresa de demostración (una segunda vez\n"
     "                    no duplica nada)\n"
@@ -28,7 +28,11 @@ constexpr const char* kHelp =
     "\n"
     "La base de datos se toma de la variable KLLD_DB; por omisión es el archivo SQLite\n"
     "klld.db de la carpeta de trabajo (sqlite3://db=klld.db). Para PostgreSQL:\n"
-    "  KLLD_DB='postgresql://dbname=klld host=127.0.0.1 port=5432 user=klld'\n";
+    "  KLLD_DB='postgresql://dbname=klld host=127.0.0.1 port=5432 user=klld'\n"
+    "\n"
+    "Cada ejecución deja sus archivos (registro del proceso, archivos del comprobante,\n"
+    "documentos PDF) en la carpeta de salida: la variable KLLD_OUTPUT; por omisión\n"
+    "$XDG_DATA_HOME/klld, o ~/.local/share/klld cuando XDG_DATA_HOME no está definida.\n";
 
 int usage_error(const std::string& what) {
   std::cerr << "klld: " << what << " (klld --help muestra las órdenes)\n";

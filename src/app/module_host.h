@@ -18,7 +18,7 @@ std::string os_login();
 int run_module_desktop(int& argc, char** argv, std::ostream& err);
 
 // klld web PROCEDURE 'REQUEST': the exported procedure without windows, messages in the run
-// log file (KLLD_RUNLOG, or RRU.TXT in the working folder).
+// log file (KLLD_RUNLOG, or RRU.TXT in the output folder).
 int run_module_web(const std::string& procedure, const std::string& request, std::ostream& out,
                    std::ostream& err);
 

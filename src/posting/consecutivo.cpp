@@ -98,6 +98,14 @@ bool consecutivo(Run& r) {
   const std::string periods = rt::trim(d.CPCANO) + rt::trim(d.CPCMES) + d.ANO + d.MES + d.PERIODO;
   d.CNSTABLA = rt::cut(periods + rt::trim(r.voucher_type) + "-" + d.DOCTO_REF, 255);
   d.AFILIADO = rt::cut(rt::trim(GLO.CIAUSR.text()) + periods + "-" + d.DOCTO_REF, 255);
+  // A Global or Clasificado run shares its document among its settlements, so their payables
+  // carry the employee's own key instead: reversing one settlement must find only its own.
+  if (r.scope != "PARTICULAR") {
+    const std::string own = reliq == "2"   ? "RM" + employee + "-" + ymd.substr(2)
+                            : reliq == "1" ? "R" + employee + "-" + ymd
+                                           : "P" + employee + "-" + ymd;
+    d.AFILIADO = rt::cut(d.TABLA + periods + rt::trim(r.voucher_type) + "-" + own, 255);
+  }
   d.DETALLEMCP = rt::cut("LQE" + d.CNSTABLA, 80);
   r.traced(" GLOC:DETALLEMCP " + d.DETALLEMCP + " GLOC:TABLA " + d.TABLA + " GLOC:CNSTABLA " +
            d.CNSTABLA + " LOC:STRING " + d.STRING);

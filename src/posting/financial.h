@@ -100,10 +100,10 @@ std::string store_statement(std::string_view motor, std::string_view name,
 // What the posting and the reversal share of the procedure's checks: the count of the
 // closings it recorded for a payroll period (BUSCARPCID), and the nine lines of the voucher
 // text file for a voucher it made (VALIDAMCP; nomina: payroll type and class, periodo: year,
-// month and period).
+// month and period; false when a line was not written: the file's error says why).
 std::string pcid_count_statement(std::string_view tipo_nom, std::string_view clase_nom,
                                  std::string_view ano, std::string_view mes, std::string_view prd);
-void procedure_voucher_lines(shared::VoucherFile& det, const MCPRecord& mcp,
+bool procedure_voucher_lines(shared::VoucherFile& det, const MCPRecord& mcp,
                              std::string_view nomina, std::string_view periodo);
 
 }  // namespace posting

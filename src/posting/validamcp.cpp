@@ -10,17 +10,15 @@
 
 namespace posting {
 
-void procedure_voucher_lines(shared::VoucherFile& det, const MCPRecord& mcp,
+bool procedure_voucher_lines(shared::VoucherFile& det, const MCPRecord& mcp,
                              std::string_view nomina, std::string_view periodo) {
-  det.add(std::string(86, '-'));
-  det.add("");
-  det.add("        PARA NOMINA           " + std::string(nomina));
-  det.add("        PARA PERIODO          " + std::string(periodo));
-  det.add("        SE GENERA COMPROBANTE " + rt::trim(mcp.COMPROBANTE.text()));
-  det.add("        SE GENERA DOCUMENTO   " + rt::trim(mcp.DOCUMENTO.text()));
-  det.add("        VALOR DEL DOCUMENTO   " + number_text(mcp.TOTALDEBITO.value()));
-  det.add("        IMPRIMA INFORMACION DE COMPRONTE CONTABLE ");
-  det.add("");
+  return det.add(std::string(86, '-')) && det.add("") &&
+         det.add("        PARA NOMINA           " + std::string(nomina)) &&
+         det.add("        PARA PERIODO          " + std::string(periodo)) &&
+         det.add("        SE GENERA COMPROBANTE " + rt::trim(mcp.COMPROBANTE.text())) &&
+         det.add("        SE GENERA DOCUMENTO   " + rt::trim(mcp.DOCUMENTO.text())) &&
+         det.add("        VALOR DEL DOCUMENTO   " + number_text(mcp.TOTALDEBITO.value())) &&
+         det.add("        IMPRIMA INFORMACION DE COMPRONTE CONTABLE ") && det.add("");
 }
 
 bool validamcp(Run& r) {
@@ -37,7 +35,11 @@ bool validamcp(Run& r) {
     termino = true;
     const std::string type = rt::trim(mcp.COMPROBANTE.text());
     const std::string number = rt::trim(mcp.DOCUMENTO.text());
-    procedure_voucher_lines(r.det(), mcp, nomina, periodo);
+    // A voucher missing from the file is not posted: the settlement fails with it.
+    if (!procedure_voucher_lines(r.det(), mcp, nomina, periodo)) {
+      r.line(r.det().error());
+      return false;
+    }
     r.traced(" CREAR MCP " + mcp.MCPCNS.text() + " ERROR  mcp:detalle " + mcp.DETALLE.text());
     documento = number;
     ano = mcp.ANO.text();

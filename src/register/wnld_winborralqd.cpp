@@ -2,7 +2,9 @@
 // and, when asked, the headers themselves with all their lines. The headers go in chunks of 200,
 // each chunk in one transaction with its lines (one statement through the line key) and the
 // unlinking of the settlements a deleted automatic re-settlement revised, so each header goes
-// whole or not at all.
+// whole or not at all. The deletion holds the company's turn, as the long runs do, and takes a
+// header only when it is still pending (Global) or not posted (Particular), as read again in
+// its transaction: a posting between the question and the deletion keeps its headers whole.
 #include <algorithm>
 #include <set>
 #include <string>
@@ -21,6 +23,7 @@
 #include "shared/codes.h"
 #include "shared/header_lines.h"
 #include "shared/module_globals.h"
+#include "shared/run.h"
 #include "shared/scope_employee.h"
 #include "suite/siblings/kllq.h"
 #include "suite/tables.h"
@@ -34,6 +37,7 @@ constexpr const char* kParticular = "Particular";
 constexpr const char* kGlobal = "Global";
 // Headers per transaction and statement of a Global run.
 constexpr size_t kChunk = 200;
+constexpr const char* kProcedure = "Wnld:WinBorraLQD";
 
 // A header to process, as the walk read it.
 struct Target {
@@ -50,7 +54,7 @@ ui::BindingPtr bind_global(suite::GlobalText& g) {
 
 class WinBorraLqd : public frame::WindowFrame {
  public:
-  WinBorraLqd() : WindowFrame("Wnld:WinBorraLQD", "WINBORRALQD", "Borra Liquidación") {
+  WinBorraLqd() : WindowFrame(kProcedure, "WINBORRALQD", "Borra Liquidación") {
     // The employee's code and name on one line: the window places its controls.
     ui::Window& w = Window();
     w.at({}, {}, 210, 94);
@@ -166,6 +170,14 @@ class WinBorraLqd : public frame::WindowFrame {
     return true;
   }
 
+  // Which headers may still go: pending ones in a Global run, any not posted in a Particular.
+  std::string Deletable() const {
+    return Particular()
+               ? " LQE.CNSFINANCIERO = " + FNSQLFMT(" ") + " AND  LQE.ESTADO <> " +
+                     FNSQLFMT(shared::kStateClosed)
+               : " LQE.ESTADO = " + FNSQLFMT(" ") + " AND  LQE.CNSFINANCIERO = " + FNSQLFMT(" ");
+  }
+
   bool Fail(const db::Status& st) {
     ui::stop(std::to_string(st.code) + " " + st.driver, st.statement);
     return false;
@@ -202,11 +214,18 @@ class WinBorraLqd : public frame::WindowFrame {
       targets.push_back({LQE.CNS.value(), LQE.EMPLEADO.text(), LQE.F_RETIRO.value(),
                          rt::clip(LQE.INDRELIQ.text()) == shared::kReliqAutomatic});
     }
+    const std::unique_ptr<run::Lock> turn = shared::company_turn(GLO.COMPANIA.text(), kProcedure);
+    if (!*turn) {
+      ui::message("No se puede iniciar " + std::string(kProcedure) + ": " + turn->refusal(),
+                  "Atencion", ui::Icon::Exclamation, ui::Ok);
+      return false;
+    }
 
     // The bar follows the headers done: no count of lines is needed before deleting them.
+    size_t kept = 0;
     for (size_t first = 0; first < targets.size(); first += kChunk) {
       const size_t end = std::min(targets.size(), first + kChunk);
-      if (!Process(targets, first, end, headers, failure)) {
+      if (!Process(targets, first, end, headers, kept, failure)) {
         GLO.TREG = 0;
         Window().display();
         return Fail(failure);
@@ -215,14 +234,53 @@ class WinBorraLqd : public frame::WindowFrame {
     }
     GLO.TREG = 0;
     Window().display();
+    if (kept == 0 && Particular()) {
+      ui::message("No es posible borrar la liquidación porque ya esta Autorizada",
+                  "Borra Liquidación", ui::Icon::Exclamation, ui::Ok);
+      return false;
+    }
+    if (kept < targets.size())
+      ui::message(
+          fmt::format("{} de las {} liquidaciones ya no estaban pendientes y no se borraron",
+                      targets.size() - kept, targets.size()),
+          "Borra Liquidación", ui::Icon::Exclamation, ui::Ok);
+    return true;
+  }
+
+  // Of the chunk's headers, those that may still go, as read in the transaction.
+  bool StillDeletable(const std::vector<Target>& targets, size_t first, size_t end,
+                      std::vector<Target>& out, db::Status& failure) {
+    std::string in_numbers;
+    for (size_t i = first; i < end; ++i)
+      in_numbers += (i > first ? "," : "") + std::to_string(targets[i].cns);
+    db::Table<LQERecord> walk;
+    std::set<int32_t> found;
+    if (!walk.sql("SELECT LQE.CNS FROM LQE WHERE LQE.CNS IN (" + in_numbers + ") AND " +
+                  Deletable())) {
+      failure = walk.status();
+      return false;
+    }
+    while (walk.next()) found.insert(walk.CNS.value());
+    if (walk.error_code() != db::kOk && walk.error_code() != db::kNoRecord) {
+      failure = walk.status();
+      return false;
+    }
+    for (size_t i = first; i < end; ++i)
+      if (found.count(targets[i].cns)) out.push_back(targets[i]);
     return true;
   }
 
   // A chunk of headers in one transaction: their lines (computed only, or all when the headers
   // go too) in one statement, the headers in another, and the unlinking. Each header goes whole
   // or not at all.
-  bool Process(const std::vector<Target>& targets, size_t first, size_t end, bool headers,
+  bool Process(const std::vector<Target>& all, size_t from, size_t to, bool headers, size_t& kept,
                db::Status& failure) {
+    db::Transaction tx;
+    std::vector<Target> targets;
+    if (!StillDeletable(all, from, to, targets, failure)) return false;
+    if (targets.empty()) return true;
+    kept += targets.size();
+    const size_t first = 0, end = targets.size();
     std::vector<std::string> employees;
     std::vector<int32_t> numbers;
     std::string in_numbers;
@@ -232,7 +290,6 @@ class WinBorraLqd : public frame::WindowFrame {
       numbers.push_back(targets[i].cns);
       in_numbers += (i > first ? "," : "") + std::to_string(targets[i].cns);
     }
-    db::Transaction tx;
     db::Table<LQDRecord> lines;
     // The current header's lines by its own tie; a Global chunk's through the line key at once.
     const Target& one = targets[first];
@@ -264,7 +321,7 @@ class WinBorraLqd : public frame::WindowFrame {
     }
     if (headers) {
       db::Table<LQERecord> header;
-      if (!header.sql("DELETE FROM LQE WHERE LQE.CNS IN (" + in_numbers + ")")) {
+      if (!header.sql("DELETE FROM LQE WHERE LQE.CNS IN (" + in_numbers + ") AND " + Deletable())) {
         failure = header.status();
         return false;
       }

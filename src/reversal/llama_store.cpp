@@ -65,7 +65,10 @@ bool validamcp(Run& r, bool& made) {
     made = true;
     const std::string type = rt::trim(mcp.COMPROBANTE.text());
     const std::string number = rt::trim(mcp.DOCUMENTO.text());
-    posting::procedure_voucher_lines(r.det(), mcp, nomina, periodo);
+    if (!posting::procedure_voucher_lines(r.det(), mcp, nomina, periodo)) {
+      r.line(r.det().error());
+      return false;
+    }
     r.traced(" CREAR MCP " + mcp.MCPCNS.text() + " ERROR  mcp:detalle " + mcp.DETALLE.text());
     r.box("PARA LA NOMINA " + nomina + " PERRIODO " + periodo + " DEL COMPROBANTE " + type +
               " GENERANDO DOCUMENTO " + number,

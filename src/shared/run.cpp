@@ -27,9 +27,12 @@ bool Run::take_turn(std::string_view company) {
   return turn_ != nullptr;
 }
 
+std::unique_ptr<run::Lock> company_turn(std::string_view company, std::string_view process) {
+  return std::make_unique<run::Lock>("KLLD:" + rt::trim(company), process, GLO.USUARIO.text());
+}
+
 std::unique_ptr<run::Lock> take_turn(run::Context& ctx, std::string_view company) {
-  auto turn =
-      std::make_unique<run::Lock>("KLLD:" + rt::trim(company), ctx.process(), GLO.USUARIO.text());
+  auto turn = company_turn(company, ctx.process());
   if (*turn) return turn;
   const std::string why = "No se puede iniciar " + ctx.process() + ": " + turn->refusal();
   ctx.notify({why, "Atencion", ui::Icon::Exclamation}, why);

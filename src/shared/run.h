@@ -97,6 +97,10 @@ class Run {
 // Refused: null, told and the context refused as Run::take_turn does.
 std::unique_ptr<run::Lock> take_turn(run::Context& ctx, std::string_view company);
 
+// The company's turn for a process that changes the company's settlements outside a run (the
+// register's deletion): held, or refused with its refusal() to tell.
+std::unique_ptr<run::Lock> company_turn(std::string_view company, std::string_view process);
+
 // The mode of a run started now: Web when ZEF:PROCESO_WEB names the web process.
 run::Mode run_mode();
 // The innermost module run on the calling thread, null outside one.

@@ -3,10 +3,7 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <filesystem>
-#include <mutex>
-#include <optional>
 
 #include <fmt/format.h>
 
@@ -17,35 +14,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::mutex mu;
-std::optional<std::string> folder;  // under mu
-
-std::string absolute(const std::string& p) {
-  std::error_code ec;
-  const fs::path a = fs::absolute(p, ec);
-  return (ec ? fs::path(p) : a).lexically_normal().string();
-}
-
 bool inside(const fs::path& file, const fs::path& base) {
   const auto rel = file.lexically_relative(base);
   return !rel.empty() && *rel.begin() != "..";
 }
 
 }  // namespace
-
-std::string output_folder() {
-  std::lock_guard lock(mu);
-  if (!folder) {
-    const char* v = std::getenv("KLLD_OUTPUT");
-    folder = absolute(v && *v ? v : fs::current_path().string());
-  }
-  return *folder;
-}
-
-void set_output_folder(std::string f) {
-  std::lock_guard lock(mu);
-  folder = absolute(f);
-}
 
 VoucherName voucher_file_for_run(std::string_view ruta) {
   static std::atomic<unsigned> serial{0};
@@ -86,7 +60,6 @@ VoucherName voucher_file_for_run(std::string_view ruta) {
                 "\" queda fuera de la carpeta de salida " + base.string();
     return out;
   }
-  fs::create_directories(file.parent_path(), ec);
   out.file = file.string();
   return out;
 }
@@ -97,34 +70,52 @@ VoucherFile::VoucherFile() {
 
 bool VoucherFile::recreate(run::Context& ctx, std::string_view ruta) {
   det_.close();
+  made_ = failed_ = false;
   const VoucherName name = voucher_file_for_run(ruta);
   if (!name.ok()) {
     error_ = name.error;
     file_.clear();
+    ctx_ = nullptr;
     ctx.line(error_);
     return false;
   }
   file_ = name.file;
+  ctx_ = &ctx;
   det_.name(file_);
-  if (!det_.create() || !det_.open_locked()) {
-    error_ = "No se pudo crear el archivo del comprobante " + file_ + ": " + det_.status().driver;
-    ctx.line(error_);
-    return false;
-  }
   error_.clear();
-  ctx.line(" Archivo del comprobante " + file_);
   return true;
 }
 
+bool VoucherFile::fail(std::string what) {
+  failed_ = true;
+  error_ = std::move(what);
+  return false;
+}
+
 bool VoucherFile::add(std::string_view line) {
+  if (file_.empty() || failed_) return false;
+  if (!made_) {
+    std::error_code ec;
+    fs::create_directories(fs::path(file_).parent_path(), ec);
+    if (!det_.create() || !det_.open_locked())
+      return fail("No se pudo crear el archivo del comprobante " + file_ + ": " +
+                  det_.status().driver);
+    made_ = true;
+    if (ctx_) ctx_->line(" Archivo del comprobante " + file_);
+  }
   det_.LINEA = line;
-  return det_.add();
+  if (!det_.add())
+    return fail("No se pudo escribir en el archivo del comprobante " + file_ + ": " +
+                det_.status().driver);
+  return true;
 }
 
 bool VoucherFile::flush() {
-  if (file_.empty()) return false;
+  if (file_.empty() || failed_) return false;
+  if (!made_) return true;
   det_.close();
-  return det_.open_locked();
+  return det_.open_locked() || fail("No se pudo abrir de nuevo el archivo del comprobante " +
+                                    file_ + ": " + det_.status().driver);
 }
 
 }  // namespace shared

@@ -4,18 +4,21 @@
 // read as a path under the one configured output folder: an absolute path or a ".." is
 // refused, and the file of every run is a new one of its own (the name's stem followed by the
 // process id and a number), so that no run removes or rewrites another's file and nothing
-// outside the folder is ever touched. The run log names the file.
+// outside the folder is ever touched. The file is made with its first line, so a run that
+// writes none (a refused one) leaves no file; the run log names it then. A line that cannot
+// be written (a full disk) fails, and so does every later one and the flush.
 //
 //   shared::VoucherFile det;
 //   if (!det.recreate(run.ctx(), ruta)) { ...refused: det.error() is logged... }
 //   run.glo.OUPUT = det.file();
-//   det.add("        SE GENERA COMPROBANTE " + type);
+//   if (!det.add("        SE GENERA COMPROBANTE " + type)) { ...det.error() says why... }
 //   det.flush();   // the finish step: its lines are on disk
 #include <string>
 #include <string_view>
 
 #include "platform/db/file_table.h"
 #include "platform/run/run_context.h"
+#include "suite/output_folder.h"
 
 KLLD_RECORD_BEGIN(DET)
 KLLD_CSTRING(LINEA, 256)
@@ -23,9 +26,8 @@ KLLD_RECORD_END(DET)
 
 namespace shared {
 
-// The output folder: the setting KLLD_OUTPUT, else the working folder; absolute.
-std::string output_folder();
-void set_output_folder(std::string folder);  // tests
+using suite::output_folder;
+using suite::set_output_folder;
 
 struct VoucherName {
   std::string file;   // absolute, under the output folder
@@ -41,12 +43,15 @@ class VoucherFile {
   VoucherFile(const VoucherFile&) = delete;
   VoucherFile& operator=(const VoucherFile&) = delete;
 
-  // Resolves the name and makes the run's file: empty, open for appending, writing denied to
-  // others. Logs " Archivo del comprobante " & the file, or the refusal. False when refused or
-  // the file could not be made (error() says why).
+  // Resolves the name of the run's file; the refusal is logged. False when refused (error()
+  // says why).
   bool recreate(run::Context& ctx, std::string_view ruta);
+  // The first line makes the file (empty, open for appending, writing denied to others) and
+  // logs " Archivo del comprobante " & the file. False when the line was not written: the
+  // caller logs error().
   bool add(std::string_view line);
-  // Closes the file and opens it again, so that its lines are on disk.
+  // Closes the file and opens it again, so that its lines are on disk. False when a line was
+  // lost or the file cannot be opened again.
   bool flush();
 
   const std::string& file() const { return file_; }
@@ -54,9 +59,14 @@ class VoucherFile {
   db::FileTable<DETRecord>& table() { return det_; }
 
  private:
+  bool fail(std::string what);
+
   db::FileTable<DETRecord> det_;
+  run::Context* ctx_ = nullptr;  // the run's, while it has a file name
   std::string file_;
   std::string error_;
+  bool made_ = false;
+  bool failed_ = false;
 };
 
 }  // namespace shared

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <optional>
 
+#include "suite/output_folder.h"
 #include "suite/tables/run_log.h"
 
 thread_local suite::RunLogTable RRU;
@@ -15,7 +16,8 @@ std::optional<std::string> file;  // under mu; unset until first asked for
 
 std::string from_setting() {
   const char* v = std::getenv("KLLD_RUNLOG");
-  std::filesystem::path p = v && *v ? v : "RRU.TXT";
+  std::filesystem::path p =
+      v && *v ? std::filesystem::path(v) : std::filesystem::path(output_folder()) / "RRU.TXT";
   std::error_code ec;
   std::filesystem::path abs = std::filesystem::absolute(p, ec);
   return (ec ? p : abs).string();

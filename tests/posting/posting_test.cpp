@@ -68,9 +68,12 @@ TEST_F(S, GlobalRunPostsEverySettlementInTheFixedOrderOfSteps) {
                   "01LQ-" +
                   doc + "'"),
             3);
-  EXPECT_EQ(count("SELECT COUNT(*) FROM LQEMOV WHERE TABLA = 'IDAFILIADO' AND LLAVE = '" +
-                  std::string(fixture::kCompany) + "20260320260301-" + doc + "'"),
-            3);
+  // Their payables carry each employee's own key, so that each is reversed by itself.
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(count("SELECT COUNT(*) FROM LQEMOV WHERE TABLA = 'IDAFILIADO' AND CNSLQE = " +
+                    cns(first + i) + " AND LLAVE LIKE 'LQE20260320260301LQ-P" +
+                    fixture::employee(i + 1) + "-2026____%'"),
+              1);
 }
 
 TEST_F(S, AFailedSettlementIsRolledBackWholeAndEndsTheRun) {
@@ -323,7 +326,7 @@ TEST_F(S, ClassifiedListInItsOrderAndEmptyList) {
   EXPECT_FALSE(post("clasificado "));
   EXPECT_TRUE(out.has_line("No HAY EMPLEADOS PARA ESA Clasificacion Atencion"));
   EXPECT_EQ(out.refusals, std::vector<std::string>{"No HAY EMPLEADOS PARA ESA Clasificacion"});
-  EXPECT_EQ(voucher_files().size(), 1u);
+  EXPECT_TRUE(voucher_files().empty());
   for (const int n : {company.first_settlement + 2, 999999, company.first_settlement}) {
     GLO.LQLQE.buf = LqlqeEntry{"", 0, n};
     GLO.LQLQE.add();

@@ -1,7 +1,10 @@
 // The stored-procedure posting: the call of CCNIF:StoreMCP by the engine setting with its
 // fourteen bound arguments, once for the settlement's own period, its traces checked, the
 // header naming the voucher, and a failure that takes the whole settlement back.
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 
 #include "platform/db/procedures.h"
@@ -12,6 +15,7 @@
 #include "shared/module_globals.h"
 #include "suite/siblings/database_procedures.h"
 #include "suite/tables.h"
+#include "support/full_folder.h"
 
 namespace postingtest {
 namespace {
@@ -225,6 +229,22 @@ TEST_F(StoredProcedure, WithoutItsTraceTheSettlementIsTakenBackWhole) {
     EXPECT_EQ(state(company.first_settlement), "");
     EXPECT_EQ(rows_left(), 0);
   }
+}
+
+// On a full disk the voucher's lines do not reach the voucher file: the settlement is taken
+// back and the run ends failed, saying why.
+TEST_F(StoredProcedure, AVoucherFileThatCannotBeWrittenFailsTheSettlement) {
+  dbtest::FullFolder full(
+      (std::filesystem::temp_directory_path() / ("klld-llena-" + std::to_string(::getpid())))
+          .string());
+  if (!full.ok()) GTEST_SKIP() << full.why();
+  shared::set_output_folder(full.path());
+  EXPECT_FALSE(run_one(company.first_settlement));
+  EXPECT_TRUE(out.has_line("No se pudo escribir en el archivo del comprobante")) << out.all();
+  ASSERT_EQ(out.failures.size(), 1u) << out.all();
+  EXPECT_NE(out.failures[0].find("No se pudo escribir"), std::string::npos) << out.failures[0];
+  EXPECT_EQ(state(company.first_settlement), "");
+  EXPECT_EQ(rows_left(), 0);
 }
 
 TEST_F(StoredProcedure, AFailingProcedureTakesItsSettlementBackAndEndsTheRun) {

@@ -5,10 +5,12 @@
 #include <fmt/format.h>
 
 #include "browse_fixture.h"
+#include "platform/db/connection.h"
 #include "platform/db/scalar.h"
 #include "platform/ui/window.h"
 #include "register/register.h"
 #include "shared/module_globals.h"
+#include "shared/run.h"
 #include "suite/tables.h"
 
 namespace browsetest {
@@ -246,6 +248,61 @@ TEST_F(Deletion, AHeaderNeverGoesWithoutTheLinesItHolds) {
   ASSERT_TRUE(script().ok()) << script().report();
   EXPECT_EQ(count("LQE"), 1);
   EXPECT_EQ(count("LQD"), 2);
+}
+
+}  // namespace
+}  // namespace browsetest
+
+namespace browsetest {
+namespace {
+
+// A posting under way holds the company's turn: the deletion asked meanwhile is refused, and
+// every header stays whole with its lines.
+TEST_F(GlobalDeletion, ADeletionAskedWhileAPostingRunsDeletesNothing) {
+  const GlobalCase c = build();
+  {
+    const auto posting = shared::company_turn(GLO.COMPANIA.text(), "KLLD:CONTABILIZALQE");
+    ASSERT_TRUE(*posting) << posting->refusal();
+    script().answer("No se puede iniciar Wnld:WinBorraLQD", ui::Ok);
+    script()
+        .window("Borra Liquidación")
+        .choose("?GLO:TIPO_LIQ", "Global")
+        .check("?LOC:BORRAENC")
+        .press("?BUTTON2")
+        .answer("de 2 liquidaciones pendientes", ui::Yes)
+        .press("?CLOSE");
+    run_on_header(c.payroll, [] { Wnld_WinBorraLQD(); });
+    ASSERT_TRUE(script().ok()) << script().report();
+  }
+  EXPECT_EQ(count("LQE"), 7);
+  EXPECT_EQ(count("LQD"), 12);
+}
+
+// The header the window was opened on, posted (or authorised) before the deletion runs, is
+// read again when it goes: it stays with all its lines.
+TEST_F(Deletion, AHeaderPostedAfterTheWindowOpenedStaysWhole) {
+  for (const char* posted : {"ESTADO = '2', CNSFINANCIERO = 'FCT1'", "CNSFINANCIERO = 'MBC 7'"}) {
+    SCOPED_TRACE(posted);
+    dbtest::empty_tables();
+    BrowseTest::SetUp();
+    employee("E1", "PEREZ", "ANA");
+    const int a = header({.employee = "E1"});
+    line(a, "E1", "0010", 100);
+    line(a, "E1", "0020", 50);
+    new_script();
+    script().answer("ya esta Autorizada", ui::Ok);
+    const std::string post = fmt::format("UPDATE LQE SET {} WHERE CNS = {}", posted, a);
+    script()
+        .window("Borra Liquidación")
+        .check("?LOC:BORRAENC")
+        .inspect([post](ui::Window&) { ASSERT_EQ(db::execute(post).code, db::kOk); })
+        .press("?BUTTON2")
+        .press("?CLOSE");
+    run_on_header(a, [] { Wnld_WinBorraLQD(); });
+    ASSERT_TRUE(script().ok()) << script().report();
+    EXPECT_EQ(count("LQE"), 1);
+    EXPECT_EQ(count("LQD"), 2);
+  }
 }
 
 }  // namespace

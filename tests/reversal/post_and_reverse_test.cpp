@@ -132,13 +132,14 @@ class PostAndReverse : public ReversalTest {
     ASSERT_TRUE(l.add()) << l.driver_error();
   }
 
-  // The settlement posted by the posting run with its own steps.
-  void post_real(int cns) {
+  // The settlement posted by the posting run with its own steps (a Global scope posts every
+  // pending one).
+  void post_real(int cns, const char* scope = "Particular") {
     std::unique_ptr<posting::Steps> steps = posting::make_steps();
     LQE.clear();
     LQE.CNS = cns;
     ASSERT_TRUE(LQE.get(LQE.LQELLAVE0));
-    GLO.TIPO_LIQ = "Particular";
+    GLO.TIPO_LIQ = scope;
     // The run reads the general parameters anew.
     VSY.clear();
     Lines log;
@@ -406,6 +407,40 @@ TEST_F(PostAndReverse, SettlementsSharingHistoricRowsAreReversedEachByItsShare) 
   ASSERT_TRUE(reverse(settlement(2)).code >= 0);
   ASSERT_EQ(state(settlement(2)), "");
   EXPECT_EQ(differences(before, snapshot(kOwn)), "");
+}
+
+}  // namespace
+}  // namespace revtest
+
+namespace revtest {
+namespace {
+
+// A Global run shares its document among its settlements: reversing one of them takes away
+// its own invoice only, and the paid invoice of another does not hold it back.
+TEST_F(PostAndReverse, ReversingOneSettlementOfAGlobalRunLeavesTheOthersInvoices) {
+  ASSERT_EQ(sib::install_database_procedures().code, db::kOk);
+  post_real(settlement(1), "Global");
+  std::string invoices;
+  for (int i = 1; i <= 3; ++i) {
+    ASSERT_EQ(state(settlement(i)), "2");
+    const std::string cns = std::to_string(settlement(i));
+    const std::string invoice = value("SELECT CNSFINANCIERO FROM LQE WHERE CNS = " + cns);
+    ASSERT_EQ(count("SELECT COUNT(*) FROM FCTI WHERE CNSFCT = '" + invoice + "'"), 1) << cns;
+    if (i > 1) invoices += std::string(invoices.empty() ? "" : ", ") + "'" + invoice + "'";
+  }
+  exec("UPDATE FCT SET ACUM_PAG = 1000 WHERE CNSFCT IN (" + invoices + ")");
+  const std::vector<std::string> fct = rows("FCT", "CNSFCT IN (" + invoices + ")");
+  const std::vector<std::string> fcti = rows("FCTI", "CNSFCT IN (" + invoices + ")");
+  variable("Lqe:DevIntegrada", "S");
+  variable("Daca:BorraMCP", "S");
+  const Web w = reverse(settlement(1));
+  ASSERT_EQ(state(settlement(1)), "") << w.all();
+  EXPECT_EQ(count("SELECT COUNT(*) FROM FCT WHERE CNSFCT NOT IN (" + invoices + ")"), 0);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM FCTI WHERE CNSFCT NOT IN (" + invoices + ")"), 0);
+  EXPECT_EQ(rows("FCT", "CNSFCT IN (" + invoices + ")"), fct);
+  EXPECT_EQ(rows("FCTI", "CNSFCT IN (" + invoices + ")"), fcti);
+  // The others stay posted, each with its vouchers and keys.
+  for (int i = 2; i <= 3; ++i) EXPECT_EQ(state(settlement(i)), "2");
 }
 
 }  // namespace

@@ -100,8 +100,8 @@ class Road : public dbtest::DbTest {
     const fs::path log = folder_ / fmt::format("RRU-{}.TXT", ++runs_);
     const fs::path err = folder_ / "err.txt";
     const std::string cmd = fmt::format(
-        "cd '{}' && KLLD_RUNLOG='{}' faketime '2026-04-30 10:00:00' '{}' web '{}' '{}' "
-        ">/dev/null 2>'{}'",
+        "cd '{}' && KLLD_OUTPUT=. KLLD_RUNLOG='{}' faketime '2026-04-30 10:00:00' '{}' web '{}' "
+        "'{}' >/dev/null 2>'{}'",
         folder_.string(), log.string(), KLLD_BINARY, procedure, request, err.string());
     setenv("KLLD_DB", dbtest::test_url().c_str(), 1);
     const int status = std::system(cmd.c_str());

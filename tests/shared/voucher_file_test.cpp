@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/full_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -53,8 +55,9 @@ TEST_F(VoucherFileTest, NamesThatLeaveTheOutputFolderAreRefused) {
   EXPECT_EQ(std::ifstream(base_ / "fuera.txt").get(), 'n') << "nothing outside is touched";
 }
 
-// Every run gets its own file under the output folder, named in the run log; its lines are
-// padded to 255 characters and on disk after a flush.
+// Every run gets its own file under the output folder, made with its first line and then
+// named in the run log; its lines are padded to 255 characters and on disk after a flush. A
+// run that writes no line (a refused one) leaves no file.
 TEST_F(VoucherFileTest, OneFilePerRun) {
   Lines log;
   run::Context ctx("KLLD:CONTABILIZALQE", run::Mode::Desktop, log);
@@ -66,12 +69,15 @@ TEST_F(VoucherFileTest, OneFilePerRun) {
   EXPECT_EQ(fs::path(first.file()).parent_path(), folder);
   EXPECT_EQ(fs::path(first.file()).filename().string().rfind("COMPROBANTE-", 0), 0u);
   EXPECT_EQ(fs::path(first.file()).extension(), ".TXT");
-  EXPECT_EQ(log.lines, (std::vector<std::string>{" Archivo del comprobante " + first.file(),
-                                                 " Archivo del comprobante " + second.file()}));
+  EXPECT_TRUE(log.lines.empty());
+  EXPECT_FALSE(fs::exists(folder));
 
   ASSERT_TRUE(first.add("        SE GENERA COMPROBANTE NOM"));
   ASSERT_TRUE(first.add(std::string(300, 'x')));
   ASSERT_TRUE(first.flush());
+  ASSERT_TRUE(second.flush());
+  EXPECT_EQ(log.lines, std::vector<std::string>{" Archivo del comprobante " + first.file()});
+  EXPECT_FALSE(fs::exists(second.file()));
   std::ifstream in(first.file());
   std::vector<std::string> lines;
   for (std::string l; std::getline(in, l);) lines.push_back(l);
@@ -84,6 +90,23 @@ TEST_F(VoucherFileTest, OneFilePerRun) {
   other.name(first.file());
   EXPECT_FALSE(other.open_locked());
   EXPECT_EQ(other.error_code(), db::kAccessDenied);
+}
+
+// A line that does not reach the disk fails, and so does everything after it: the run
+// cannot end as if its file were whole. The reason names the file.
+TEST_F(VoucherFileTest, AFullDiskFailsTheLineAndTheRest) {
+  dbtest::FullFolder full((base_ / "salida" / "LLENA").string());
+  if (!full.ok()) GTEST_SKIP() << full.why();
+  Lines log;
+  run::Context ctx("KLLD:CONTABILIZALQE", run::Mode::Web, log);
+  shared::VoucherFile det;
+  ASSERT_TRUE(det.recreate(ctx, "LLENA\\COMPROBANTE.TXT")) << det.error();
+  EXPECT_FALSE(det.add("        SE GENERA COMPROBANTE NOM"));
+  EXPECT_EQ(det.error().rfind("No se pudo escribir en el archivo del comprobante " + det.file(), 0),
+            0u)
+      << det.error();
+  EXPECT_FALSE(det.add(""));
+  EXPECT_FALSE(det.flush());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <thread>
 
+#include "suite/output_folder.h"
 #include "suite/tables/run_log.h"
 
 namespace {
@@ -28,11 +29,12 @@ TEST(RunLog, LinesOfUpTo1500Characters) {
   EXPECT_TRUE(RRU.remove());
 }
 
-// Every thread's RRU starts on the process's run-log file, so a process on a thread of its
-// own logs where the host shows and reads it.
+// Every thread's RRU starts on the process's run-log file (RRU.TXT in the output folder unless
+// set), so a process on a thread of its own logs where the host shows and reads it.
 TEST(RunLog, ThreadsStartOnTheProcessFile) {
   if (!std::getenv("KLLD_RUNLOG")) {
-    EXPECT_EQ(suite::run_log_file(), (std::filesystem::current_path() / "RRU.TXT").string());
+    EXPECT_EQ(suite::run_log_file(),
+              (std::filesystem::path(suite::output_folder()) / "RRU.TXT").string());
   }
   const std::string file = testing::TempDir() + "klld_rru_process.log";
   suite::set_run_log_file(file);

@@ -3,8 +3,8 @@
 //
 // Each thread has its own RRU; the file behind it is its name property, which starts as the
 // process's run-log file: the setting KLLD_RUNLOG when it is set, otherwise "RRU.TXT" in the
-// working folder, made absolute when first asked for. A thread may name its RRU otherwise
-// (web mode names the log the host reads).
+// output folder (suite/output_folder.h), made absolute when first asked for. A thread may name its
+// RRU otherwise (web mode names the log the host reads).
 #include <string>
 
 #include "platform/db/file_table.h"
