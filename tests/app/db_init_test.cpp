@@ -12,12 +12,21 @@
 #include "platform/db/native.h"
 #include "platform/db/scalar.h"
 #include "platform/db/schema.h"
+#include "platform/rt/date.h"
 #include "suite/tables.h"
 #include "support/db_fixture.h"
 
 namespace {
 
-class DbInit : public dbtest::DbTest {};
+// The demo laid on 30 April 2026: its open periods are April's.
+class DbInit : public dbtest::DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    rt::fix_today(rt::date(4, 30, 2026));
+  }
+  void TearDown() override { rt::fix_today(0); }
+};
 
 double count(const std::string& sql) {
   db::Status st;
@@ -94,12 +103,14 @@ TEST_F(DbInit, DemoCompanyTwiceLeavesOneCopy) {
   EXPECT_TRUE(err2.str().empty());
 }
 
-// Runs the binary with KLLD_DB set; returns the exit code and what it wrote on stderr.
-std::pair<int, std::string> run(const std::string& klld_db, const std::string& args) {
+// Runs the binary with KLLD_DB (and the other settings in env) set; returns the exit code and
+// what it wrote on stderr.
+std::pair<int, std::string> run(const std::string& klld_db, const std::string& args,
+                                const std::string& env = "") {
   // One file per process: the SQLite and PostgreSQL runs of this binary go at the same time.
   const std::string errfile = testing::TempDir() + "klld_err_" + std::to_string(getpid()) + ".txt";
-  const std::string cmd =
-      "KLLD_DB='" + klld_db + "' '" + KLLD_BINARY + "' " + args + " >/dev/null 2>'" + errfile + "'";
+  const std::string cmd = env + " KLLD_DB='" + klld_db + "' '" + KLLD_BINARY + "' " + args +
+                          " >/dev/null 2>'" + errfile + "'";
   const int status = std::system(cmd.c_str());
   std::ifstream in(errfile);
   std::stringstream text;
@@ -203,6 +214,17 @@ TEST(KlldCommandLine, BadSettingGetsOneLineAndCode2) {
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_EQ(err.rfind("klld: ", 0), 0u) << err;
   }
+  // A day that is not one: refused before anything is opened or written.
+  const std::string file = testing::TempDir() + "klld_today_" + std::to_string(getpid()) + ".db";
+  for (const char* today : {"2026-02-30", "30.04.2026", "hoy"}) {
+    const auto [code, err] =
+        run("sqlite3://db=" + file, "db init --demo", std::string("KLLD_TODAY='") + today + "'");
+    EXPECT_EQ(code, 2) << today;
+    EXPECT_NE(err.find("KLLD_TODAY no es un día (AAAA-MM-DD): '" + std::string(today) + "'"),
+              std::string::npos)
+        << err;
+  }
+  EXPECT_FALSE(std::ifstream(file).good());
   const auto [code, err] = run("sqlite3://db=x.db", "db borrar");
   EXPECT_EQ(code, 2);
   EXPECT_NE(err.find("--help"), std::string::npos);
