@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -228,6 +229,39 @@ TEST(KlldCommandLine, BadSettingGetsOneLineAndCode2) {
   const auto [code, err] = run("sqlite3://db=x.db", "db borrar");
   EXPECT_EQ(code, 2);
   EXPECT_NE(err.find("--help"), std::string::npos);
+}
+
+// Started on a database without a company, the program says how to make one, and lays no
+// schema on an empty one; the help needs no database at all.
+TEST_F(DbInit, AStartWithoutACompanySaysHowToMakeOne) {
+  if (dbtest::pg_engine()) return;  // the runs take the SQLite setting as it stands
+  const std::string fresh = testing::TempDir() + "klld_nada_" + std::to_string(getpid()) + ".db";
+  std::remove(fresh.c_str());
+  const struct {
+    std::string db;
+    const char* args;
+  } cases[] = {
+      {"sqlite3://db=" + fresh, "web OLQDEF ''"},
+      {"sqlite3://db=" + fresh, ""},           // the desktop
+      {dbtest::test_url(), "web OLQDEF '0'"},  // tables, but no users
+  };
+  for (const auto& c : cases) {
+    const auto [code, err] = run(c.db, c.args, "QT_QPA_PLATFORM=offscreen");
+    EXPECT_EQ(code, 2) << c.db << " " << c.args;
+    EXPECT_NE(err.find("no tiene todavía ninguna empresa; la de demostración se crea con: klld "
+                       "db init --demo"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(err.find("usuario activo"), std::string::npos) << err;
+  }
+  db::connect("sqlite3://db=" + fresh);
+  EXPECT_TRUE(db::existing_tables().empty());
+  db::connect(dbtest::test_url());
+  std::remove(fresh.c_str());
+
+  const std::string none = testing::TempDir() + "klld_ayuda_" + std::to_string(getpid()) + ".db";
+  EXPECT_EQ(run("sqlite3://db=" + none, "--help").first, 0);
+  EXPECT_FALSE(std::ifstream(none).good());
 }
 
 }  // namespace
