@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "app/demo_calendar.h"
 #include "app/demo_posting.h"
 #include "app/demo_settlements.h"
 #include "app/demo_writer.h"
@@ -228,7 +229,7 @@ void concepts(Writer& w) {
 
 // ---------------------------------------------------------------- payrolls and periods
 
-void payrolls(Writer& w) {
+void payrolls(Writer& w, const DemoCalendar& days) {
   struct Payroll {
     const char* tipo;
     const char* clase;
@@ -244,21 +245,24 @@ void payrolls(Writer& w) {
     NOM.CLASE_NOM = clase;
     NOM.DESCRIPCION = text;
     w.row(NOM, NOM.NOMLLAVE);
-    for (int month = 1; month <= 12; ++month) {
+    // The twelve months from January 2026 as the demo moves them; those before its month are
+    // closed.
+    for (int model_month = 1; model_month <= 12; ++model_month) {
+      const rt::Date first = days.on(model_month, 1, 2026);
+      const int year = rt::year(first), month = rt::month(first);
       for (int p = 1; p <= per_month; ++p) {
-        const shared::PeriodParts code = shared::split_period(shared::period_code(2026, month, p));
+        const shared::PeriodParts code = shared::split_period(shared::period_code(year, month, p));
         CPR.clear();
         CPR.TIPO_NOM = tipo;
         CPR.CLASE_NOM = clase;
         CPR.ANO = code.ano;
         CPR.MES = code.mes;
         CPR.PERIODO = code.periodo;
-        CPR.ESTADO = month <= 3 ? "C" : "";  // January to March are closed
+        CPR.ESTADO = first < days.month_start() ? "C" : "";
         CPR.TIPOPERIODO = "N";
-        const rt::Date last = rt::date(month + 1, 0, 2026);
-        CPR.F_INICIAL =
-            per_month == 1 || p == 1 ? rt::date(month, 1, 2026) : rt::date(month, 16, 2026);
-        CPR.F_FINAL = per_month == 2 && p == 1 ? rt::date(month, 15, 2026) : last;
+        const rt::Date last = rt::date(month + 1, 0, year);
+        CPR.F_INICIAL = per_month == 1 || p == 1 ? first : rt::date(month, 16, year);
+        CPR.F_FINAL = per_month == 2 && p == 1 ? rt::date(month, 15, year) : last;
         w.row(CPR, CPR.CPRLLAVE);
       }
     }
@@ -478,7 +482,7 @@ Job job_of(int i, bool office) {
   return {"OPE01", 1650000, "N3"};
 }
 
-void employees(Writer& w) {
+void employees(Writer& w, const DemoCalendar& days) {
   constexpr int kCount = 60;
   constexpr int kOffice = 34;  // the first ones are in the monthly office payroll
   static constexpr std::array<const char*, 4> office_depts{"ADM", "VEN", "RH", "LOG"};
@@ -500,12 +504,13 @@ void employees(Writer& w) {
     EMP.APELLIDO = fmt::format("{} {}", kApellidos[s1], kApellidos[s2]);
     EMP.NOMBRE = kNombres[i % kNombres.size()];
     EMP.DOCTO_IDENT = std::to_string(1010000000LL + i * 102953LL);
-    EMP.F_ANTIGUEDAD = rt::date(1 + (i * 5) % 12, 1 + (i * 11) % 28, 2012 + (i * 7) % 14);
+    const int hired_month = 1 + (i * 5) % 12, hired_year = 2012 + (i * 7) % 14;
+    EMP.F_ANTIGUEDAD = days.on(hired_month, 1 + (i * 11) % 28, hired_year);
     if (i == 12 || i == 47) {  // already retired
       EMP.ESTADO = "R";
-      EMP.F_RETIRO = rt::date(12, 31, 2025);
+      EMP.F_RETIRO = days.on(12, 31, 2025);
     }
-    if (i == 20) EMP.F_PENSION = rt::date(5, 1, 2024);
+    if (i == 20) EMP.F_PENSION = days.on(5, 1, 2024);
     EMP.SALARIO = salary;
     EMP.TIPO_NOM = office ? "01" : "02";
     EMP.CLASE_NOM = "01";
@@ -513,7 +518,7 @@ void employees(Writer& w) {
     EMP.REL_SINDICAL = !office && i % 2 == 0 ? "01" : "00";
     if (i % 4 == 3) {
       EMP.TP_CONTR = "FIJ";
-      EMP.F_VCMT_CONTR = rt::date(6 + i % 3, 30, 2026);
+      EMP.F_VCMT_CONTR = days.on(6 + i % 3, 30, 2026);
     } else {
       EMP.TP_CONTR = "IND";
     }
@@ -558,16 +563,16 @@ void employees(Writer& w) {
       ESE.SUCURSAL = fmt::format("{}01", place);
       w.row(ESE, ESE.ESELLAVE);
     }
-    // The holidays of every completed year of service, taken in the July after it; some left
-    // a few days of last year's for later.
-    const int first = rt::year(EMP.F_ANTIGUEDAD) + (rt::month(EMP.F_ANTIGUEDAD) > 7 ? 2 : 1);
+    // The holidays of every completed year of service, taken in the July after it (moved
+    // with the demo's months); some left a few days of last year's for later.
+    const int first = hired_year + (hired_month > 7 ? 2 : 1);
     for (int year = first; year <= 2025; ++year) {
       VAC.clear();
       VAC.EMPLEADO = code;
-      VAC.ANO = year;
       VAC.CNS = 1;
-      VAC.F_SAL_P = rt::date(7, 1 + i % 10, year);
-      VAC.F_REG_P = rt::date(7, 22 + i % 10, year);
+      VAC.F_SAL_P = days.on(7, 1 + i % 10, year);
+      VAC.F_REG_P = days.on(7, 22 + i % 10, year);
+      VAC.ANO = rt::year(VAC.F_SAL_P);
       VAC.F_SAL_R = VAC.F_SAL_P;
       VAC.F_REG_R = VAC.F_REG_P;
       VAC.DIAS_P = 15;
@@ -584,8 +589,8 @@ void employees(Writer& w) {
     rt::Date from, to;
   };
   for (const Leave& l :
-       std::initializer_list<Leave>{{"1006", "LM", rt::date(3, 10, 2026), rt::date(7, 13, 2026)},
-                                    {"1031", "EG", rt::date(2, 2, 2026), rt::date(2, 6, 2026)}}) {
+       std::initializer_list<Leave>{{"1006", "LM", days.on(3, 10, 2026), days.on(7, 13, 2026)},
+                                    {"1031", "EG", days.on(2, 2, 2026), days.on(2, 6, 2026)}}) {
     INE.clear();
     INE.EMPLEADO = l.employee;
     INE.INCAPC = l.kind;
@@ -698,15 +703,16 @@ void audited_tables(Writer& w) {
 
 DemoCounts load_demo_data() {
   Writer w;
+  const DemoCalendar days(rt::today());
   code_tables(w);
   concepts(w);
-  payrolls(w);
+  payrolls(w, days);
   parameters(w);
   structure(w);
   social_security_codes(w);
-  employees(w);
-  load_demo_settlements(w);
-  load_demo_posting(w);
+  employees(w, days);
+  load_demo_settlements(w, days);
+  load_demo_posting(w, days);
   user_variables(w);
   audited_tables(w);
   try {

@@ -1,7 +1,8 @@
 #pragma once
 // The demo company: employees in two payrolls, the concepts with their settlement
-// policies, the 2026 payroll periods, motives, payment forms, banks, parameter rows,
-// structure values, users with their rights (the login that builds it among the administrators) and the user variables' defaults.
+// policies, a year of payroll periods around the month of the day it is laid on, motives,
+// payment forms, banks, parameter rows, structure values, users with their rights (the login
+// that builds it among the administrators) and the user variables' defaults.
 #include <stdexcept>
 
 namespace app {
@@ -17,9 +18,9 @@ struct DemoCounts {
 };
 
 // Writes every demo row that is not there yet, through the table layer, on the calling
-// thread's session; a row whose key is already taken is left as it is, so a second run
-// adds nothing. The caller holds the transaction. Throws DemoError when a row cannot be
-// written.
+// thread's session, its dates laid around rt::today() (see DemoCalendar); a row whose key is
+// already taken is left as it is, so a second run in the same month adds nothing. The caller
+// holds the transaction. Throws DemoError when a row cannot be written.
 DemoCounts load_demo_data();
 
 }  // namespace app

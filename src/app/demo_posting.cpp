@@ -117,19 +117,21 @@ void voucher_types(DemoWriter& w) {
   }
 }
 
-// Accounting and self-assessment periods of 2026; January to March are closed, as the
-// payroll periods are.
-void periods(DemoWriter& w) {
-  for (int month = 1; month <= 12; ++month) {
-    const std::string ano = "2026", mes = fmt::format("{:02}", month);
-    const rt::Date first = rt::date(month, 1, 2026), last = rt::date(month + 1, 0, 2026);
+// Accounting and self-assessment periods of the payroll periods' twelve months; those before
+// the demo's month are closed, as the payroll periods are.
+void periods(DemoWriter& w, const DemoCalendar& days) {
+  for (int model_month = 1; model_month <= 12; ++model_month) {
+    const rt::Date first = days.on(model_month, 1, 2026);
+    const int year = rt::year(first), month = rt::month(first);
+    const std::string ano = fmt::format("{:04}", year), mes = fmt::format("{:02}", month);
+    const rt::Date last = rt::date(month + 1, 0, year);
     CPC.clear();
     CPC.COMPANIA = kCompania;
     CPC.ANO = ano;
     CPC.MES = mes;
     CPC.F_INICIAL = first;
     CPC.F_FINAL = last;
-    CPC.ESTADO = month <= 3 ? 1 : 0;
+    CPC.ESTADO = first < days.month_start() ? 1 : 0;
     w.row(CPC, CPC.CPCLLAVE);
     CAT.clear();
     CAT.ANO = ano;
@@ -159,18 +161,19 @@ void periods(DemoWriter& w) {
   }
 }
 
-// The minimum legal salaries and transport allowances of the settlements' years and the
-// country's currency.
-void reference_values(DemoWriter& w) {
+// The minimum legal salaries and transport allowances of the settlements' years (the demo's
+// and the one before) and the country's currency.
+void reference_values(DemoWriter& w, const DemoCalendar& days) {
+  const int year = rt::year(days.month_start());
   struct Yearly {
     int ano;
     const char* clase;
     double valor;
   };
-  for (const Yearly& y : {Yearly{2025, "SALARIOS", 1423500},
-                          {2026, "SALARIOS", 1750905},
-                          {2025, "AUXTRANSPORTE", 200000},
-                          {2026, "AUXTRANSPORTE", 249095}}) {
+  for (const Yearly& y : {Yearly{year - 1, "SALARIOS", 1423500},
+                          {year, "SALARIOS", 1750905},
+                          {year - 1, "AUXTRANSPORTE", 200000},
+                          {year, "AUXTRANSPORTE", 249095}}) {
     ESSO.clear();
     ESSO.ANO = y.ano;
     ESSO.CLASE = y.clase;
@@ -194,7 +197,7 @@ void settlement_variables(DemoWriter& w) {
   w.row(CVR, CVR.CVRLLAVE);
 }
 
-void loan_and_allowance(DemoWriter& w) {
+void loan_and_allowance(DemoWriter& w, const DemoCalendar& days) {
   CMP.clear();
   CMP.CLASE_PRE = "01";
   CMP.DESCRIPCION = "Préstamo de libre inversión";
@@ -206,8 +209,8 @@ void loan_and_allowance(DemoWriter& w) {
   MSP.MONTO_T = 2400000;
   MSP.ACUM_PAG = 1650000;
   MSP.VALOR_CUOTA = 150000;
-  MSP.F_PRESTAMO = rt::date(6, 1, 2025);
-  MSP.F_ULT_PAGO = rt::date(3, 31, 2026);
+  MSP.F_PRESTAMO = days.on(6, 1, 2025);
+  MSP.F_ULT_PAGO = days.on(3, 31, 2026);
   w.row(MSP, MSP.MSPLLAVE);
   AXT.clear();
   AXT.TP_AUXILIO = "EDU";
@@ -219,19 +222,19 @@ void loan_and_allowance(DemoWriter& w) {
   AXE.TP_AUXILIO = "EDU";
   AXE.MONTO = 1200000;
   AXE.ACUMULADO = 400000;
-  AXE.F_AUXILIO = rt::date(2, 1, 2026);
+  AXE.F_AUXILIO = days.on(2, 1, 2026);
   w.row(AXE, AXE.AXELLAVE);
 }
 
 }  // namespace
 
-void load_demo_posting(DemoWriter& w) {
+void load_demo_posting(DemoWriter& w, const DemoCalendar& days) {
   accounts(w);
   voucher_types(w);
-  periods(w);
-  reference_values(w);
+  periods(w, days);
+  reference_values(w, days);
   settlement_variables(w);
-  loan_and_allowance(w);
+  loan_and_allowance(w, days);
 }
 
 }  // namespace app

@@ -4,12 +4,16 @@
 #include <string>
 #include <string_view>
 
+#include <fmt/format.h>
+
+#include "platform/db/scalar.h"
 #include "platform/rt/date.h"
 #include "shared/codes.h"
 #include "shared/header_lines.h"
 #include "shared/lqd.h"
 #include "shared/lqe.h"
 #include "suite/settlement/ldfnw_formulas.h"
+#include "suite/siblings/sql_literal.h"
 #include "suite/tables.h"
 
 namespace app {
@@ -44,10 +48,10 @@ void read_employee(std::string_view code) {
   if (!EMP.get(EMP.EMPLLAVE)) throw DemoError("EMP: no está el empleado " + std::string(code));
 }
 
-// Novelties of April 2026, the first open period, in the shipment the distribution reads by
-// default ("LX"): for the employees whose settlements are pending, and for 1002, who has none
-// yet, to settle from scratch.
-void novelties(DemoWriter& w) {
+// Novelties of the demo's month, the first open period, in the shipment the distribution
+// reads by default ("LX"): for the employees whose settlements are pending, and for 1002, who
+// has none yet, to settle from scratch.
+void novelties(DemoWriter& w, const DemoCalendar& days) {
   struct Novelty {
     const char* employee;
     const char* tipo;
@@ -65,8 +69,8 @@ void novelties(DemoWriter& w) {
     NVN.EMPLEADO = n.employee;
     NVN.TIPO_NOM = n.tipo;
     NVN.CLASE_NOM = "01";
-    NVN.ANO = "2026";
-    NVN.MES = "04";
+    NVN.ANO = fmt::format("{:04}", rt::year(days.month_start()));
+    NVN.MES = fmt::format("{:02}", rt::month(days.month_start()));
     NVN.PERIODO = n.periodo;
     NVN.ENVIO = "LX";
     NVN.CONCEPTO = n.cpt;
@@ -96,7 +100,7 @@ struct Settlement {
   std::initializer_list<Line> lines;
 };
 
-void header(const Settlement& s) {
+void header(const Settlement& s, const DemoCalendar& days) {
   read_employee(s.employee);
   LQE.clear();
   LQE.EMPLEADO = s.employee;
@@ -110,9 +114,9 @@ void header(const Settlement& s) {
   shared::store_blank_state(LQE);
   const int y = rt::year(s.retired), m = rt::month(s.retired);
   LQE.PER_PRO_ULP = fmt::format("{:04}{:02}01", m == 1 ? y - 1 : y, m == 1 ? 12 : m - 1);
-  // An open settlement accumulates in the first open payroll period (April 2026), as the header
-  // form proposes; a closed one did so in the month before its retirement.
-  LQE.PER_PRO_ACUM = s.state == shared::kStateClosed ? LQE.PER_PRO_ULP.text() : "20260401";
+  // An open settlement accumulates in the first open payroll period (the demo's month), as the
+  // header form proposes; a closed one did so in the month before its retirement.
+  LQE.PER_PRO_ACUM = s.state == shared::kStateClosed ? LQE.PER_PRO_ULP.text() : days.first_period();
   LQE.F_ULP = rt::date(m, 0, y);
   LQE.FORMAPAGO = EMP.FORMAPAGO;
   LQE.BANCO = EMP.BANCO;
@@ -182,12 +186,16 @@ void line(DemoWriter& w, const Line& l) {
   w.add(LQD);
 }
 
-void settlements(DemoWriter& w) {
+bool has_settlement(std::string_view employee) {
+  return db::scalar_number("SELECT COUNT(*) FROM LQE WHERE EMPLEADO = " + FNSQLFMT(employee)) > 0;
+}
+
+void settlements(DemoWriter& w, const DemoCalendar& days) {
   // Pending ones carry the computed lines and the hand-typed ones the distribution replaces.
   const Settlement list[] = {
       {"1005",
-       rt::date(4, 15, 2026),
-       rt::date(4, 16, 2026),
+       days.on(4, 15, 2026),
+       days.on(4, 16, 2026),
        "01",
        shared::kStatePending,
        false,
@@ -202,8 +210,8 @@ void settlements(DemoWriter& w) {
         {"0500", 51000, 3, true},
         {"0301", 350000, 0, true, "PR-1005-01"}}},
       {"1036",
-       rt::date(4, 20, 2026),
-       rt::date(4, 21, 2026),
+       days.on(4, 20, 2026),
+       days.on(4, 21, 2026),
        "04",
        shared::kStatePending,
        false,
@@ -215,8 +223,8 @@ void settlements(DemoWriter& w) {
         {"0202", 13200, 0, false},
         {"0500", 34375, 4, true}}},
       {"1021",
-       rt::date(3, 31, 2026),
-       rt::date(4, 2, 2026),
+       days.on(3, 31, 2026),
+       days.on(4, 2, 2026),
        "05",
        shared::kStateDeferred,
        false,
@@ -226,8 +234,8 @@ void settlements(DemoWriter& w) {
         {"0201", 87000, 0, false},
         {"0202", 87000, 0, false}}},
       {"1013",
-       rt::date(12, 31, 2025),
-       rt::date(1, 5, 2026),
+       days.on(12, 31, 2025),
+       days.on(1, 5, 2026),
        "01",
        shared::kStateClosed,
        false,
@@ -238,8 +246,8 @@ void settlements(DemoWriter& w) {
         {"0201", 171000, 0, false},
         {"0202", 171000, 0, false}}},
       {"1048",
-       rt::date(12, 31, 2025),
-       rt::date(1, 8, 2026),
+       days.on(12, 31, 2025),
+       days.on(1, 8, 2026),
        "02",
        shared::kStateClosed,
        true,
@@ -251,17 +259,21 @@ void settlements(DemoWriter& w) {
         {"0202", 69000, 0, false}}},
   };
   for (const Settlement& s : list) {
-    header(s);
-    if (!w.row(LQE, LQE.LQELLAVE)) continue;
+    if (has_settlement(s.employee)) {
+      ++w.counts.present;
+      continue;
+    }
+    header(s, days);
+    w.add(LQE);
     for (const Line& l : s.lines) line(w, l);
   }
 }
 
 }  // namespace
 
-void load_demo_settlements(DemoWriter& w) {
-  novelties(w);
-  settlements(w);
+void load_demo_settlements(DemoWriter& w, const DemoCalendar& days) {
+  novelties(w, days);
+  settlements(w, days);
 }
 
 }  // namespace app

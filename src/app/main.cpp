@@ -1,4 +1,5 @@
 // The host program: the module on the desktop, one web request, or the database set-up.
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -6,6 +7,7 @@
 #include "app/db_setup.h"
 #include "app/module_host.h"
 #include "platform/db/connection.h"
+#include "platform/rt/date.h"
 
 namespace {
 
@@ -32,22 +34,40 @@ constexpr const char* kHelp =
     "\n"
     "Cada ejecución deja sus archivos (registro del proceso, archivos del comprobante,\n"
     "documentos PDF) en la carpeta de salida: la variable KLLD_OUTPUT; por omisión\n"
-    "$XDG_DATA_HOME/klld, o ~/.local/share/klld cuando XDG_DATA_HOME no está definida.\n";
+    "$XDG_DATA_HOME/klld, o ~/.local/share/klld cuando XDG_DATA_HOME no está definida.\n"
+    "\n"
+    "El programa trabaja en el día del sistema; KLLD_TODAY=AAAA-MM-DD le da otro (también a\n"
+    "la empresa de demostración, que vive en el mes de ese día).\n";
 
 int usage_error(const std::string& what) {
   std::cerr << "klld: " << what << " (klld --help muestra las órdenes)\n";
   return 2;
 }
 
+// KLLD_TODAY fixes the day the whole run works on, so that a test or a user can choose it
+// without changing the system's clock.
+bool take_today_setting() {
+  const char* setting = std::getenv("KLLD_TODAY");
+  if (!setting || !*setting) return true;
+  const rt::Date day = rt::from_iso(setting);
+  if (day == 0) {
+    std::cerr << "klld: KLLD_TODAY no es un día (AAAA-MM-DD): '" << setting << "'\n";
+    return false;
+  }
+  rt::fix_today(day);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.empty()) return app::run_module_desktop(argc, argv, std::cerr);
-  if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+  if (!args.empty() && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
     std::cout << kHelp;
     return 0;
   }
+  if (!take_today_setting()) return 2;
+  if (args.empty()) return app::run_module_desktop(argc, argv, std::cerr);
   if (args[0] == "db") {
     if (args.size() < 2 || args[1] != "init") return usage_error("falta la orden: db init");
     bool demo = false;

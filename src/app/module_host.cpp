@@ -12,6 +12,7 @@
 #include "frame/frame.h"
 #include "frame/web_mode.h"
 #include "platform/db/connection.h"
+#include "platform/db/scalar.h"
 #include "platform/db/schema.h"
 #include "posting/posting.h"
 #include "register/register.h"
@@ -27,18 +28,33 @@ namespace {
 
 constexpr const char* kApplication = "KLLD";
 
+// A database without users (no tables at all, or only those of "db init") has no company to
+// work in: the start-up says so, and how to make one, and lays no schema on an empty one.
+bool has_users() {
+  db::Status st;
+  return db::scalar_number("SELECT COUNT(*) FROM ZUSU", &st) > 0 && st.code == db::kOk;
+}
+
+bool no_company(std::ostream& err) {
+  err << "klld: la base de datos " << db::url()
+      << " no tiene todavía ninguna empresa; la de demostración se crea con: klld db init "
+         "--demo\n";
+  return false;
+}
+
 // Connects and brings the database's schema up to the program's (a newer one is refused).
 bool connect(std::ostream& err) {
   suite::register_tables();
   shared::register_tables();
   try {
     db::connect(db::setting_from_environment());
+    if (db::existing_tables().empty()) return no_company(err);
     db::upgrade_schema();
     if (const db::Status st = sib::install_database_procedures(); st.code != db::kOk) {
       err << "klld: los procedimientos almacenados no se crearon: " << st.driver << "\n";
       return false;
     }
-    return true;
+    return has_users() || no_company(err);
   } catch (const std::exception& e) {
     err << "klld: " << e.what() << "\n";
     return false;

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -12,12 +13,21 @@
 #include "platform/db/native.h"
 #include "platform/db/scalar.h"
 #include "platform/db/schema.h"
+#include "platform/rt/date.h"
 #include "suite/tables.h"
 #include "support/db_fixture.h"
 
 namespace {
 
-class DbInit : public dbtest::DbTest {};
+// The demo laid on 30 April 2026: its open periods are April's.
+class DbInit : public dbtest::DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    rt::fix_today(rt::date(4, 30, 2026));
+  }
+  void TearDown() override { rt::fix_today(0); }
+};
 
 double count(const std::string& sql) {
   db::Status st;
@@ -94,12 +104,14 @@ TEST_F(DbInit, DemoCompanyTwiceLeavesOneCopy) {
   EXPECT_TRUE(err2.str().empty());
 }
 
-// Runs the binary with KLLD_DB set; returns the exit code and what it wrote on stderr.
-std::pair<int, std::string> run(const std::string& klld_db, const std::string& args) {
+// Runs the binary with KLLD_DB (and the other settings in env) set; returns the exit code and
+// what it wrote on stderr.
+std::pair<int, std::string> run(const std::string& klld_db, const std::string& args,
+                                const std::string& env = "") {
   // One file per process: the SQLite and PostgreSQL runs of this binary go at the same time.
   const std::string errfile = testing::TempDir() + "klld_err_" + std::to_string(getpid()) + ".txt";
-  const std::string cmd =
-      "KLLD_DB='" + klld_db + "' '" + KLLD_BINARY + "' " + args + " >/dev/null 2>'" + errfile + "'";
+  const std::string cmd = env + " KLLD_DB='" + klld_db + "' '" + KLLD_BINARY + "' " + args +
+                          " >/dev/null 2>'" + errfile + "'";
   const int status = std::system(cmd.c_str());
   std::ifstream in(errfile);
   std::stringstream text;
@@ -203,9 +215,53 @@ TEST(KlldCommandLine, BadSettingGetsOneLineAndCode2) {
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_EQ(err.rfind("klld: ", 0), 0u) << err;
   }
+  // A day that is not one: refused before anything is opened or written.
+  const std::string file = testing::TempDir() + "klld_today_" + std::to_string(getpid()) + ".db";
+  for (const char* today : {"2026-02-30", "30.04.2026", "hoy"}) {
+    const auto [code, err] =
+        run("sqlite3://db=" + file, "db init --demo", std::string("KLLD_TODAY='") + today + "'");
+    EXPECT_EQ(code, 2) << today;
+    EXPECT_NE(err.find("KLLD_TODAY no es un día (AAAA-MM-DD): '" + std::string(today) + "'"),
+              std::string::npos)
+        << err;
+  }
+  EXPECT_FALSE(std::ifstream(file).good());
   const auto [code, err] = run("sqlite3://db=x.db", "db borrar");
   EXPECT_EQ(code, 2);
   EXPECT_NE(err.find("--help"), std::string::npos);
+}
+
+// Started on a database without a company, the program says how to make one, and lays no
+// schema on an empty one; the help needs no database at all.
+TEST_F(DbInit, AStartWithoutACompanySaysHowToMakeOne) {
+  if (dbtest::pg_engine()) return;  // the runs take the SQLite setting as it stands
+  const std::string fresh = testing::TempDir() + "klld_nada_" + std::to_string(getpid()) + ".db";
+  std::remove(fresh.c_str());
+  const struct {
+    std::string db;
+    const char* args;
+  } cases[] = {
+      {"sqlite3://db=" + fresh, "web OLQDEF ''"},
+      {"sqlite3://db=" + fresh, ""},           // the desktop
+      {dbtest::test_url(), "web OLQDEF '0'"},  // tables, but no users
+  };
+  for (const auto& c : cases) {
+    const auto [code, err] = run(c.db, c.args, "QT_QPA_PLATFORM=offscreen");
+    EXPECT_EQ(code, 2) << c.db << " " << c.args;
+    EXPECT_NE(err.find("no tiene todavía ninguna empresa; la de demostración se crea con: klld "
+                       "db init --demo"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(err.find("usuario activo"), std::string::npos) << err;
+  }
+  db::connect("sqlite3://db=" + fresh);
+  EXPECT_TRUE(db::existing_tables().empty());
+  db::connect(dbtest::test_url());
+  std::remove(fresh.c_str());
+
+  const std::string none = testing::TempDir() + "klld_ayuda_" + std::to_string(getpid()) + ".db";
+  EXPECT_EQ(run("sqlite3://db=" + none, "--help").first, 0);
+  EXPECT_FALSE(std::ifstream(none).good());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "app/db_setup.h"
 #include "platform/db/procedures.h"
 #include "platform/db/scalar.h"
+#include "platform/rt/date.h"
 #include "shared/tables.h"
 #include "suite/settlement/settlement.h"
 #include "suite/siblings/database_procedures.h"
@@ -14,7 +15,15 @@
 
 namespace {
 
-class DemoPosting : public dbtest::DbTest {};
+// The demo laid on 30 April 2026: its accounting periods are those of 2026.
+class DemoPosting : public dbtest::DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    rt::fix_today(rt::date(4, 30, 2026));
+  }
+  void TearDown() override { rt::fix_today(0); }
+};
 
 TEST_F(DemoPosting, ASettlementOfTheDemoIsComputedAndItsPeriodPosted) {
   if (IsSkipped()) return;

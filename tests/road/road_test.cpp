@@ -1,7 +1,8 @@
 // The road of a settlement of the demo company through the web process: each step is the
-// program itself run as `klld web PROCEDURE 'REQUEST'` (on the demo's day, 30 April 2026),
-// its exit code, its run log, and the tables after it; the format printed between the
-// posting and the reversal.
+// program itself run as `klld web PROCEDURE 'REQUEST'`, its exit code, its run log, and the
+// tables after it; the format printed between the posting and the reversal. The demo is laid
+// on the day the test runs, and that day is handed to every run (KLLD_TODAY), so that a run
+// past midnight still works on it.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -24,6 +25,7 @@
 #include "platform/rt/text.h"
 #include "shared/lqe.h"
 #include "shared/module_globals.h"
+#include "shared/run_log.h"
 #include "suite/globals.h"
 #include "suite/tables.h"
 #include "suite/tables/run_log.h"
@@ -32,8 +34,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-const rt::Date kDemoDay = rt::date(4, 30, 2026);
 
 // What one run of `klld web` left: its exit code, its run log and its error stream.
 struct Web {
@@ -72,8 +72,9 @@ std::string authorise_request(int cns, char defer = '0', const char* scope = "Pa
 std::string authorise_deferred_request(int cns) {
   return fmt::format("{:<12}10{:<4}{:<4}0 {:08}", "Particular", "S", "", cns);
 }
-std::string reverse_request(int cns, rt::Date day = kDemoDay) {
-  return fmt::format("{:<12}{:08}{:08}", "Particular", day, cns);
+// "2026-04-30", as KLLD_TODAY takes a day.
+std::string iso(rt::Date d) {
+  return fmt::format("{:04}-{:02}-{:02}", rt::year(d), rt::month(d), rt::day(d));
 }
 
 class Road : public dbtest::DbTest {
@@ -81,28 +82,35 @@ class Road : public dbtest::DbTest {
   void SetUp() override {
     DbTest::SetUp();
     if (IsSkipped()) return;
-    std::ostringstream out, err;
-    ASSERT_EQ(app::db_init(dbtest::test_url(), true, out, err), 0) << err.str();
     std::string name = (fs::temp_directory_path() / "klld-road-XXXXXX").string();
     ASSERT_NE(mkdtemp(name.data()), nullptr);
     folder_ = name;
-    ASSERT_EQ(std::system("faketime -h >/dev/null 2>&1"), 0)
-        << "faketime is missing: scripts/setup installs it";
-    cns_ = settlement_of("1005");
+    ASSERT_NO_FATAL_FAILURE(lay_demo(rt::today()));
   }
   void TearDown() override {
+    rt::fix_today(0);
     std::error_code ec;
     if (!folder_.empty()) fs::remove_all(folder_, ec);
   }
 
-  // `klld web procedure 'request'` in the folder, on the demo's day, on the test's database.
+  // The demo company laid on the day, on empty tables; the runs after it work on that day.
+  void lay_demo(rt::Date day) {
+    dbtest::empty_tables();
+    day_ = day;
+    rt::fix_today(day);
+    std::ostringstream out, err;
+    ASSERT_EQ(app::db_init(dbtest::test_url(), true, out, err), 0) << err.str();
+    cns_ = settlement_of("1005");
+  }
+
+  // `klld web procedure 'request'` in the folder, on the test's day and database.
   Web web(const std::string& procedure, const std::string& request) {
     const fs::path log = folder_ / fmt::format("RRU-{}.TXT", ++runs_);
     const fs::path err = folder_ / "err.txt";
     const std::string cmd = fmt::format(
-        "cd '{}' && KLLD_OUTPUT=. KLLD_RUNLOG='{}' faketime '2026-04-30 10:00:00' '{}' web '{}' "
-        "'{}' >/dev/null 2>'{}'",
-        folder_.string(), log.string(), KLLD_BINARY, procedure, request, err.string());
+        "cd '{}' && KLLD_OUTPUT=. KLLD_RUNLOG='{}' KLLD_TODAY='{}' '{}' web '{}' '{}' >/dev/null "
+        "2>'{}'",
+        folder_.string(), log.string(), iso(day_), KLLD_BINARY, procedure, request, err.string());
     setenv("KLLD_DB", dbtest::test_url().c_str(), 1);
     const int status = std::system(cmd.c_str());
     Web w;
@@ -164,9 +172,16 @@ class Road : public dbtest::DbTest {
     return "(no PDF)";
   }
 
+  // The reversal of the settlement on the test's day.
+  std::string reverse_request(int cns) const {
+    return fmt::format("{:<12}{:08}{:08}", "Particular", day_, cns);
+  }
+  std::string computed_on() const { return "Liquidacion definitiva " + shared::log_date(day_); }
+
   fs::path folder_;
   int runs_ = 0;
   int cns_ = 0;
+  rt::Date day_ = 0;
 };
 
 // The demo posts natively: accounting lines, one voucher, accumulations, the employee
@@ -177,7 +192,7 @@ TEST_F(Road, ComputePostPrintReverseComputeAndPostAgain) {
 
   Web w = web("OLQDEF", compute_request(cns_));
   ASSERT_EQ(w.code, 0) << w.all();
-  EXPECT_TRUE(w.has("Para la Politica LDF01- Liquidacion definitiva 30.04.2026")) << w.all();
+  EXPECT_TRUE(w.has("Para la Politica LDF01- " + computed_on())) << w.all();
   EXPECT_EQ(number(lines + " AND CONCEPTO = '0101' AND VALOR > 0"), 1);
   EXPECT_EQ(state(cns_), "");
 
@@ -228,6 +243,25 @@ TEST_F(Road, ComputePostPrintReverseComputeAndPostAgain) {
   EXPECT_GT(rows_of("ACU"), 0);
   EXPECT_EQ(rows_of("CHQT"), 1);
   EXPECT_EQ(text("SELECT ESTADO FROM EMP WHERE EMPLEADO = '1005'"), "R");
+}
+
+// The demo lives in the month of whatever day it is laid on: on the turns of the month and
+// of the year, and on a leap day, its settlement is computed, posted and reversed.
+TEST_F(Road, TheRoadWorksOnAnyDay) {
+  for (const rt::Date day : {rt::date(1, 1, 2027), rt::date(12, 31, 2026), rt::date(2, 29, 2028),
+                             rt::date(3, 1, 2027)}) {
+    ASSERT_NO_FATAL_FAILURE(lay_demo(day));
+    const std::string on = shared::log_date(day);
+    Web w = web("OLQDEF", compute_request(cns_));
+    EXPECT_EQ(w.code, 0) << on << "\n" << w.all();
+    EXPECT_TRUE(w.has(computed_on())) << on << "\n" << w.all();
+    w = web("KLQD015", authorise_request(cns_));
+    EXPECT_EQ(w.code, 0) << on << "\n" << w.all();
+    EXPECT_EQ(state(cns_), "2") << on;
+    w = web("Wnld:WinLQEDev", reverse_request(cns_));
+    EXPECT_EQ(w.code, 0) << on << "\n" << w.all();
+    EXPECT_EQ(state(cns_), "") << on;
+  }
 }
 
 // The Global scope computes and posts every pending settlement, each with a voucher of its
@@ -304,9 +338,9 @@ TEST_F(Road, TheExitCodeTellsSuccessFromRefusalAndFailure) {
     const char* procedure;
     std::string request;
     int code;
-    const char* logged;
+    std::string logged;
   } cases[] = {
-      {"OLQDEF", compute_request(cns_), 0, "Liquidacion definitiva 30.04.2026"},
+      {"OLQDEF", compute_request(cns_), 0, computed_on()},
       {"OLQDEF", fmt::format("{:<12}7{:010}", "Particular", cns_), 3,
        "Solicitud de OLQDEF rechazada"},
       {"KLQD015", fmt::format("{:<12}00{:<8}0 {:08}", "Todas", "S", cns_), 3,

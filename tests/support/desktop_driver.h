@@ -210,15 +210,15 @@ inline int run_klld(const std::function<void()>& play, std::string& errors) {
   return rc;
 }
 
-// A walk on the demo company as of 30 April 2026, the day its open period and accounting
-// month make current, with a temporary folder of its own.
+// A walk on the demo company laid on 30 April 2026, the program's day, with a temporary
+// folder of its own.
 class DemoDesktopTest : public dbtest::DbTest {
  protected:
   void SetUp() override {
     DbTest::SetUp();
     if (IsSkipped()) return;
-    ASSERT_NO_FATAL_FAILURE(load_demo());
     rt::fix_today(rt::date(4, 30, 2026));
+    ASSERT_NO_FATAL_FAILURE(load_demo());
     std::string name = (std::filesystem::temp_directory_path() / "klld-desktop-XXXXXX").string();
     ASSERT_NE(mkdtemp(name.data()), nullptr);
     folder_ = name;

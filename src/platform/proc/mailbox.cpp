@@ -1,5 +1,6 @@
 #include "platform/proc/mailbox.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -34,6 +35,21 @@ std::shared_ptr<Box> find_box(int thread) {
   std::lock_guard lock(b.mu);
   auto it = b.by_thread.find(thread);
   return it == b.by_thread.end() ? nullptr : it->second;
+}
+
+std::atomic<WaitClock> wait_clock{nullptr};
+
+std::chrono::steady_clock::time_point now() {
+  const WaitClock c = wait_clock.load();
+  return c ? c() : std::chrono::steady_clock::now();
+}
+
+// The front message, if any; the box's lock is held.
+std::optional<Message> take_front(Box& box) {
+  if (box.queue.empty()) return std::nullopt;
+  Message m = std::move(box.queue.front());
+  box.queue.pop_front();
+  return m;
 }
 
 std::shared_ptr<Box> my_box() {
@@ -96,14 +112,25 @@ std::optional<Message> receive_until(std::chrono::steady_clock::time_point deadl
   auto box = my_box();
   if (!box) return std::nullopt;
   std::unique_lock lock(box->mu);
-  if (!box->cv.wait_until(lock, deadline, [&] { return !box->queue.empty(); })) return std::nullopt;
-  Message m = std::move(box->queue.front());
-  box->queue.pop_front();
-  return m;
+  const auto arrived = [&] { return !box->queue.empty(); };
+  if (deadline == std::chrono::steady_clock::time_point::max()) {
+    box->cv.wait(lock, arrived);
+  } else if (const auto left = deadline - now(); left > left.zero() && !arrived()) {
+    // The wait gets a span, not the deadline: a deadline read on one clock and waited for on
+    // another that stands years apart would end at once or never.
+    box->cv.wait_for(lock, left, arrived);
+  }
+  return take_front(*box);
 }
 
 std::optional<Message> receive(std::chrono::milliseconds timeout) {
-  return receive_until(std::chrono::steady_clock::now() + timeout);
+  if (timeout <= timeout.zero()) {
+    auto box = my_box();
+    if (!box) return std::nullopt;
+    std::lock_guard lock(box->mu);
+    return take_front(*box);
+  }
+  return receive_until(now() + timeout);
 }
 
 std::size_t pending() {
@@ -118,6 +145,10 @@ void on_message(std::function<void()> wake) {
   if (!box) return;
   std::lock_guard lock(box->mu);
   box->wake = std::move(wake);
+}
+
+void set_wait_clock(WaitClock clock) {
+  wait_clock.store(clock);
 }
 
 }  // namespace proc

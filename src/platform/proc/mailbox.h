@@ -26,7 +26,8 @@ bool post(int thread, int event, std::string control = {});
 bool notify(int thread, int code, std::int64_t param = 0);
 bool send(int thread, Message m);
 
-// The calling thread's next message, waiting at most timeout (zero: only what is there).
+// The calling thread's next message, waiting at most timeout (zero: only what is there,
+// without waiting, whatever any clock says). A deadline is read on the mailbox's clock.
 std::optional<Message> receive(std::chrono::milliseconds timeout = {});
 std::optional<Message> receive_until(std::chrono::steady_clock::time_point deadline);
 // Messages waiting in the calling thread's mailbox.
@@ -35,5 +36,10 @@ std::size_t pending();
 // Called, on the sender's thread, after each delivery to the calling thread's mailbox: a host
 // whose main thread runs another event loop wakes that loop with it. An empty function removes it.
 void on_message(std::function<void()> wake);
+
+// The clock that the waits are measured on: the steady clock, unless a test puts another
+// (nullptr puts the steady clock back).
+using WaitClock = std::chrono::steady_clock::time_point (*)();
+void set_wait_clock(WaitClock clock);
 
 }  // namespace proc

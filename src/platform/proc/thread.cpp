@@ -171,7 +171,9 @@ bool join(int thread, std::chrono::milliseconds timeout) {
     auto it = s.threads.find(thread);
     return it == s.threads.end() || it->second.done;
   };
-  if (!s.cv.wait_for(lock, timeout, finished)) return false;
+  // A zero timeout only looks: it never hands a wait to a clock.
+  if (!(timeout <= timeout.zero() ? finished() : s.cv.wait_for(lock, timeout, finished)))
+    return false;
   auto it = s.threads.find(thread);
   if (it != s.threads.end()) {
     pthread_join(it->second.handle, nullptr);
@@ -189,7 +191,7 @@ bool join_all(std::chrono::milliseconds timeout) {
       if (!t.done && n != me) return false;
     return true;
   };
-  bool ok = s.cv.wait_for(lock, timeout, all_done);
+  const bool ok = timeout <= timeout.zero() ? all_done() : s.cv.wait_for(lock, timeout, all_done);
   reap_locked(s);
   return ok;
 }

@@ -96,6 +96,17 @@ Date from_yyyymmdd(int32_t ymd) {
   return date(m, d, y);
 }
 
+Date from_iso(std::string_view text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return 0;
+  int32_t ymd = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (i == 4 || i == 7) continue;
+    if (text[i] < '0' || text[i] > '9') return 0;
+    ymd = ymd * 10 + (text[i] - '0');
+  }
+  return from_yyyymmdd(ymd);
+}
+
 Time time_of(int hours, int minutes, int seconds, int hundredths) {
   return ((hours * 60 + minutes) * 60 + seconds) * 100 + hundredths + 1;
 }

@@ -4,6 +4,7 @@
 // date % 7 is the weekday (0 = Sunday). A time is hundredths of a second since midnight
 // plus one (1 = 00:00:00.00, 0 = no time).
 #include <cstdint>
+#include <string_view>
 
 namespace rt {
 
@@ -25,6 +26,9 @@ Date last_date();
 // last_date(), gives 0.
 int32_t to_yyyymmdd(Date d);
 Date from_yyyymmdd(int32_t ymd);
+// "2026-04-30", as a setting gives a day; anything else (a day that does not exist, other
+// separators, a missing or extra character) gives 0.
+Date from_iso(std::string_view text);
 
 Time time_of(int hours, int minutes, int seconds, int hundredths = 0);
 int hours(Time t);
@@ -32,7 +36,8 @@ int minutes(Time t);
 int seconds(Time t);
 int hundredths(Time t);
 
-// The current day and time. Tests fix them; nothing else reads the system clock.
+// The current day and time. Tests, or the program from a setting, fix them; nothing else
+// reads the system clock.
 Date today();
 Time clock();
 void fix_today(Date d);  // 0 returns to the system clock

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <thread>
 
 #include "platform/proc/thread.h"
 
@@ -51,4 +52,30 @@ TEST(Mailbox, ReceiveWaitsNoLongerThanAsked) {
   EXPECT_GE(waited, 50ms);
   EXPECT_LT(waited, 2s);
   EXPECT_EQ(proc::pending(), 0u);
+}
+
+// The mailbox's clock years away from the one the system waits on, as under a changed
+// clock: a wait of zero takes only what is there, a short wait ends, and a message from
+// another thread still ends a long one.
+TEST(Mailbox, WaitsHoldWithTheClockYearsAway) {
+  using steady = std::chrono::steady_clock;
+  const proc::WaitClock clocks[] = {[] { return steady::now() + 24h * 365 * 10; },
+                                    [] { return steady::now() - 24h * 365 * 10; }};
+  for (proc::WaitClock clock : clocks) {
+    proc::set_wait_clock(clock);
+    EXPECT_FALSE(proc::receive());
+    ASSERT_TRUE(proc::notify(1, 5));
+    auto there = proc::receive();
+    EXPECT_TRUE(there && there->code == 5);
+    EXPECT_FALSE(proc::receive(20ms));
+    const int t = proc::start([] {
+      std::this_thread::sleep_for(50ms);
+      proc::notify(1, 6);
+    });
+    auto late = proc::receive(30s);
+    EXPECT_TRUE(late && late->code == 6);
+    EXPECT_TRUE(proc::join(t, 5s));
+    EXPECT_EQ(proc::pending(), 0u);
+  }
+  proc::set_wait_clock(nullptr);
 }

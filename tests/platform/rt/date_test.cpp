@@ -56,6 +56,14 @@ TEST(Date, Yyyymmdd) {
     EXPECT_EQ(rt::from_yyyymmdd(bad), 0) << bad;
 }
 
+TEST(Date, FromIso) {
+  EXPECT_EQ(rt::from_iso("2028-02-29"), rt::date(2, 29, 2028));
+  EXPECT_EQ(rt::from_iso("2026-12-31"), rt::date(12, 31, 2026));
+  for (const char* bad : {"", "2027-02-29", "2026-13-01", "2026-4-30", "2026/04/30", "20260430",
+                          "2026-04-30 ", "2026-04-3x", "+026-04-30"})
+    EXPECT_EQ(rt::from_iso(bad), 0) << bad;
+}
+
 TEST(Time, HundredthsPlusOne) {
   EXPECT_EQ(rt::time_of(0, 0, 0), 1);
   const rt::Time t = rt::time_of(17, 30, 45, 12);
