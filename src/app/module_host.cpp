@@ -28,14 +28,16 @@ namespace {
 constexpr const char* kApplication = "KLLD";
 
 // Connects and brings the database's schema up to the program's (a newer one is refused).
+// The stored procedures are only checked: "klld db init" installs them, and replacing them
+// here would make processes that start together fail each other.
 bool connect(std::ostream& err) {
   suite::register_tables();
   shared::register_tables();
   try {
     db::connect(db::setting_from_environment());
     db::upgrade_schema();
-    if (const db::Status st = sib::install_database_procedures(); st.code != db::kOk) {
-      err << "klld: los procedimientos almacenados no se crearon: " << st.driver << "\n";
+    if (const db::Status st = sib::check_database_procedures(); st.code != db::kOk) {
+      err << "klld: " << st.driver << "\n";
       return false;
     }
     return true;
