@@ -108,8 +108,9 @@ class AuthorisationTest : public dbtest::DbTest {
     GLO.FILTRADO.clear();
     posted_.clear();
     posting_fails_ = false;
+    posting_refuses_ = false;
     run("INSERT INTO ZUSU (USUARIO, NOMBRE) VALUES ('ANA', 'ANA')");
-    for (const char* p : {"KLQD015", "KLLD:WinClaLQE", "Klld:FrmQCLLQE"})
+    for (const char* p : {"KLQD015", "KLLD:WinClaLQE", "Klld:FrmQCLLQE", "KLLD:CONTABILIZALQE"})
       run(std::string("INSERT INTO ZDER (USUARIO, APLICACION, PROCEDIMIENTO, A_ADI, A_MOD, "
                       "A_BOR, A_VERONLY) VALUES ('ANA', 'KLLD', '") +
           p + "', 1, 1, 1, 0)");
@@ -196,6 +197,10 @@ class AuthorisationTest : public dbtest::DbTest {
           ctx.fail("contabilizacion fallida");
           break;
         }
+        if (posting_refuses_) {
+          ctx.refuse(" YA ESTA CONTABILIZADA ");
+          break;
+        }
         db::execute("UPDATE LQE SET ESTADO = '2' WHERE CNS = " + std::to_string(n));
       }
       posted_.push_back(std::move(p));
@@ -206,6 +211,7 @@ class AuthorisationTest : public dbtest::DbTest {
   std::filesystem::path dir_;
   std::vector<Posted> posted_;
   bool posting_fails_ = false;
+  bool posting_refuses_ = false;
 };
 
 }  // namespace authtest

@@ -24,6 +24,8 @@ namespace reliability {
 run::Result post_global(const std::filesystem::path& dir) {
   fixture::set_run_globals({}, "Global");
   GLO.USUARIO = "ANA";
+  ZEF.USUARIO = "ANA";
+  ZEF.APLICACION = "KLLD";
   GLO.TRCINDICECIA = "";
   ZEF.PROCESO_WEB = "KWEB.EXE";
   RRU.name((dir / fmt::format("rru-{}-{}.txt", ::getpid(), ::gettid())).string());
@@ -67,6 +69,7 @@ void RunTest::TearDown() {
 void RunTest::build(int employees) {
   company = fixture::build({.employees = employees, .lines = kLines});
   fixture::set_native_posting();
+  ASSERT_TRUE(fixture::grant_right("ANA", posting::kProcess));
 }
 
 std::vector<std::string> RunTest::child_env() const {
