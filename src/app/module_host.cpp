@@ -47,7 +47,9 @@ bool connect(std::ostream& err) {
   }
 }
 
-void register_everything() {
+}  // namespace
+
+void register_procedures() {
   frame::register_procedures();
   classification::register_procedures();
   register_::register_procedures();
@@ -55,8 +57,6 @@ void register_everything() {
   reversal::register_procedures();
   posting::register_procedures();
 }
-
-}  // namespace
 
 std::string os_login() {
   if (const passwd* pw = getpwuid(geteuid())) return pw->pw_name;
@@ -88,7 +88,7 @@ bool sign_in(const std::string& login, std::ostream& err) {
 
 int run_module_desktop(int& argc, char** argv, std::ostream& err) {
   if (!connect(err) || !sign_in(os_login(), err)) return 2;
-  register_everything();
+  register_procedures();
   // On the host's main thread, as the suite's host calls it; the tree runs on a thread of its own.
   KLLD_INIT(nullptr, nullptr);
   const int rc = run_desktop(argc, argv, [] {
@@ -106,7 +106,7 @@ int run_module_desktop(int& argc, char** argv, std::ostream& err) {
 int run_module_web(const std::string& procedure, const std::string& request, std::ostream& out,
                    std::ostream& err) {
   if (!connect(err) || !sign_in(os_login(), err)) return 2;
-  register_everything();
+  register_procedures();
   KLLD_INIT(nullptr, nullptr);
   const int rc = frame::run_web(procedure, request);
   const std::string log_file = frame::web_run_log();
@@ -122,6 +122,15 @@ int run_module_web(const std::string& procedure, const std::string& request, std
     case frame::kWebUnknown:
       err << "klld: no hay un procedimiento exportado llamado \"" << procedure << "\".\n";
       return 2;
+    case frame::kWebWindowOnly:
+      err << "klld: " << procedure
+          << " necesita una ventana y no se ejecuta con klld web (klld --help dice cuáles "
+             "sí).\n";
+      return 2;
+    case frame::kWebNoRunLog:
+      err << "klld: no se pudo escribir el registro del proceso " << log_file << "; " << procedure
+          << " no terminó bien (revise la carpeta o KLLD_RUNLOG).\n";
+      return 1;
     default:
       err << "klld: " << procedure << " terminó con error; vea " << log_file << "\n";
       return 1;
