@@ -43,6 +43,8 @@ bool no_company(std::ostream& err) {
 }
 
 // Connects and brings the database's schema up to the program's (a newer one is refused).
+// The stored procedures are only checked: "klld db init" installs them, and replacing them
+// here would make processes that start together fail each other.
 bool connect(std::ostream& err) {
   suite::register_tables();
   shared::register_tables();
@@ -50,8 +52,8 @@ bool connect(std::ostream& err) {
     db::connect(db::setting_from_environment());
     if (db::existing_tables().empty()) return no_company(err);
     db::upgrade_schema();
-    if (const db::Status st = sib::install_database_procedures(); st.code != db::kOk) {
-      err << "klld: los procedimientos almacenados no se crearon: " << st.driver << "\n";
+    if (const db::Status st = sib::check_database_procedures(); st.code != db::kOk) {
+      err << "klld: " << st.driver << "\n";
       return false;
     }
     return has_users() || no_company(err);
@@ -61,7 +63,9 @@ bool connect(std::ostream& err) {
   }
 }
 
-void register_everything() {
+}  // namespace
+
+void register_procedures() {
   frame::register_procedures();
   classification::register_procedures();
   register_::register_procedures();
@@ -69,8 +73,6 @@ void register_everything() {
   reversal::register_procedures();
   posting::register_procedures();
 }
-
-}  // namespace
 
 std::string os_login() {
   if (const passwd* pw = getpwuid(geteuid())) return pw->pw_name;
@@ -102,7 +104,7 @@ bool sign_in(const std::string& login, std::ostream& err) {
 
 int run_module_desktop(int& argc, char** argv, std::ostream& err) {
   if (!connect(err) || !sign_in(os_login(), err)) return 2;
-  register_everything();
+  register_procedures();
   // On the host's main thread, as the suite's host calls it; the tree runs on a thread of its own.
   KLLD_INIT(nullptr, nullptr);
   const int rc = run_desktop(argc, argv, [] {
@@ -120,7 +122,7 @@ int run_module_desktop(int& argc, char** argv, std::ostream& err) {
 int run_module_web(const std::string& procedure, const std::string& request, std::ostream& out,
                    std::ostream& err) {
   if (!connect(err) || !sign_in(os_login(), err)) return 2;
-  register_everything();
+  register_procedures();
   KLLD_INIT(nullptr, nullptr);
   const int rc = frame::run_web(procedure, request);
   const std::string log_file = frame::web_run_log();
@@ -136,6 +138,15 @@ int run_module_web(const std::string& procedure, const std::string& request, std
     case frame::kWebUnknown:
       err << "klld: no hay un procedimiento exportado llamado \"" << procedure << "\".\n";
       return 2;
+    case frame::kWebWindowOnly:
+      err << "klld: " << procedure
+          << " necesita una ventana y no se ejecuta con klld web (klld --help dice cuáles "
+             "sí).\n";
+      return 2;
+    case frame::kWebNoRunLog:
+      err << "klld: no se pudo escribir el registro del proceso " << log_file << "; " << procedure
+          << " no terminó bien (revise la carpeta o KLLD_RUNLOG).\n";
+      return 1;
     default:
       err << "klld: " << procedure << " terminó con error; vea " << log_file << "\n";
       return 1;

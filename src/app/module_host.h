@@ -14,6 +14,9 @@ bool sign_in(const std::string& login, std::ostream& err);
 // The operating-system login running the program ("" when it cannot be told).
 std::string os_login();
 
+// Registers the module's procedures, as the host finds them by name.
+void register_procedures();
+
 // klld with no arguments: the menu tree on the desktop.
 int run_module_desktop(int& argc, char** argv, std::ostream& err);
 

@@ -413,7 +413,9 @@ void Authorisation::post(const std::vector<LqlqeEntry>& list, bool particular_ru
     glo.APLAZAGEN = aplazagen;
     fill(selection);
     if (!r.ok()) {
-      for (const std::string& why : r.reasons) ctx_.fail(why);
+      // A posting that refused its settlement posted nothing of it: a refusal, not a failure.
+      for (const std::string& why : r.reasons)
+        r.outcome == run::Outcome::Refused ? ctx_.refuse(why) : ctx_.fail(why);
       failure();
     }
   }

@@ -155,10 +155,13 @@ class Klqd015 : public frame::WindowFrame {
 };
 
 int web_run(const std::string& request) {
-  const AuthorisationSettings settings = read_authorisation_settings();
+  // The right first: reading the settings creates the missing ones.
+  const bool allowed = O_VERIFI(ZEF.USUARIO.text(), ZEF.APLICACION.text(), kProcedure).allowed;
+  const AuthorisationSettings settings =
+      allowed ? read_authorisation_settings() : AuthorisationSettings{};
   AuthorisationInput in;
   std::string error;
-  if (!O_VERIFI(ZEF.USUARIO.text(), ZEF.APLICACION.text(), kProcedure).allowed) {
+  if (!allowed) {
     error = "El usuario " + ZEF.USUARIO.text() + " no tiene derecho a ejecutar " + kProcedure;
   } else if (!parse_authorisation_request(request, settings, in, error)) {
     error = "Solicitud de KLQD015 rechazada: " + error;

@@ -526,7 +526,8 @@ void OLQDEF_request(const std::string& request) {
   static const run::Field kFields[] = {
       {"IN:TIPO_LIQ", 1, 12, run::Field::Text, {"Particular", "Global", "Clasificado"}},
       {"IN:APLAZA", 13, 1},
-      {"IN:CNSLQE", 14, 10, run::Field::Number}};
+      // Ten digits hold more than a settlement number: a larger one is no settlement.
+      {"IN:CNSLQE", 14, 10, run::Field::Number, {}, INT32_MAX}};
   const run::Request in(request, kFields);
   std::string flag = rt::trim(in.text("IN:APLAZA"));
   if (flag.empty()) flag = "0";

@@ -9,9 +9,10 @@ namespace computation {
 
 void register_procedures() {
   proc::register_procedure("PS031d", [](const std::string&) { PS031d(); });
-  proc::register_procedure("OLQDEF", [](const std::string& request) { OLQDEF_request(request); });
   proc::register_procedure(
-      "KLQD015", [](const std::string& request) { KLQD015(request); }, "sB");
+      "OLQDEF", [](const std::string& request) { OLQDEF_request(request); }, {}, proc::Reach::Web);
+  proc::register_procedure(
+      "KLQD015", [](const std::string& request) { KLQD015(request); }, "sB", proc::Reach::Web);
   kldfn::register_components();
   register_format_printing();
 }

@@ -9,15 +9,21 @@ namespace frame {
 
 // What the host's "klld web" answers: 0 the procedure ran to its end, 1 no such procedure is
 // registered, 2 the run ended as failed (a stop box, an error that ended it, or a long run
-// whose result is failed), 3 the long run refused the request (run/run_context.h).
+// whose result is failed), 3 the long run refused the request (run/run_context.h), 4 the
+// procedure needs a window (it is not one the web process runs), 5 the run log cannot be
+// written (the procedure did not run) or a line of it was lost.
 inline constexpr int kWebOk = 0;
 inline constexpr int kWebUnknown = 1;
 inline constexpr int kWebFailed = 2;
 inline constexpr int kWebRefused = 3;
+inline constexpr int kWebWindowOnly = 4;
+inline constexpr int kWebNoRunLog = 5;
 
 // Runs the procedure (registered or export name, any case) on the calling thread with the
-// request as its argument. The run log is the file run_log_file: the procedure's own lines
-// (the thread's RRU) and every message go there, after whatever it held already.
+// request as its argument, when it is registered to run in the web process (proc::Reach::Web);
+// any other is refused before it starts. The run log is the file run_log_file: the
+// procedure's own lines (the thread's RRU) and every message go there, after whatever it
+// held already.
 int run_web(std::string_view procedure, const std::string& request,
             const std::string& run_log_file);
 

@@ -26,6 +26,7 @@ std::string emp() {
 bool refuse(Run& r, std::string_view log_line, std::string_view box_text,
             std::string_view caption) {
   r.refuse(log_line, box_text, caption);
+  r.settlement_refused = true;
   return false;
 }
 
@@ -65,6 +66,7 @@ bool net_rule(Run& r) {
   if (rule == "S" && net < 0) {
     if (r.web()) r.line(head + " Con valor negativo, no se autroiza " + number_text(net));
     r.box(head + " Con valor negativo, no se autroiza VlrNet$", "Atencion");
+    r.settlement_refused = true;
     return false;
   }
   if (rule == "I" && (count == 0 || net < 0)) {
@@ -72,6 +74,7 @@ bool net_rule(Run& r) {
       r.line(head + " Con valor negativo o sin liquidación, no se autroiza " + number_text(net) +
              " CONT$ " + std::to_string(count));
     r.box(head + " Con valor negativo o sin liquidación, no se autroiza VlrNet$", "Atencion");
+    r.settlement_refused = true;
     return false;
   }
   return true;
@@ -392,6 +395,7 @@ bool post_settlement(Run& r) {
   r.payment_failed = false;
   r.net = 0;
   r.lines = 0;
+  r.settlement_refused = false;
   const size_t reasons = r.ctx().result().reasons.size();
   // One item of the run: committed whole, or rolled back whole (a failed statement or a
   // stop box inside it included).
@@ -408,8 +412,12 @@ bool post_settlement(Run& r) {
   if (!ok) {
     const auto& said = r.ctx().result().reasons;
     const std::string why = said.size() > reasons ? said.back() : r.last_line();
-    r.end_failed("Liquidacion " + std::to_string(cns) + " del empleado " + emp() +
-                 " no contabilizada: " + rt::clip(why));
+    const std::string end = "Liquidacion " + std::to_string(cns) + " del empleado " + emp() +
+                            " no contabilizada: " + rt::clip(why);
+    if (r.settlement_refused && r.ctx().result().ok())
+      r.end_refused(end);
+    else
+      r.end_failed(end);
     procedure_return(r);
     // The buffer shows the settlement as it is stored again.
     LQE.clear();

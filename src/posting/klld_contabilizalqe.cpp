@@ -11,6 +11,7 @@
 #include "shared/run.h"
 #include "suite/siblings/kllq.h"
 #include "suite/siblings/numbering.h"
+#include "suite/siblings/security.h"
 #include "suite/tables.h"
 
 namespace posting {
@@ -142,7 +143,15 @@ bool walk_run(Run& r) {
   shared::VoucherFile& det = r.det();
   Steps& steps = r.steps();
   r.scope = rt::upper(rt::trim(r.glo().TIPO_LIQ.get()));
-  if (r.scope != "PARTICULAR" && r.scope != "CLASIFICADO") r.scope = "GLOBAL";
+  // A blank scope would post every pending settlement of the company: only a named one runs.
+  if (r.scope != "PARTICULAR" && r.scope != "CLASIFICADO" && r.scope != "GLOBAL") {
+    const std::string m = "Tipo de liquidacion '" + rt::trim(r.glo().TIPO_LIQ.get()) +
+                          "' no valido para contabilizar: debe ser Particular, Global o "
+                          "Clasificado";
+    r.refuse(m, m, "Atencion");
+    r.end_refused(m);
+    return false;
+  }
   r.deferred = r.glo().APLAZA == "1";
   if (VSY.CPTO_PARM.empty() && r.sql(VSY, "SELECT * FROM VSY") && !VSY.next()) VSY.clear();
 
@@ -219,18 +228,37 @@ bool run_posting(run::Context& ctx, shared::RunValues* values, Steps& steps) {
   return ok;
 }
 
+namespace {
+
+// The user's right to post, before anything is read or written; refused: told and the
+// context refused.
+bool allowed(run::Context& ctx) {
+  if (O_VERIFI(ZEF.USUARIO.text(), ZEF.APLICACION.text(), kProcess).allowed) return true;
+  const std::string m =
+      "El usuario " + ZEF.USUARIO.text() + " no tiene derecho a ejecutar " + kProcess;
+  ctx.notify({m, "Atencion"}, m);
+  ctx.refuse(m);
+  return false;
+}
+
+}  // namespace
+
 run::Result KLLD_CONTABILIZALQE() {
-  std::unique_ptr<Steps> steps = make_steps();
   if (shared::Run* caller = shared::current_run()) {
     // The caller's log and values; the result is the posting's own.
     run::Context ctx(kProcess, caller->ctx().mode(), caller->log());
+    if (!allowed(ctx)) return ctx.result();
+    std::unique_ptr<Steps> steps = make_steps();
     if (const auto turn = shared::take_turn(ctx, GLO.COMPANIA.text()))
       run_posting(ctx, &caller->glo, *steps);
     return ctx.result();
   }
   // Called on its own, it is its own caller: its log is shown at the end on the desktop.
   shared::Run own(kProcess);
-  if (own.take_turn(GLO.COMPANIA.text())) run_posting(own.ctx(), &own.glo, *steps);
+  if (allowed(own.ctx())) {
+    std::unique_ptr<Steps> steps = make_steps();
+    if (own.take_turn(GLO.COMPANIA.text())) run_posting(own.ctx(), &own.glo, *steps);
+  }
   own.log().end();
   return own.ctx().result();
 }

@@ -185,6 +185,9 @@ class Run {
 
   bool stop = false;  // loc:ProcedureReturn
   int posted = 0;
+  // A check refused the settlement at hand (already posted, a closed period, ...): the run
+  // ends refused, not failed.
+  bool settlement_refused = false;
 
  private:
   run::Context& ctx_;

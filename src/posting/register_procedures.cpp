@@ -6,8 +6,9 @@
 namespace posting {
 
 void register_procedures() {
-  proc::register_procedure("KLLD:CONTABILIZALQE",
-                           [](const std::string&) { KLLD_CONTABILIZALQE(); });
+  proc::register_procedure(
+      "KLLD:CONTABILIZALQE", [](const std::string&) { KLLD_CONTABILIZALQE(); }, {},
+      proc::Reach::Web);
 }
 
 }  // namespace posting

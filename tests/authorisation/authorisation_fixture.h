@@ -110,8 +110,9 @@ class AuthorisationTest : public dbtest::DbTest {
     posted_.clear();
     posting_fails_ = false;
     during_posting_ = nullptr;
+    posting_refuses_ = false;
     run("INSERT INTO ZUSU (USUARIO, NOMBRE) VALUES ('ANA', 'ANA')");
-    for (const char* p : {"KLQD015", "KLLD:WinClaLQE", "Klld:FrmQCLLQE"})
+    for (const char* p : {"KLQD015", "KLLD:WinClaLQE", "Klld:FrmQCLLQE", "KLLD:CONTABILIZALQE"})
       run(std::string("INSERT INTO ZDER (USUARIO, APLICACION, PROCEDIMIENTO, A_ADI, A_MOD, "
                       "A_BOR, A_VERONLY) VALUES ('ANA', 'KLLD', '") +
           p + "', 1, 1, 1, 0)");
@@ -199,6 +200,10 @@ class AuthorisationTest : public dbtest::DbTest {
           ctx.fail("contabilizacion fallida");
           break;
         }
+        if (posting_refuses_) {
+          ctx.refuse(" YA ESTA CONTABILIZADA ");
+          break;
+        }
         db::execute("UPDATE LQE SET ESTADO = '2' WHERE CNS = " + std::to_string(n));
         LQE.clear();
         LQE.CNS = n;
@@ -217,6 +222,7 @@ class AuthorisationTest : public dbtest::DbTest {
   std::vector<Posted> posted_;
   bool posting_fails_ = false;
   std::function<void()> during_posting_;  // what happens while the stand-in posts
+  bool posting_refuses_ = false;
 };
 
 }  // namespace authtest

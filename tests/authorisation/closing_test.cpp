@@ -224,6 +224,15 @@ TEST_F(ClosingTest, WebRequestChecks) {
   }
 }
 
+// The right comes before the settings: reading them adds the ones that are missing.
+TEST_F(ClosingTest, ARequestWithoutTheRightAddsNoSetting) {
+  run("DELETE FROM ZDER WHERE PROCEDIMIENTO = 'KLQD015'");
+  const double settings = number("SELECT COUNT(*) FROM VSV");
+  const auto w = web({.cns = cns(1)});
+  EXPECT_EQ(w.result.outcome, run::Outcome::Refused);
+  EXPECT_EQ(number("SELECT COUNT(*) FROM VSV"), settings);
+}
+
 // A write that fails rolls the settlement back whole: its state, its accumulation, its
 // employee and its record of changes stay as they were; the log says why; the walk stops.
 TEST_F(ClosingTest, AFailedWriteLeavesTheSettlementAsItWas) {

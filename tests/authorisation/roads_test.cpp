@@ -230,8 +230,8 @@ TEST_F(RoadsTest, EachHeaderTakesItsOwnRoad) {
 }
 
 // With DACA:CONTABILIZA 'S' the scope goes to the posting run once, by its name; what it
-// closed gets its authorisation record. A failed posting fails the run; a posting run that
-// is not there is said so, and nothing changes.
+// closed gets its authorisation record. A failed posting fails the run, a refused one refuses
+// it; a posting run that is not there is said so, and nothing changes.
 TEST_F(RoadsTest, PostingRoad) {
   user_variable("DACA:CONTABILIZA", "S");
   auto w = web({.tipo_liq = "Global"});
@@ -249,6 +249,16 @@ TEST_F(RoadsTest, PostingRoad) {
   EXPECT_NE(testing::PrintToString(w.result.reasons).find("contabilizacion fallida"),
             std::string::npos);
   EXPECT_EQ(posted_.at(0).scope, "Particular");
+  EXPECT_EQ(mlqe_rows(cns(1)), 0);
+
+  // A posting that refused the settlement makes the authorisation a refusal, not a failure.
+  fresh();
+  user_variable("DACA:CONTABILIZA", "S");
+  posting_refuses_ = true;
+  w = web({.cns = cns(1)});
+  EXPECT_EQ(w.result.outcome, run::Outcome::Refused);
+  EXPECT_NE(testing::PrintToString(w.result.reasons).find("YA ESTA CONTABILIZADA"),
+            std::string::npos);
   EXPECT_EQ(mlqe_rows(cns(1)), 0);
 
   fresh();

@@ -11,6 +11,7 @@
 #include "classification/classification.h"
 #include "classification_fixture.h"
 #include "frame/web_mode.h"
+#include "platform/proc/registry.h"
 #include "platform/ui/window.h"
 #include "shared/lqe.h"
 #include "shared/run.h"
@@ -69,7 +70,11 @@ class SelectionTest : public ClassificationTest {
                              ("klld-clasificado-" + std::to_string(::getpid()) + ".txt"))
                                 .string();
     std::filesystem::remove(log);
-    frame::run_web("KLLD:CLASIFICADO", "", log);
+    // The selection is no web entry of its own: a web run calls it, as this one does.
+    proc::register_procedure(
+        "Klld:PruebaClasificadoWeb", [](const std::string&) { KLLD_CLASIFICADO(); }, {},
+        proc::Reach::Web);
+    frame::run_web("Klld:PruebaClasificadoWeb", "", log);
     std::vector<std::string> lines;
     std::ifstream in(log);
     for (std::string l; std::getline(in, l);) lines.push_back(l);

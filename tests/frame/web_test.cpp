@@ -31,23 +31,29 @@ TEST(WebMode, RunsWithoutWindowsAndLogsEveryMessage) {
           .string();
   std::ofstream(log) << "linea anterior\n";
   std::string got;
-  proc::register_procedure("Klld:PruebaWeb", [&](const std::string& request) {
-    got = request;
-    ui::Window w("KLLD011", "Autorizar Liquidación");
-    w.add(ui::ControlKind::Button, "?OK", "Aceptar");
-    w.open();
-    while (w.accept()) {
-    }
-    RRU.RECORD = "Linea del proceso";
-    RRU.open();
-    RRU.add();
-    RRU.close();
-    ui::message("Fin|Proceso", "Atencion");
-  });
-  proc::register_procedure("Klld:PruebaWebFalla", [](const std::string&) {
-    ui::stop("Error de SQL", "SELECT * FROM VSY");
-    ui::message("no llega");
-  });
+  proc::register_procedure(
+      "Klld:PruebaWeb",
+      [&](const std::string& request) {
+        got = request;
+        ui::Window w("KLLD011", "Autorizar Liquidación");
+        w.add(ui::ControlKind::Button, "?OK", "Aceptar");
+        w.open();
+        while (w.accept()) {
+        }
+        RRU.RECORD = "Linea del proceso";
+        RRU.open();
+        RRU.add();
+        RRU.close();
+        ui::message("Fin|Proceso", "Atencion");
+      },
+      {}, proc::Reach::Web);
+  proc::register_procedure(
+      "Klld:PruebaWebFalla",
+      [](const std::string&) {
+        ui::stop("Error de SQL", "SELECT * FROM VSY");
+        ui::message("no llega");
+      },
+      {}, proc::Reach::Web);
 
   EXPECT_EQ(frame::run_web("KLLD:PRUEBAWEB@F", "P0000000001", log), frame::kWebOk);
   EXPECT_EQ(got, "P0000000001");
@@ -73,13 +79,16 @@ TEST(WebMode, HostRunLogsToTheSuitesRunLogFile) {
                               .string();
   std::filesystem::remove(log);
   suite::set_run_log_file(log);
-  proc::register_procedure("Klld:PruebaWebHost", [](const std::string& request) {
-    RRU.RECORD = "Linea del proceso";
-    EXPECT_TRUE(RRU.open());
-    RRU.add();
-    RRU.close();
-    ui::message("Pedido " + request);
-  });
+  proc::register_procedure(
+      "Klld:PruebaWebHost",
+      [](const std::string& request) {
+        RRU.RECORD = "Linea del proceso";
+        EXPECT_TRUE(RRU.open());
+        RRU.add();
+        RRU.close();
+        ui::message("Pedido " + request);
+      },
+      {}, proc::Reach::Web);
   int rc = -1;
   std::string named;
   std::thread([&] {
@@ -99,17 +108,20 @@ TEST(WebMode, HostReadsTheResultOfALongRun) {
                            ("klld-web-result-" + std::to_string(::getpid()) + ".txt"))
                               .string();
   std::filesystem::remove(log);
-  proc::register_procedure("Klld:PruebaCorrida", [](const std::string& request) {
-    static const run::Field fields[] = {{"IN:CNSLQE", 1, 8, run::Field::Number}};
-    shared::Run r("Klld:PruebaCorrida");
-    const run::Request in(request, fields);
-    if (!in.ok()) {
-      r.ctx().line(in.error());
-      r.ctx().refuse(in.error());
-      return;
-    }
-    if (in.number("IN:CNSLQE") == 0) r.ctx().fail("Empleado NO ENCONTRADO");
-  });
+  proc::register_procedure(
+      "Klld:PruebaCorrida",
+      [](const std::string& request) {
+        static const run::Field fields[] = {{"IN:CNSLQE", 1, 8, run::Field::Number}};
+        shared::Run r("Klld:PruebaCorrida");
+        const run::Request in(request, fields);
+        if (!in.ok()) {
+          r.ctx().line(in.error());
+          r.ctx().refuse(in.error());
+          return;
+        }
+        if (in.number("IN:CNSLQE") == 0) r.ctx().fail("Empleado NO ENCONTRADO");
+      },
+      {}, proc::Reach::Web);
   EXPECT_EQ(frame::run_web("Klld:PruebaCorrida", "00000012", log), frame::kWebOk);
   EXPECT_EQ(frame::run_web("Klld:PruebaCorrida", "0000001A", log), frame::kWebRefused);
   EXPECT_EQ(frame::run_web("Klld:PruebaCorrida", "", log), frame::kWebFailed);
@@ -117,6 +129,43 @@ TEST(WebMode, HostReadsTheResultOfALongRun) {
                                "Solicitud no válida: IN:CNSLQE (posiciones 1-8) debe tener solo "
                                "dígitos y tiene \"0000001A\""}));
   std::filesystem::remove(log);
+  ZEF.PROCESO_WEB = "";
+}
+
+// A window procedure is refused before it starts: it would wait for a display the web
+// process does not have.
+TEST(WebMode, AWindowProcedureIsRefusedBeforeItStarts) {
+  const std::string log = (std::filesystem::temp_directory_path() /
+                           ("klld-web-window-" + std::to_string(::getpid()) + ".txt"))
+                              .string();
+  std::filesystem::remove(log);
+  bool ran = false;
+  proc::register_procedure("Klld:PruebaVentana", [&](const std::string&) { ran = true; });
+  EXPECT_EQ(frame::run_web("KLLD:PRUEBAVENTANA@F", "", log), frame::kWebWindowOnly);
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(lines_of(log),
+            (std::vector<std::string>{"El procedimiento Klld:PruebaVentana necesita una ventana: "
+                                      "el proceso web no lo ejecuta"}));
+  std::filesystem::remove(log);
+  ZEF.PROCESO_WEB = "";
+}
+
+// A run whose messages could not be read is not started, and never told as done.
+TEST(WebMode, AnUnwritableRunLogStartsNothing) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("klld-web-nolog-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "RRU.TXT");
+  bool ran = false;
+  proc::register_procedure(
+      "Klld:PruebaSinRegistro", [&](const std::string&) { ran = true; }, {}, proc::Reach::Web);
+  for (const std::filesystem::path& log :
+       {dir / "no-existe" / "RRU.TXT",  // a folder that is not there
+        dir / "RRU.TXT"}) {             // a folder where the file should be
+    EXPECT_EQ(frame::run_web("Klld:PruebaSinRegistro", "", log.string()), frame::kWebNoRunLog)
+        << log;
+    EXPECT_FALSE(ran) << log;
+  }
+  std::filesystem::remove_all(dir);
   ZEF.PROCESO_WEB = "";
 }
 

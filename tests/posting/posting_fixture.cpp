@@ -100,6 +100,10 @@ void PostingTest::SetUp() {
   std::filesystem::create_directories(dir_);
   shared::set_output_folder(dir_.string());
   company = fixture::build({.employees = 3, .lines = 4});
+  // The posting run checks its caller's right.
+  ASSERT_TRUE(fixture::grant_right("ANA", posting::kProcess));
+  ZEF.USUARIO = "ANA";
+  ZEF.APLICACION = "KLLD";
   variable("Cmpbte:Def", fixture::kVoucherType);
   fixture::set_run_globals({}, "Global");
   GLO.TRCINDICECIA = "";

@@ -124,6 +124,8 @@ TEST_F(S, ASettlementPostedAlreadyIsRefused) {
       out.has_line(" PARA LA LIQUIDACION DEL EMPLEADO E000001 YA ESTA CONTABILIZADA "
                    "REVISE "))
       << out.all();
+  EXPECT_EQ(out.refusals.size(), 1u);
+  EXPECT_TRUE(out.failures.empty());
   EXPECT_EQ(count("SELECT COUNT(*) FROM MCN"), 4);
   EXPECT_EQ(std::count_if(steps.calls.begin(), steps.calls.end(),
                           [](const std::string& c) { return c.starts_with("begin"); }),
@@ -135,6 +137,7 @@ struct Refusal {
   const char* name;
   const char* sql;  // run before the posting ({} the settlement number)
   const char* line;
+  bool refused = true;  // the run's result: refused, or failed
 };
 
 class Refusals : public PostingTest, public ::testing::WithParamInterface<Refusal> {};
@@ -169,6 +172,8 @@ TEST_P(Refusals, RefuseTheSettlementWithItsLineAndChangeNothing) {
   EXPECT_EQ(count("SELECT COUNT(*) FROM LQEMOV"), 0);
   EXPECT_EQ(count("SELECT COUNT(*) FROM EMP WHERE ESTADO = 'R'"), 0);
   EXPECT_TRUE(out.has_line(" FINALIZA con fallo PROCESO PROCEDURE RETURN "));
+  EXPECT_EQ(out.refusals.size(), c.refused ? 1u : 0u) << out.all();
+  EXPECT_EQ(out.failures.size(), c.refused ? 0u : 1u) << out.all();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -200,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"no_lines_rule_i", "DELETE FROM LQD",
                 " Liquidacion del Empleado E000001 Con valor negativo o sin liquidación, no se "
                 "autroiza 0 CONT$ 0"},
-        Refusal{"no_definition", "", " ERROR CONCEPTO 0002 SIN DEFINICION CONTABLE REVISE"},
+        Refusal{"no_definition", "", " ERROR CONCEPTO 0002 SIN DEFINICION CONTABLE REVISE", false},
         Refusal{"closed_already", "UPDATE LQE SET ESTADO = '1' WHERE CNS = {}",
                 " PARA LA LIQUIDACION DEL EMPLEADO E000001 NO ESTA PENDIENTE, ESTADO 1 REVISE "}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -353,7 +358,7 @@ TEST_F(S, GlobalOverDeferredHeadersAndTheRestrictions) {
   // With employees by company, only the user's company's settlements.
   exec("UPDATE EMP SET CDGCIA = 'OTRA' WHERE EMPLEADO = 'E000001'");
   variable("EmpXCia", "1", "Numerica");
-  ASSERT_TRUE(post("")) << out.all();
+  ASSERT_TRUE(post("Global")) << out.all();
   EXPECT_EQ(state(company.first_settlement), "");
   EXPECT_EQ(state(company.first_settlement + 2), "2");
 }

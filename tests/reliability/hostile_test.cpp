@@ -45,11 +45,8 @@ class Hostile : public RunTest {
     reversal::register_procedures();
     build(4);
     exec("INSERT INTO PRF (ID) VALUES (1)");
-    exec("INSERT INTO ZUSU (USUARIO, NOMBRE) VALUES ('ANA', 'ANA')");
     for (const char* p : {"OLQDEF", "KLQD015", "Wnld:WinLQEDev", "KLLD:CONTABILIZALQE"})
-      exec(std::string("INSERT INTO ZDER (USUARIO, APLICACION, PROCEDIMIENTO, A_ADI, A_MOD, "
-                       "A_BOR, A_VERONLY) VALUES ('ANA', 'KLLD', '") +
-           p + "', 1, 1, 1, 1)");
+      ASSERT_TRUE(fixture::grant_right("ANA", p)) << p;
   }
 
   static void exec(const std::string& sql) {

@@ -99,6 +99,7 @@ void RunTest::TearDown() {
 void RunTest::build(int employees) {
   company = fixture::build({.employees = employees, .lines = kLines});
   fixture::set_native_posting();
+  ASSERT_TRUE(fixture::grant_right("ANA", posting::kProcess));
 }
 
 void RunTest::authorisation_posts() {

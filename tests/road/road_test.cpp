@@ -358,13 +358,13 @@ TEST_F(Road, TheExitCodeTellsSuccessFromRefusalAndFailure) {
     EXPECT_EQ(state(cns_), "") << c.procedure;
   }
 
-  // Without its voucher type the posting fails: exit 1, the settlement still pending, no
-  // accounting written.
+  // Without its voucher type the posting refuses the settlement: exit 3, the settlement
+  // still pending, no accounting written.
   variable("Cmpbte:Def", "");
   const Web w = web("KLQD015", authorise_request(cns_));
-  EXPECT_EQ(w.code, 1) << w.all();
+  EXPECT_EQ(w.code, 3) << w.all();
   EXPECT_TRUE(w.has("COMPROBANTE  NO ENCONTRADO")) << w.all();
-  EXPECT_NE(w.err.find("terminó con error"), std::string::npos) << w.err;
+  EXPECT_NE(w.err.find("no hizo el proceso"), std::string::npos) << w.err;
   EXPECT_EQ(state(cns_), "");
   EXPECT_EQ(rows_of("MCN"), 0);
   EXPECT_EQ(rows_of("ACU"), 0);

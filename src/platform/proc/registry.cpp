@@ -27,7 +27,8 @@ std::string export_name(std::string_view name, std::string_view param_codes) {
   return rt::name_key(name) + "@F" + std::string(param_codes);
 }
 
-bool register_procedure(std::string_view name, Procedure fn, std::string_view param_codes) {
+bool register_procedure(std::string_view name, Procedure fn, std::string_view param_codes,
+                        Reach reach) {
   if (name.empty() || !fn) return false;
   std::string exported = export_name(name, param_codes);
   std::string key = rt::name_key(name);
@@ -35,7 +36,7 @@ bool register_procedure(std::string_view name, Procedure fn, std::string_view pa
   Registry& r = registry();
   std::lock_guard lock(r.mu);
   if (r.by_upper_name.count(key) || r.by_upper_name.count(export_key)) return false;
-  r.entries.push_back(Registered{std::string(name), exported, std::move(fn)});
+  r.entries.push_back(Registered{std::string(name), exported, std::move(fn), reach});
   const Registered* e = &r.entries.back();
   r.by_upper_name[key] = e;
   r.by_upper_name[export_key] = e;

@@ -14,16 +14,23 @@ namespace proc {
 // A procedure takes one text argument (blank when it has none).
 using Procedure = std::function<void(const std::string& arg)>;
 
+// Who may start a procedure: any procedure runs on the desktop; only a Web one also runs in
+// the suite's web process, which has no display (it takes its request as its argument and
+// opens no window).
+enum class Reach { Desktop, Web };
+
 struct Registered {
   std::string name;         // as registered
   std::string export_name;  // NAME@F + parameter codes
   Procedure fn;
+  Reach reach = Reach::Desktop;
 };
 
 std::string export_name(std::string_view name, std::string_view param_codes = {});
 
 // False, and nothing registered, when either name is taken already (in any case).
-bool register_procedure(std::string_view name, Procedure fn, std::string_view param_codes = {});
+bool register_procedure(std::string_view name, Procedure fn, std::string_view param_codes = {},
+                        Reach reach = Reach::Desktop);
 // Null when neither a registered nor an export name matches.
 const Registered* find_procedure(std::string_view name);
 // Takes a procedure (by either name) out: later finds and calls miss it and its names may be

@@ -57,6 +57,9 @@ Request::Request(std::string_view request, std::span<const Field> fields) {
           if (!read_digits(text, v.number))
             error_ = fmt::format("Solicitud no válida: {} debe tener solo dígitos y tiene \"{}\"",
                                  where(f), rt::clip(text));
+          else if (v.number > f.max)
+            error_ = fmt::format("Solicitud no válida: {} tiene {}, mayor que {}", where(f),
+                                 rt::trim(text), f.max);
           break;
         case Field::Day:
           if (!read_digits(text, v.number)) {

@@ -1,10 +1,10 @@
 #pragma once
 // Fixed-position requests, as the web host passes them: one text whose fields stand at fixed
 // positions. A shorter request is padded with blanks, characters after the last field are
-// ignored. Numbers are digits (blanks around them allowed; all blanks is 0); a day number
-// must be 0 or a day the calendar has; a field with choices must hold one of them (trimmed,
-// in any case). A request that breaks a rule is refused as a whole, with a Spanish message
-// naming the field, its positions and its text.
+// ignored. Numbers are digits (blanks around them allowed; all blanks is 0) up to the field's
+// largest value; a day number must be 0 or a day the calendar has; a field with choices must
+// hold one of them (trimmed, in any case). A request that breaks a rule is refused as a whole, with
+// a Spanish message naming the field, its positions and its text.
 //
 //   const run::Field kFields[] = {{"IN:SCOPE", 1, 12, run::Field::Text, {"One",
 //                                  "All", "Chosen"}},
@@ -24,17 +24,19 @@ namespace run {
 struct Field {
   enum Kind { Text, Number, Day };
   Field(std::string name_, int start_, int width_, Kind kind_ = Text,
-        std::vector<std::string> choices_ = {})
+        std::vector<std::string> choices_ = {}, int64_t max_ = INT64_MAX)
       : name(std::move(name_)),
         start(start_),
         width(width_),
         kind(kind_),
-        choices(std::move(choices_)) {}
+        choices(std::move(choices_)),
+        max(max_) {}
   std::string name;
   int start = 1;  // first position, counted from 1
   int width = 1;
   Kind kind = Text;
   std::vector<std::string> choices;  // Text only; empty: any text
+  int64_t max = INT64_MAX;           // Number only: a larger value is refused
 };
 
 class Request {

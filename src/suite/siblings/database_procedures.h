@@ -12,8 +12,19 @@ namespace sib {
 
 inline constexpr const char* kPostingProcedure = "PROC_CONTAB_MCN";
 
-// On PostgreSQL creates (or replaces) the procedures in the database; on SQLite registers
-// them in this process, on the session of each thread that calls them.
+// The version of the procedures' text, kept beside them in the database (PostgreSQL: the
+// procedure's comment). Raise it with each change to their definition.
+inline constexpr int kDatabaseProceduresVersion = 1;
+
+// The schema set-up: on PostgreSQL creates (or replaces) the procedures in the database with
+// their version; on SQLite registers them in this process, on the session of each thread
+// that calls them.
 db::Status install_database_procedures();
+
+// A start of the program: on PostgreSQL only checks that the database holds the procedures
+// of this version (replacing them while another process starts or runs them would fail one
+// of the two); a missing or other version is refused, naming "klld db init". On SQLite
+// registers them, as install_database_procedures does.
+db::Status check_database_procedures();
 
 }  // namespace sib

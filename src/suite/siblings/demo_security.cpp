@@ -138,8 +138,13 @@ DemoSecurityCounts load_demo_security(std::string_view company, std::string_view
     rights.A_VERONLY = u.view;
     write_row(rights, rights.ZDERLLAVE, counts);
   };
+  // A user who may only look gets no right on the runs that post and reverse.
+  const auto posts = [](const std::string& p) {
+    return p == "KLQD015" || p == "KLLD:CONTABILIZALQE" || p == "KLLD:DEVDEF";
+  };
   for (const User& u : list)
-    for (const std::string& p : demo_procedures()) grant(u, p);
+    for (const std::string& p : demo_procedures())
+      if (u.add || u.change || u.remove || !posts(p)) grant(u, p);
   for (const User& u : list)  // only administrators define security
     if (u.remove) grant(u, "ZEF045");
 

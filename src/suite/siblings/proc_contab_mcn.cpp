@@ -5,6 +5,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
 #include "platform/db/scalar.h"
+#include "platform/db/transaction.h"
 #include "platform/rt/text.h"
 #include "suite/siblings/database_procedures.h"
 #include "suite/siblings/numbering.h"
@@ -222,11 +223,57 @@ BEGIN
 END
 $proc$)SQL";
 
+// The procedure's comment on the server: the version it was installed with.
+std::string version_mark() {
+  return "KLLD " + std::to_string(kDatabaseProceduresVersion);
+}
+
+constexpr const char* kSignature =
+    "PROC_CONTAB_MCN(text, text, text, text, text, text, text, "
+    "text, text, text, text, text, text, text)";
+
+db::Status refused(std::string why) {
+  db::Status st;
+  st.code = db::kDriverError;
+  st.text = why;
+  st.driver = std::move(why);
+  return st;
+}
+
 }  // namespace
 
 db::Status install_database_procedures() {
-  if (db::engine() == db::Engine::PostgreSQL) return db::execute_whole(kPlpgsql);
-  db::register_procedure(kPostingProcedure, proc_contab_mcn);
+  if (db::engine() != db::Engine::PostgreSQL) {
+    db::register_procedure(kPostingProcedure, proc_contab_mcn);
+    return {};
+  }
+  db::Transaction tx;
+  if (db::Status st = db::execute_whole(kPlpgsql); st.code != db::kOk) return st;
+  if (db::Status st = db::execute_whole(std::string("COMMENT ON PROCEDURE ") + kSignature +
+                                        " IS '" + version_mark() + "'");
+      st.code != db::kOk)
+    return st;
+  if (!tx.commit()) return tx.status();
+  return {};
+}
+
+db::Status check_database_procedures() {
+  if (db::engine() != db::Engine::PostgreSQL) return install_database_procedures();
+  db::Status st;
+  const std::optional<std::string> mark = db::scalar(
+      "SELECT COALESCE(obj_description(p.oid, 'pg_proc'), '') FROM pg_proc p, pg_namespace n "
+      "WHERE p.pronamespace = n.oid AND n.nspname = current_schema() AND "
+      "p.proname = 'proc_contab_mcn'",
+      &st);
+  if (st.code != db::kOk && st.code != db::kNoRecord) return st;
+  if (!mark)
+    return refused(std::string("la base de datos no tiene el procedimiento almacenado ") +
+                   kPostingProcedure + "; ejecute klld db init");
+  if (*mark != version_mark())
+    return refused(std::string("el procedimiento almacenado ") + kPostingProcedure +
+                   " de la base de datos es de otra versión (" +
+                   (mark->empty() ? std::string("sin versión") : *mark) + ", este programa usa " +
+                   version_mark() + "); ejecute klld db init");
   return {};
 }
 

@@ -227,6 +227,11 @@ TEST_F(Siblings, DemoUsersHaveTheirRights) {
   EXPECT_TRUE(viewer.allowed);
   EXPECT_EQ(viewer.A_ADI + viewer.A_MOD + viewer.A_BOR, 0);
   EXPECT_EQ(viewer.A_VERONLY, 1);
+  // Looking is not posting or reversing.
+  for (const char* run : {"KLQD015", "KLLD:CONTABILIZALQE", "KLLD:DEVDEF"}) {
+    EXPECT_FALSE(O_VERIFI("CONSULTA", "KLLD", run).allowed) << run;
+    EXPECT_TRUE(O_VERIFI("AUXILIAR", "KLLD", run).allowed) << run;
+  }
   ZAYU.clear();
   ZAYU.APLICACION = "KLLD";
   ZAYU.MODULO = "KLLD";
