@@ -104,14 +104,7 @@ void RunTest::build(int employees) {
 
 void RunTest::authorisation_posts() {
   ASSERT_TRUE(fixture::set_user_variable("DACA:CONTABILIZA", "S"));
-  for (const std::string sql :
-       {"INSERT INTO ZUSU (USUARIO, NOMBRE) VALUES ('ANA', 'ANA')",
-        "INSERT INTO ZDER (USUARIO, APLICACION, PROCEDIMIENTO, A_ADI, A_MOD, A_BOR, A_VERONLY) "
-        "VALUES ('ANA', 'KLLD', 'KLQD015', 1, 1, 1, 0), "
-        "('ANA', 'KLLD', 'KLLD:CONTABILIZALQE', 1, 1, 1, 0)"}) {
-    const db::Status st = db::execute(sql);
-    ASSERT_EQ(st.code, db::kOk) << sql << ": " << st.driver;
-  }
+  ASSERT_TRUE(fixture::grant_right("ANA", "KLQD015"));
 }
 
 std::vector<std::string> RunTest::child_env() const {
