@@ -29,7 +29,7 @@ int run_web(std::string_view procedure, const std::string& request,
 
 // What the host's "klld web PROCEDURE 'REQUEST'" calls, between KLLD_INIT and KLLD_KILL on
 // its main thread: run_web with the file behind the thread's RRU, the suite's run-log file
-// (the setting KLLD_RUNLOG, otherwise RRU.TXT in the working folder; see
+// (the setting KLLD_RUNLOG, otherwise RRU.TXT in the output folder; see
 // suite/tables/run_log.h). web_run_log() is that file, for the host to name.
 int run_web(std::string_view procedure, const std::string& request);
 std::string web_run_log();
