@@ -1,6 +1,7 @@
 // KLQD015, "Autorizar Liquidación": the user picks the scope and the deferral switch and
 // authorises; the web process hands the same in a 32-character request. Also the settings
 // the run reads at its start and the parsing of the request.
+#include <array>
 #include <string>
 
 #include "computation/authorisation.h"
@@ -13,11 +14,10 @@
 #include "platform/run/request_fields.h"
 #include "platform/ui/bind_field.h"
 #include "platform/ui/message.h"
+#include "shared/run_variables.h"
 #include "shared/scope_employee.h"
-#include "shared/shared_settings.h"
 #include "suite/siblings/concept_debug.h"
 #include "suite/siblings/security.h"
-#include "suite/siblings/user_variables.h"
 #include "suite/tables.h"
 
 namespace computation {
@@ -27,10 +27,28 @@ using ui::ControlKind;
 
 constexpr const char* kProcedure = "KLQD015";
 
-std::string user_variable(const char* key, const char* description, const char* deflt,
-                          const char* type = "Alfanumerica") {
-  return LEERVSV(key, 0, description, type, deflt);
-}
+using shared::Shape;
+using F = shared::Field<AuthorisationSettings>;
+
+// PARAMETROS_INICIALES, in its order; the date format after them.
+const std::array kSettings{
+    F{&shared::kAplicaRet, &AuthorisationSettings::AplicaRet},
+    F{&shared::kSiemprAplz, &AuthorisationSettings::SiemprAplz},
+    F{&shared::kVerifNvsMes, &AuthorisationSettings::VerifNvsMes},
+    F{&shared::kRetCNVApl, &AuthorisationSettings::RetCNVApl},
+    F{&shared::kDebugAut, &AuthorisationSettings::DebugAut, Shape::Number},
+    F{&shared::kCmpbte, &AuthorisationSettings::Cmpbte},
+    F{&shared::kCONTABILIZA, &AuthorisationSettings::CONTABILIZA},
+    F{&shared::kCanc_DTE, &AuthorisationSettings::Canc_DTE},
+    F{&shared::kAsociacion, &AuthorisationSettings::Asociacion},
+    F{&shared::kConceptoASE, &AuthorisationSettings::ConceptoASE},
+    F{&shared::kMnjAPV, &AuthorisationSettings::MnjAPV},
+    F{&shared::kMnjAFC, &AuthorisationSettings::MnjAFC},
+    F{&shared::kBENEF_PPG, &AuthorisationSettings::BENEF_PPG},
+    F{&shared::kBENEF_PAI, &AuthorisationSettings::BENEF_PAI},
+    F{&shared::kLiquidaCont, &AuthorisationSettings::LiquidaCont},
+    F{&shared::kContNeg, &AuthorisationSettings::ContNeg},
+};
 
 // The first row of a parameter table into its buffer, cleared when it has none.
 void first_row(db::TableAccess& t, const std::string& statement, const std::string& where) {
@@ -180,25 +198,10 @@ int web_run(const std::string& request) {
 
 AuthorisationSettings read_authorisation_settings() {
   AuthorisationSettings s;
-  s.AplicaRet = user_variable("Lqe:AplicaRet", "Aplica Retiros al Autorizar", "S");
-  s.SiemprAplz = user_variable("Lqe:SiemprAplz", "Definitivas siempre aplazadas", "N");
-  s.VerifNvsMes = user_variable("Lqe:VerifNvsMes", "Verificar Novedades Retiro del Mes", "S");
-  s.RetCNVApl = user_variable("Lqe:RetCNVApl", "Retira Convenios a los aplazados", "N");
-  s.DebugAut = static_cast<int>(rt::to_number(
-      user_variable("Lqe:DebugAut", "Visualiza Proceso de Autorizaciones", "0", "Numerica")));
-  s.Cmpbte = user_variable("Cmpbte:Def", "Comprobante", "");
-  s.CONTABILIZA = shared::setting(shared::kCONTABILIZA);
-  s.Canc_DTE = user_variable("Klld:Canc_DTE", "Cancela dotación ", "N");
-  s.Asociacion = shared::setting(shared::kAsociacion);
-  s.ConceptoASE = shared::setting(shared::kConceptoASE);
-  s.MnjAPV = shared::setting(shared::kMnjAPV);
-  s.MnjAFC = shared::setting(shared::kMnjAFC);
-  s.BENEF_PPG = shared::setting(shared::kBENEF_PPG);
-  s.BENEF_PAI = shared::setting(shared::kBENEF_PAI);
-  s.LiquidaCont = shared::setting(shared::kLiquidaCont);
-  s.ContNeg = shared::setting(shared::kContNeg);
+  shared::fill<AuthorisationSettings>(s, shared::kAuthorisation, kSettings);
   s.FormatFecha = rt::trim(GLO.FORMATFECHA.text());
-  if (s.FormatFecha.empty()) s.FormatFecha = shared::setting(shared::kFormatFecha);
+  if (s.FormatFecha.empty())
+    s.FormatFecha = shared::read(shared::kFormatFecha, shared::kAuthorisation);
   first_row(PSS, "SELECT * FROM PSS", " PSS ");
   first_row(VSY, "SELECT * FROM VSY", " ");
   return s;

@@ -11,9 +11,8 @@
 #include "shared/lqe.h"
 #include "shared/lqemov.h"
 #include "shared/module_globals.h"
-#include "shared/shared_settings.h"
+#include "shared/run_variables.h"
 #include "suite/siblings/sql_literal.h"
-#include "suite/siblings/user_variables.h"
 #include "suite/tables.h"
 
 namespace reversal {
@@ -69,8 +68,8 @@ bool checks(Run& r, rt::Date fecha) {
     r.division_found = '1';
     const std::string div = rt::trim(r.DIVISION);
     r.traced(" FIN BUSCARDIV DIVISION " + r.DIVISION + " IND DIVSION 1");
-    r.voucher_type = rt::cut(LEERVSV("Cmpbte:Def" + div, 0, "Comprobante", "Alfanumerica", ""), 12);
-    r.book = rt::cut(shared::setting(shared::kLIBRO, div), 16);
+    r.voucher_type = rt::cut(shared::read(shared::kCmpbte, shared::kReversal, div), 12);
+    r.book = rt::cut(shared::read(shared::kLIBRO, shared::kReversal, div), 16);
   }
   r.line("Empleado " + rt::trim(EMP.EMPLEADO.text()) + " EMP:ESTADO " + EMP.ESTADO.text() +
          " EMP:F_RETIRO " + rt::format(EMP.F_RETIRO, "@D6."));
