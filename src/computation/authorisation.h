@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "computation/closing_steps.h"
 #include "platform/run/run_context.h"
 
 // KLQD015: on the desktop the window KLLD011 "Autorizar Liquidación" (the request is not
@@ -25,17 +26,12 @@ struct AuthorisationSettings {
   std::string AplicaRet = "S";    // Lqe:AplicaRet, the stored policy
   std::string SiemprAplz = "N";   // Lqe:SiemprAplz
   std::string VerifNvsMes = "S";  // Lqe:VerifNvsMes
-  std::string RetCNVApl = "N";    // Lqe:RetCNVApl
   int DebugAut = 0;               // Lqe:DebugAut
   std::string Cmpbte{};           // Cmpbte:Def (traced only)
   std::string CONTABILIZA = "N";  // DACA:CONTABILIZA
-  std::string Canc_DTE = "N";     // Klld:Canc_DTE
-  std::string Asociacion{};       // CH033:Asociacion
-  std::string ConceptoASE{};      // CH033:ConceptoASE
-  std::string MnjAPV = "N", MnjAFC = "N", BENEF_PPG = "N", BENEF_PAI = "N";  // Meft:...
-  std::string LiquidaCont = "N";                                             // Liq:LiquidaCont
-  std::string ContNeg = "N";                                                 // Lqe:ContNeg
-  std::string FormatFecha{};  // GLO:FORMATFECHA, else Sys:FormatFecha
+  std::string FormatFecha{};      // GLO:FORMATFECHA, else Sys:FormatFecha
+  // The closing steps' own, which each run takes with its working values set.
+  Settings closing{};
 };
 // PARAMETROS_INICIALES: the user variables, and the first PSS and VSY rows into their buffers
 // (cleared when the table has none).

@@ -197,8 +197,8 @@ void Authorisation::defer() {
 void Authorisation::close() {
   error_ = 0;
   const bool passed = verificar();
-  ctx_.traced(" NORMAL Lqe:ContNeg " + rt::trim(s_.ContNeg));
-  if (rt::trim(s_.ContNeg) != "S") {
+  ctx_.traced(" NORMAL Lqe:ContNeg " + rt::trim(s_.closing.ContNeg));
+  if (rt::trim(s_.closing.ContNeg) != "S") {
     const std::optional<double> n = net();
     if (!n) {
       const std::string line = " Liquidacion del Empleado " + rt::trim(LQE.EMPLEADO.text()) +

@@ -34,18 +34,8 @@ std::string elapsed(rt::Time from, rt::Time to) {
 }
 
 Settings step_settings(const AuthorisationSettings& s, const AuthorisationInput& in) {
-  Settings out;
+  Settings out = s.closing;
   out.AplicaRet = in.AplicaRet;
-  out.Canc_DTE = s.Canc_DTE;
-  out.LiquidaCont = s.LiquidaCont;
-  out.RetCNVApl = s.RetCNVApl;
-  out.BENEF_PAI = s.BENEF_PAI;
-  out.BENEF_PPG = s.BENEF_PPG;
-  out.MnjAFC = s.MnjAFC;
-  out.MnjAPV = s.MnjAPV;
-  out.Asociacion = s.Asociacion;
-  out.ConceptoASE = s.ConceptoASE;
-  out.ContNeg = s.ContNeg;
   out.agreement_mode = rt::to_number(GLO.IND_CONVENIO.text()) != 0;
   out.deferring = rt::to_number(in.APLAZAGEN) != 0;
   return out;

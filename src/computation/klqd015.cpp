@@ -29,25 +29,28 @@ constexpr const char* kProcedure = "KLQD015";
 
 using shared::Shape;
 using F = shared::Field<AuthorisationSettings>;
+using C = shared::Field<Settings>;
 
-// PARAMETROS_INICIALES, in its order; the date format after them.
+// PARAMETROS_INICIALES: the authorisation's own, the closing steps', then the date format.
 const std::array kSettings{
     F{&shared::kAplicaRet, &AuthorisationSettings::AplicaRet},
     F{&shared::kSiemprAplz, &AuthorisationSettings::SiemprAplz},
     F{&shared::kVerifNvsMes, &AuthorisationSettings::VerifNvsMes},
-    F{&shared::kRetCNVApl, &AuthorisationSettings::RetCNVApl},
     F{&shared::kDebugAut, &AuthorisationSettings::DebugAut, Shape::Number},
     F{&shared::kCmpbte, &AuthorisationSettings::Cmpbte},
     F{&shared::kCONTABILIZA, &AuthorisationSettings::CONTABILIZA},
-    F{&shared::kCanc_DTE, &AuthorisationSettings::Canc_DTE},
-    F{&shared::kAsociacion, &AuthorisationSettings::Asociacion},
-    F{&shared::kConceptoASE, &AuthorisationSettings::ConceptoASE},
-    F{&shared::kMnjAPV, &AuthorisationSettings::MnjAPV},
-    F{&shared::kMnjAFC, &AuthorisationSettings::MnjAFC},
-    F{&shared::kBENEF_PPG, &AuthorisationSettings::BENEF_PPG},
-    F{&shared::kBENEF_PAI, &AuthorisationSettings::BENEF_PAI},
-    F{&shared::kLiquidaCont, &AuthorisationSettings::LiquidaCont},
-    F{&shared::kContNeg, &AuthorisationSettings::ContNeg},
+};
+const std::array kClosing{
+    C{&shared::kRetCNVApl, &Settings::RetCNVApl},
+    C{&shared::kCanc_DTE, &Settings::Canc_DTE},
+    C{&shared::kAsociacion, &Settings::Asociacion},
+    C{&shared::kConceptoASE, &Settings::ConceptoASE},
+    C{&shared::kMnjAPV, &Settings::MnjAPV},
+    C{&shared::kMnjAFC, &Settings::MnjAFC},
+    C{&shared::kBENEF_PPG, &Settings::BENEF_PPG},
+    C{&shared::kBENEF_PAI, &Settings::BENEF_PAI},
+    C{&shared::kLiquidaCont, &Settings::LiquidaCont},
+    C{&shared::kContNeg, &Settings::ContNeg},
 };
 
 // The first row of a parameter table into its buffer, cleared when it has none.
@@ -199,6 +202,7 @@ int web_run(const std::string& request) {
 AuthorisationSettings read_authorisation_settings() {
   AuthorisationSettings s;
   shared::fill<AuthorisationSettings>(s, shared::kAuthorisation, kSettings);
+  shared::fill<Settings>(s.closing, shared::kAuthorisation, kClosing);
   s.FormatFecha = rt::trim(GLO.FORMATFECHA.text());
   if (s.FormatFecha.empty())
     s.FormatFecha = shared::read(shared::kFormatFecha, shared::kAuthorisation);
