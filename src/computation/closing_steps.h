@@ -47,6 +47,7 @@
 
 #include "platform/db/table.h"
 #include "platform/rt/date.h"
+#include "shared/closing_settings.h"
 #include "shared/row_journal.h"
 #include "suite/tables/concepts.h"
 
@@ -141,21 +142,10 @@ inline constexpr Profile kPosting{.caller = Caller::Posting,
                                   .services_warning = false};
 
 // The settings the caller read at its start (working values, after its overrides).
-struct Settings {
+struct Settings : shared::ClosingSettings {
   std::string AplicaRet = "S";  // Lqe:AplicaRet (posting: the concept variable, default "No")
   std::string Canc_DTE = "N";   // Klld:Canc_DTE (authorisation)
-  std::string LiquidaCont = "N";
   std::string RetCNVApl = "N";
-  std::string BENEF_PAI = "N";
-  std::string BENEF_PPG = "N";
-  std::string MnjAFC = "N";
-  std::string MnjAPV = "N";
-  std::string Asociacion;       // CH033:Asociacion
-  std::string ConceptoASE;      // CH033:ConceptoASE
-  std::string CONTNIIF = "N";   // LQE:CONTNIIF (posting)
-  std::string CREARCHQT = "N";  // LQE:CREARCHQT (posting)
-  std::string ContNeg = "N";
-  std::string MnjAlias;         // liq:MnjAlias (posting)
   bool desertion = false;       // the authorisation's Loc:Ind_deSERSION
   bool agreement_mode = false;  // GLO:IND_CONVENIO not 0
   bool deferring = false;       // GLO:APLAZAGEN 1

@@ -38,20 +38,19 @@
 #include "platform/run/run_context.h"
 #include "posting/mcptxt.h"
 #include "posting/payables.h"
+#include "shared/closing_settings.h"
 #include "shared/run.h"
 #include "shared/voucher_file.h"
 
 namespace posting {
 
 // The run's settings, read once at its start (user variables; texts as read).
-struct Settings {
+struct Settings : shared::ClosingSettings {
   double NativaMCH = 0;  // Kllg:NativaMCH
   bool debug = false;    // DACA:DEBUG not zero
-  std::string MnjAlias, MonedaPais, Actces, TpNativa, FNCFONDO, ContaEspecielqd, UsarMultCbtelqd,
-      CbteCCULQE, FechaPRD, BuscarPro, RUTA, CHQPorFecha, Motor, CONTABILIZA, CANC_MSP_AXE,
-      SOLOCONT, ChqIndiceDts, VerifNvsMes, Cmpbte, FormatFecha, Asociacion, ConceptoASE, MnjAPV,
-      MnjAFC, BENEF_PPG, BENEF_PAI, LiquidaCont, StoreMCP, LIBRO, CONTNIIF, CREARCHQT, CntNormal,
-      CntMLQNit, ContNeg;
+  std::string MonedaPais, Actces, TpNativa, FNCFONDO, ContaEspecielqd, UsarMultCbtelqd, CbteCCULQE,
+      FechaPRD, BuscarPro, RUTA, CHQPorFecha, Motor, CONTABILIZA, CANC_MSP_AXE, SOLOCONT,
+      ChqIndiceDts, VerifNvsMes, Cmpbte, FormatFecha, StoreMCP, LIBRO, CntNormal, CntMLQNit;
   std::string AplicaRet;           // Lqe:AplicaRet of the parameter concept (5 characters)
   bool borraAcuRollback = false;   // lqe:borraAcuRollback 'S'
   bool borraMcnRollback = false;   // lqe:borraMcnRollback 'S'
