@@ -76,7 +76,8 @@ inline constexpr RunVariable kAgrupcco{"Cacum:Agrupcco", "", "", "", kPostingAnd
 // Read by all three runs.
 inline constexpr RunVariable kCONTABILIZA{"DACA:CONTABILIZA", "Contabiliza definitva", "N",
                                           "Alfanumerica", kAuthorisation | kPostingAndReversal};
-// GLO:FORMATFECHA comes first where a run has it.
+// The authorisation and the posting take GLO:FORMATFECHA first when it is set; the reversal
+// always reads the variable.
 inline constexpr RunVariable kFormatFecha{"Sys:FormatFecha", "Formato Fecha Mssql=@D12 Oracle=@D10",
                                           "@D12", "Alfanumerica",
                                           kAuthorisation | kPostingAndReversal};
@@ -110,7 +111,8 @@ inline constexpr RunVariable kVerifNvsMes{"Lqe:VerifNvsMes", "Verificar Novedade
 inline constexpr RunVariable kVerifNvsMesPosting{
     "Lqe:VerifNvsMes", "Verificar Novedades Retiro del Mes", "N", "Alfanumerica", kPosting};
 
-// The authorisation's own.
+// The authorisation's own. The posting takes Lqe:AplicaRet from the parameter concept's
+// variable instead (default "No"), not from this row.
 inline constexpr RunVariable kAplicaRet{"Lqe:AplicaRet", "Aplica Retiros al Autorizar", "S",
                                         "Alfanumerica", kAuthorisation};
 inline constexpr RunVariable kSiemprAplz{"Lqe:SiemprAplz", "Definitivas siempre aplazadas", "N",
