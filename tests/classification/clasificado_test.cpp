@@ -2,7 +2,6 @@
 // the statement in web mode (the same cases give the same settlements), the scope of the
 // user, and every way a selection is refused or fails.
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "shared/lqe.h"
 #include "shared/run.h"
 #include "suite/tables/run_log.h"
+#include "support/run_logs.h"
 
 namespace {
 
@@ -75,9 +75,7 @@ class SelectionTest : public ClassificationTest {
         "Klld:PruebaClasificadoWeb", [](const std::string&) { KLLD_CLASIFICADO(); }, {},
         proc::Reach::Web);
     frame::run_web("Klld:PruebaClasificadoWeb", "", log);
-    std::vector<std::string> lines;
-    std::ifstream in(log);
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    std::vector<std::string> lines = testsupport::lines_of_file(log);
     std::filesystem::remove(log);
     ZEF.PROCESO_WEB = "";
     return lines;

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
 
 #include "platform/ui/display.h"
 #include "platform/ui/run_log_display.h"
@@ -15,6 +14,7 @@
 #include "shared/module_globals.h"
 #include "suite/globals.h"
 #include "suite/tables.h"
+#include "support/run_logs.h"
 
 namespace postingtest {
 
@@ -151,12 +151,9 @@ std::vector<std::string> PostingTest::voucher_files() const {
 }
 
 std::vector<std::string> PostingTest::voucher_lines() const {
-  std::vector<std::string> lines;
   const std::vector<std::string> files = voucher_files();
-  if (files.empty()) return lines;
-  std::ifstream in(files.back());
-  for (std::string l; std::getline(in, l);) lines.push_back(l);
-  return lines;
+  if (files.empty()) return {};
+  return testsupport::lines_of_file(files.back());
 }
 
 bool PostingTest::post_one(int cns) {
