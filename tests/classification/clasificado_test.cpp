@@ -16,6 +16,7 @@
 #include "shared/run.h"
 #include "suite/tables/run_log.h"
 #include "support/run_logs.h"
+#include "support/user_settings.h"
 
 namespace {
 
@@ -88,14 +89,6 @@ class SelectionTest : public ClassificationTest {
     self.TABLA = "LQE";
     self.CONDICION = condition;
     ASSERT_TRUE(self.add());
-  }
-
-  static void variable(const char* name, const char* value) {
-    db::Table<VSVRecord> v;
-    v.IDVARIABLE = name;
-    v.TP_VARIABLE = "Numerica";
-    v.DATO = value;
-    ASSERT_TRUE(v.add());
   }
 };
 
@@ -227,7 +220,7 @@ TEST_F(SelectionTest, KeepsToTheUsersScope) {
   ASSERT_TRUE(e.get(e.EMPLLAVE));
   e.CDGCIA = "SC2";
   ASSERT_TRUE(e.put());
-  variable("EmpXCia", "1");
+  testsupport::variable("EmpXCia", "1", "Numerica");
   self_service("LQE.EMPLEADO <> 'E4'");
   classification::prepare_queue(classification::Catalogue::Settlements);
   choose("Depto", 1, "D10", "D10");

@@ -116,15 +116,6 @@ void PostingTest::TearDown() {
   if (!dir_.empty()) std::filesystem::remove_all(dir_);
 }
 
-void PostingTest::variable(const std::string& key, const std::string& value, const char* type) {
-  ASSERT_TRUE(fixture::set_user_variable(key, value, type));
-}
-
-void PostingTest::exec(const std::string& sql) {
-  db::Table<WDUMRecord> t;
-  ASSERT_TRUE(t.sql(sql)) << t.driver_error() << " " << sql;
-}
-
 bool PostingTest::post(const std::string& scope, const std::string& aplaza) {
   return post_with(steps, scope, aplaza);
 }
@@ -166,10 +157,6 @@ bool PostingTest::post_one(int cns) {
 std::string PostingTest::state(int cns) {
   return rt::clip(
       db::scalar("SELECT ESTADO FROM LQE WHERE CNS = " + std::to_string(cns)).value_or("?"));
-}
-
-int PostingTest::count(const std::string& sql) {
-  return static_cast<int>(db::scalar_number(sql));
 }
 
 }  // namespace postingtest

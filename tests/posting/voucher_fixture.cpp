@@ -51,15 +51,6 @@ std::vector<std::string> VoucherTest::det_lines() {
   return testsupport::lines_of_file(det.file());
 }
 
-void VoucherTest::exec(const std::string& sql) {
-  db::Table<WDUMRecord> t;
-  ASSERT_TRUE(t.sql(sql)) << t.driver_error() << " " << sql;
-}
-
-int VoucherTest::count(const std::string& sql) {
-  return static_cast<int>(db::scalar_number(sql));
-}
-
 std::string VoucherTest::scalar(const std::string& sql) {
   return rt::clip(db::scalar(sql).value_or("?"));
 }

@@ -116,18 +116,6 @@ void RegisterTest::concept_variable(const std::string& concept_code, const std::
   ASSERT_TRUE(t.add()) << t.driver_error();
 }
 
-void RegisterTest::grant(const std::string& procedure, int adi, int mod, int bor, int ver) {
-  db::Table<ZDERRecord> t;
-  t.USUARIO = "ANA";
-  t.APLICACION = "KLLD";
-  t.PROCEDIMIENTO = procedure;
-  t.A_ADI = adi;
-  t.A_MOD = mod;
-  t.A_BOR = bor;
-  t.A_VERONLY = ver;
-  ASSERT_TRUE(t.add()) << t.driver_error();
-}
-
 void RegisterTest::revoke(const std::string& procedure) {
   db::Table<ZDERRecord> t;
   t.USUARIO = "ANA";
@@ -260,11 +248,6 @@ LQDRecord RegisterTest::line(int cns) {
   db::Table<LQDRecord> l;
   if (!l.sql("SELECT * FROM LQD WHERE CNS = " + std::to_string(cns)) || !l.next()) l.clear();
   return l;
-}
-
-int RegisterTest::count(const std::string& table, const std::string& where) {
-  return static_cast<int>(db::scalar_number("SELECT COUNT(*) FROM " + table +
-                                            (where.empty() ? "" : " WHERE " + where)));
 }
 
 void RegisterTest::on_thread(const std::function<void()>& fn) {
