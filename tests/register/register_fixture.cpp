@@ -99,14 +99,6 @@ void RegisterTest::TearDown() {
   rt::fix_clock(0);
 }
 
-void RegisterTest::setting(const std::string& key, const std::string& value) {
-  db::Table<VSVRecord> t;
-  t.IDVARIABLE = key;
-  t.DATO = value;
-  t.TP_VARIABLE = "Alfanumerica";
-  ASSERT_TRUE(t.add()) << t.driver_error();
-}
-
 void RegisterTest::concept_variable(const std::string& concept_code, const std::string& variable,
                                     const std::string& value) {
   db::Table<CVRRecord> t;

@@ -41,7 +41,9 @@ class RegisterTest : public dbtest::DbTest {
   void TearDown() override;
 
   // ---- data (written on the test's own thread)
-  static void setting(const std::string& key, const std::string& value);
+  static void setting(const std::string& key, const std::string& value) {
+    testsupport::variable(key, value);
+  }
   static void concept_variable(const std::string& concept_code, const std::string& variable,
                                const std::string& value);
   // A rights row of the user for the procedure.
