@@ -22,6 +22,7 @@
 #include "platform/proc/registry.h"
 #include "platform/rt/text.h"
 #include "support/db_fixture.h"
+#include "support/statements.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ class WebEntries : public dbtest::DbTest {
     return out;
   }
 
-  static void run(const std::string& sql) { ASSERT_EQ(db::execute(sql).code, db::kOk) << sql; }
+  static void run(const std::string& sql) { testsupport::exec(sql); }
 
   fs::path folder_;
   int batch_ = 0;

@@ -32,6 +32,8 @@
 #include "support/db_fixture.h"
 #include "support/fixture/settlements.h"
 #include "support/run_logs.h"
+#include "support/statements.h"
+#include "support/user_settings.h"
 
 namespace authtest {
 
@@ -113,15 +115,13 @@ class AuthorisationTest : public dbtest::DbTest {
     posting_refuses_ = false;
     run("INSERT INTO ZUSU (USUARIO, NOMBRE) VALUES ('ANA', 'ANA')");
     for (const char* p : {"KLQD015", "KLLD:WinClaLQE", "Klld:FrmQCLLQE", "KLLD:CONTABILIZALQE"})
-      run(std::string("INSERT INTO ZDER (USUARIO, APLICACION, PROCEDIMIENTO, A_ADI, A_MOD, "
-                      "A_BOR, A_VERONLY) VALUES ('ANA', 'KLLD', '") +
-          p + "', 1, 1, 1, 0)");
+      testsupport::grant("KLLD", p, 1, 1, 1, 0);
     run("INSERT INTO ESSO (ANO, CLASE, VALOR) VALUES ('2026', 'SALARIOS', 1300000)");
     // Closed by the accumulation policy unless a test says otherwise.
     run("UPDATE FPF SET POL_ACUM = 'DACA'");
   }
 
-  static void run(const std::string& sql) { ASSERT_EQ(db::execute(sql).code, db::kOk) << sql; }
+  static void run(const std::string& sql) { testsupport::exec(sql); }
   static double number(const std::string& sql) { return db::scalar_number(sql); }
   static std::string text(const std::string& sql) { return db::scalar(sql).value_or(""); }
 

@@ -2,7 +2,6 @@
 // the statement in web mode (the same cases give the same settlements), the scope of the
 // user, and every way a selection is refused or fails.
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +15,8 @@
 #include "shared/lqe.h"
 #include "shared/run.h"
 #include "suite/tables/run_log.h"
+#include "support/run_logs.h"
+#include "support/user_settings.h"
 
 namespace {
 
@@ -75,9 +76,7 @@ class SelectionTest : public ClassificationTest {
         "Klld:PruebaClasificadoWeb", [](const std::string&) { KLLD_CLASIFICADO(); }, {},
         proc::Reach::Web);
     frame::run_web("Klld:PruebaClasificadoWeb", "", log);
-    std::vector<std::string> lines;
-    std::ifstream in(log);
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    std::vector<std::string> lines = testsupport::lines_of_file(log);
     std::filesystem::remove(log);
     ZEF.PROCESO_WEB = "";
     return lines;
@@ -90,14 +89,6 @@ class SelectionTest : public ClassificationTest {
     self.TABLA = "LQE";
     self.CONDICION = condition;
     ASSERT_TRUE(self.add());
-  }
-
-  static void variable(const char* name, const char* value) {
-    db::Table<VSVRecord> v;
-    v.IDVARIABLE = name;
-    v.TP_VARIABLE = "Numerica";
-    v.DATO = value;
-    ASSERT_TRUE(v.add());
   }
 };
 
@@ -229,7 +220,7 @@ TEST_F(SelectionTest, KeepsToTheUsersScope) {
   ASSERT_TRUE(e.get(e.EMPLLAVE));
   e.CDGCIA = "SC2";
   ASSERT_TRUE(e.put());
-  variable("EmpXCia", "1");
+  testsupport::variable("EmpXCia", "1", "Numerica");
   self_service("LQE.EMPLEADO <> 'E4'");
   classification::prepare_queue(classification::Catalogue::Settlements);
   choose("Depto", 1, "D10", "D10");

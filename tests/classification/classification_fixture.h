@@ -17,6 +17,7 @@
 #include "suite/siblings/sibling_windows.h"
 #include "suite/tables.h"
 #include "support/db_fixture.h"
+#include "support/user_settings.h"
 
 namespace clstest {
 
@@ -50,14 +51,8 @@ class ClassificationTest : public dbtest::DbTest {
     u.USUARIO = "ANA";
     ASSERT_TRUE(u.add());
     for (const char* p :
-         {"KLLD:WinCla", "KLLD:FrmQCL", "KLLD:WinClaLQE", "Klld:FrmQCLLQE", "Wnld:BrwCptos"}) {
-      db::Table<ZDERRecord> r;
-      r.USUARIO = "ANA";
-      r.APLICACION = "KLLD";
-      r.PROCEDIMIENTO = p;
-      r.A_ADI = r.A_MOD = r.A_BOR = 1;
-      ASSERT_TRUE(r.add());
-    }
+         {"KLLD:WinCla", "KLLD:FrmQCL", "KLLD:WinClaLQE", "Klld:FrmQCLLQE", "Wnld:BrwCptos"})
+      testsupport::grant("KLLD", p, 1, 1, 1, 0);
     add_row(FPF, {{"FORMAPAGO", "BAN"}, {"DESCRIPCION", "Banco"}});
     add_row(NOM, {{"TIPO_NOM", "01"}, {"CLASE_NOM", "M1"}, {"DESCRIPCION", "Mensual"}});
     add_row(CPR, {{"TIPO_NOM", "01"},

@@ -16,6 +16,7 @@
 #include "suite/tables.h"
 #include "support/db_fixture.h"
 #include "support/fixture/settlements.h"
+#include "support/statements.h"
 #include "support/table_rows.h"
 
 namespace {
@@ -29,7 +30,7 @@ double number(const std::string& sql) {
   return db::scalar_number(sql);
 }
 void run(const std::string& sql) {
-  ASSERT_EQ(db::execute(sql).code, db::kOk) << sql;
+  testsupport::exec(sql);
 }
 
 class ClosingStepsTest : public dbtest::DbTest {

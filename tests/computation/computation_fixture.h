@@ -27,6 +27,7 @@
 #include "suite/tables/run_log.h"
 #include "support/db_fixture.h"
 #include "support/run_logs.h"
+#include "support/user_settings.h"
 
 namespace comptest {
 
@@ -107,14 +108,7 @@ class ComputationTest : public dbtest::DbTest {
     ASSERT_TRUE(t.add()) << t.buffer().table() << " " << t.driver_error();
   }
 
-  static void right(const char* procedure) {
-    db::Table<ZDERRecord> r;
-    r.USUARIO = "ANA";
-    r.APLICACION = "KLLD";
-    r.PROCEDIMIENTO = procedure;
-    r.A_ADI = r.A_MOD = r.A_BOR = 1;
-    ASSERT_TRUE(r.add());
-  }
+  static void right(const char* procedure) { testsupport::grant("KLLD", procedure, 1, 1, 1, 0); }
 
   static void add_concept(const std::string& code, const std::string& tipo, const std::string& pol,
                           int prior) {

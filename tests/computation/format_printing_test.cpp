@@ -20,6 +20,7 @@
 #include "shared/module_globals.h"
 #include "suite/siblings/kllq.h"
 #include "suite/tables.h"
+#include "support/run_logs.h"
 #include "support/script_opener.h"
 
 namespace browsetest {
@@ -318,9 +319,7 @@ TEST_F(FormatPrinting, NothingToPrintIsToldInTheRunLog) {
   EXPECT_TRUE(script().files_opened().empty());
   const auto shown = script().texts_shown();
   ASSERT_EQ(shown.size(), 1u);  // the run log, in its window
-  std::ifstream in(shown[0].file);
-  V lines;
-  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  const V lines = testsupport::lines_of_file(shown[0].file);
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0].rfind("Para EL FORMATO FLQ01 ", 0), 0u);
   EXPECT_EQ(lines[1], "        El Usuario ANA De la Empresa CIA1");

@@ -10,10 +10,11 @@
 
 #include "frame/frame.h"
 #include "platform/proc/thread.h"
+#include "platform/ui/script_display.h"
 #include "suite/globals.h"
 #include "suite/tables.h"
-#include "platform/ui/script_display.h"
 #include "support/db_fixture.h"
+#include "support/user_settings.h"
 
 namespace frametest {
 
@@ -45,15 +46,7 @@ class FrameTest : public dbtest::DbTest {
   // A rights row of ANA (or user) for the procedure.
   static void grant(const char* procedure, int adi = 1, int mod = 1, int bor = 1, int ver = 1,
                     const char* who = "ANA") {
-    ZDER.clear();
-    ZDER.USUARIO = who;
-    ZDER.APLICACION = kApp;
-    ZDER.PROCEDIMIENTO = procedure;
-    ZDER.A_ADI = adi;
-    ZDER.A_MOD = mod;
-    ZDER.A_BOR = bor;
-    ZDER.A_VERONLY = ver;
-    ASSERT_TRUE(ZDER.add()) << ZDER.driver_error();
+    testsupport::grant(kApp, procedure, adi, mod, bor, ver, who);
   }
 
   // Runs fn on a thread of its own with the script as its display, and waits for it.

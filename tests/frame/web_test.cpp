@@ -15,15 +15,11 @@
 #include "shared/run.h"
 #include "suite/globals.h"
 #include "suite/tables/run_log.h"
+#include "support/run_logs.h"
 
 namespace {
 
-std::vector<std::string> lines_of(const std::string& file) {
-  std::vector<std::string> out;
-  std::ifstream in(file);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
+using testsupport::lines_of_file;
 
 TEST(WebMode, RunsWithoutWindowsAndLogsEveryMessage) {
   const std::string log =
@@ -60,13 +56,13 @@ TEST(WebMode, RunsWithoutWindowsAndLogsEveryMessage) {
   EXPECT_TRUE(ZEF.web_mode());
   EXPECT_EQ(frame::run_web("Klld:PruebaWebFalla", "", log), frame::kWebFailed);
   EXPECT_EQ(frame::run_web("Klld:NoExiste", "", log), frame::kWebUnknown);
-  EXPECT_EQ(lines_of(log), (std::vector<std::string>{
-                               "linea anterior",
-                               "Linea del proceso",
-                               "Fin Proceso Atencion",
-                               "Error de SQL SELECT * FROM VSY",
-                               "El procedimiento Klld:NoExiste no esta disponible",
-                           }));
+  EXPECT_EQ(lines_of_file(log), (std::vector<std::string>{
+                                    "linea anterior",
+                                    "Linea del proceso",
+                                    "Fin Proceso Atencion",
+                                    "Error de SQL SELECT * FROM VSY",
+                                    "El procedimiento Klld:NoExiste no esta disponible",
+                                }));
   std::filesystem::remove(log);
   ZEF.PROCESO_WEB = "";
 }
@@ -97,7 +93,7 @@ TEST(WebMode, HostRunLogsToTheSuitesRunLogFile) {
   }).join();
   EXPECT_EQ(rc, frame::kWebOk);
   EXPECT_EQ(named, log);
-  EXPECT_EQ(lines_of(log), (std::vector<std::string>{"Linea del proceso", "Pedido P1"}));
+  EXPECT_EQ(lines_of_file(log), (std::vector<std::string>{"Linea del proceso", "Pedido P1"}));
   std::filesystem::remove(log);
   ZEF.PROCESO_WEB = "";
 }
@@ -125,9 +121,10 @@ TEST(WebMode, HostReadsTheResultOfALongRun) {
   EXPECT_EQ(frame::run_web("Klld:PruebaCorrida", "00000012", log), frame::kWebOk);
   EXPECT_EQ(frame::run_web("Klld:PruebaCorrida", "0000001A", log), frame::kWebRefused);
   EXPECT_EQ(frame::run_web("Klld:PruebaCorrida", "", log), frame::kWebFailed);
-  EXPECT_EQ(lines_of(log), (std::vector<std::string>{
-                               "Solicitud no válida: IN:CNSLQE (posiciones 1-8) debe tener solo "
-                               "dígitos y tiene \"0000001A\""}));
+  EXPECT_EQ(
+      lines_of_file(log),
+      (std::vector<std::string>{"Solicitud no válida: IN:CNSLQE (posiciones 1-8) debe tener solo "
+                                "dígitos y tiene \"0000001A\""}));
   std::filesystem::remove(log);
   ZEF.PROCESO_WEB = "";
 }
@@ -143,7 +140,7 @@ TEST(WebMode, AWindowProcedureIsRefusedBeforeItStarts) {
   proc::register_procedure("Klld:PruebaVentana", [&](const std::string&) { ran = true; });
   EXPECT_EQ(frame::run_web("KLLD:PRUEBAVENTANA@F", "", log), frame::kWebWindowOnly);
   EXPECT_FALSE(ran);
-  EXPECT_EQ(lines_of(log),
+  EXPECT_EQ(lines_of_file(log),
             (std::vector<std::string>{"El procedimiento Klld:PruebaVentana necesita una ventana: "
                                       "el proceso web no lo ejecuta"}));
   std::filesystem::remove(log);

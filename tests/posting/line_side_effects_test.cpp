@@ -149,7 +149,7 @@ TEST_F(LineEffects, SavingsOfTheParametersKindAreClosed) {
 }
 
 void instalments(const std::string& values) {
-  LineStepsTest::exec(
+  exec(
       "INSERT INTO LIB (EMPLEADO, N_PRESTAMO, CUOTA_P, VALOR_CUOTA, VALOR_PAGADO) "
       "VALUES " +
       values);

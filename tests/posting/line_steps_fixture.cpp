@@ -32,19 +32,10 @@ void LineStepsTest::TearDown() {
   PostingTest::TearDown();
 }
 
-void LineStepsTest::variable(const std::string& key, const std::string& value, const char* type) {
-  ASSERT_TRUE(fixture::set_user_variable(key, value, type));
-}
-
 void LineStepsTest::concept_variable(const std::string& concept_code, const std::string& name,
                                      const std::string& value) {
   exec("INSERT INTO CVR (CONCEPTO, VARIABLE, VALOR) VALUES ('" + concept_code + "', '" + name +
        "', '" + value + "')");
-}
-
-void LineStepsTest::exec(const std::string& sql) {
-  db::Table<WDUMRecord> t;
-  ASSERT_TRUE(t.sql(sql)) << t.driver_error() << " " << sql;
 }
 
 double LineStepsTest::number(const std::string& sql) {

@@ -33,11 +33,8 @@ class LineOnlySteps : public posting::Steps {
 
 class LineStepsTest : public PostingTest {
  public:
-  static void variable(const std::string& key, const std::string& value,
-                       const char* type = "Alfanumerica");
   static void concept_variable(const std::string& concept_code, const std::string& name,
                                const std::string& value);
-  static void exec(const std::string& sql);
   static double number(const std::string& sql);
   // A day of 2026 in a statement, as the engine stores dates.
   static std::string sql_date(int month, int day);

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
 
 #include "platform/ui/display.h"
 #include "platform/ui/run_log_display.h"
@@ -15,6 +14,7 @@
 #include "shared/module_globals.h"
 #include "suite/globals.h"
 #include "suite/tables.h"
+#include "support/run_logs.h"
 
 namespace postingtest {
 
@@ -116,15 +116,6 @@ void PostingTest::TearDown() {
   if (!dir_.empty()) std::filesystem::remove_all(dir_);
 }
 
-void PostingTest::variable(const std::string& key, const std::string& value, const char* type) {
-  ASSERT_TRUE(fixture::set_user_variable(key, value, type));
-}
-
-void PostingTest::exec(const std::string& sql) {
-  db::Table<WDUMRecord> t;
-  ASSERT_TRUE(t.sql(sql)) << t.driver_error() << " " << sql;
-}
-
 bool PostingTest::post(const std::string& scope, const std::string& aplaza) {
   return post_with(steps, scope, aplaza);
 }
@@ -151,12 +142,9 @@ std::vector<std::string> PostingTest::voucher_files() const {
 }
 
 std::vector<std::string> PostingTest::voucher_lines() const {
-  std::vector<std::string> lines;
   const std::vector<std::string> files = voucher_files();
-  if (files.empty()) return lines;
-  std::ifstream in(files.back());
-  for (std::string l; std::getline(in, l);) lines.push_back(l);
-  return lines;
+  if (files.empty()) return {};
+  return testsupport::lines_of_file(files.back());
 }
 
 bool PostingTest::post_one(int cns) {
@@ -169,10 +157,6 @@ bool PostingTest::post_one(int cns) {
 std::string PostingTest::state(int cns) {
   return rt::clip(
       db::scalar("SELECT ESTADO FROM LQE WHERE CNS = " + std::to_string(cns)).value_or("?"));
-}
-
-int PostingTest::count(const std::string& sql) {
-  return static_cast<int>(db::scalar_number(sql));
 }
 
 }  // namespace postingtest

@@ -15,8 +15,14 @@
 #include "shared/voucher_file.h"
 #include "support/db_fixture.h"
 #include "support/fixture/settlements.h"
+#include "support/statements.h"
+#include "support/user_settings.h"
 
 namespace postingtest {
+
+using testsupport::count;
+using testsupport::exec;
+using testsupport::variable;
 
 // The run's log kept in memory, and the context of a run in the mode web_mode says: made
 // when first taken (a Run built on it), anew by PostingTest::post for each run. Desktop
@@ -95,11 +101,6 @@ class PostingTest : public dbtest::DbTest {
  protected:
   void SetUp() override;
   void TearDown() override;
-  // Sets a user variable.
-  static void variable(const std::string& key, const std::string& value,
-                       const char* type = "Alfanumerica");
-  // Runs a statement of the test's set-up.
-  static void exec(const std::string& sql);
   // Runs the posting over the scope, with the recording steps or the given ones.
   bool post(const std::string& scope, const std::string& aplaza = "0");
   bool post_with(posting::Steps& s, const std::string& scope, const std::string& aplaza = "0");
@@ -109,7 +110,6 @@ class PostingTest : public dbtest::DbTest {
   // Particular: the settlement number cns in the LQE buffer.
   bool post_one(int cns);
   std::string state(int cns);
-  int count(const std::string& sql);
 
   fixture::Company company;
   std::filesystem::path dir_;

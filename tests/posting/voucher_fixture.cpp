@@ -2,13 +2,12 @@
 
 #include <unistd.h>
 
-#include <fstream>
-
 #include "platform/db/scalar.h"
 #include "platform/rt/text.h"
 #include "shared/module_globals.h"
 #include "suite/tables.h"
 #include "support/fixture/settlements.h"
+#include "support/run_logs.h"
 
 namespace postingtest {
 
@@ -48,20 +47,8 @@ void VoucherTest::TearDown() {
 }
 
 std::vector<std::string> VoucherTest::det_lines() {
-  std::vector<std::string> lines;
   EXPECT_TRUE(det.flush());
-  std::ifstream in(det.file());
-  for (std::string l; std::getline(in, l);) lines.push_back(l);
-  return lines;
-}
-
-void VoucherTest::exec(const std::string& sql) {
-  db::Table<WDUMRecord> t;
-  ASSERT_TRUE(t.sql(sql)) << t.driver_error() << " " << sql;
-}
-
-int VoucherTest::count(const std::string& sql) {
-  return static_cast<int>(db::scalar_number(sql));
+  return testsupport::lines_of_file(det.file());
 }
 
 std::string VoucherTest::scalar(const std::string& sql) {

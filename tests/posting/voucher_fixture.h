@@ -31,8 +31,6 @@ class VoucherTest : public dbtest::DbTest {
                              const std::string& type = "LQ");
   // The lines of the run's voucher text file so far, as written (255 characters each).
   std::vector<std::string> det_lines();
-  static void exec(const std::string& sql);
-  static int count(const std::string& sql);
   static std::string scalar(const std::string& sql);
 
   std::filesystem::path dir_;

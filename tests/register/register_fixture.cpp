@@ -99,32 +99,12 @@ void RegisterTest::TearDown() {
   rt::fix_clock(0);
 }
 
-void RegisterTest::setting(const std::string& key, const std::string& value) {
-  db::Table<VSVRecord> t;
-  t.IDVARIABLE = key;
-  t.DATO = value;
-  t.TP_VARIABLE = "Alfanumerica";
-  ASSERT_TRUE(t.add()) << t.driver_error();
-}
-
 void RegisterTest::concept_variable(const std::string& concept_code, const std::string& variable,
                                     const std::string& value) {
   db::Table<CVRRecord> t;
   t.CONCEPTO = concept_code;
   t.VARIABLE = variable;
   t.VALOR = value;
-  ASSERT_TRUE(t.add()) << t.driver_error();
-}
-
-void RegisterTest::grant(const std::string& procedure, int adi, int mod, int bor, int ver) {
-  db::Table<ZDERRecord> t;
-  t.USUARIO = "ANA";
-  t.APLICACION = "KLLD";
-  t.PROCEDIMIENTO = procedure;
-  t.A_ADI = adi;
-  t.A_MOD = mod;
-  t.A_BOR = bor;
-  t.A_VERONLY = ver;
   ASSERT_TRUE(t.add()) << t.driver_error();
 }
 
@@ -260,11 +240,6 @@ LQDRecord RegisterTest::line(int cns) {
   db::Table<LQDRecord> l;
   if (!l.sql("SELECT * FROM LQD WHERE CNS = " + std::to_string(cns)) || !l.next()) l.clear();
   return l;
-}
-
-int RegisterTest::count(const std::string& table, const std::string& where) {
-  return static_cast<int>(db::scalar_number("SELECT COUNT(*) FROM " + table +
-                                            (where.empty() ? "" : " WHERE " + where)));
 }
 
 void RegisterTest::on_thread(const std::function<void()>& fn) {

@@ -21,6 +21,8 @@
 #include "shared/module_globals.h"
 #include "suite/tables.h"
 #include "support/db_fixture.h"
+#include "support/statements.h"
+#include "support/user_settings.h"
 
 namespace regtest {
 
@@ -39,12 +41,16 @@ class RegisterTest : public dbtest::DbTest {
   void TearDown() override;
 
   // ---- data (written on the test's own thread)
-  static void setting(const std::string& key, const std::string& value);
+  static void setting(const std::string& key, const std::string& value) {
+    testsupport::variable(key, value);
+  }
   static void concept_variable(const std::string& concept_code, const std::string& variable,
                                const std::string& value);
   // A rights row of the user for the procedure.
   static void grant(const std::string& procedure, int adi = 1, int mod = 1, int bor = 1,
-                    int ver = 1);
+                    int ver = 1) {
+    testsupport::grant("KLLD", procedure, adi, mod, bor, ver);
+  }
   static void revoke(const std::string& procedure);
   static void add_employee(const std::string& code,
                            const std::function<void(EMPRecord&)>& tweak = {});
@@ -66,7 +72,9 @@ class RegisterTest : public dbtest::DbTest {
   // ---- reading back
   static LQERecord header(int cns);
   static LQDRecord line(int cns);
-  static int count(const std::string& table, const std::string& where = {});
+  static int count(const std::string& table, const std::string& where = {}) {
+    return static_cast<int>(testsupport::count_rows(table, where));
+  }
 
   // ---- running the forms as a browse does, on a thread of their own
   void on_thread(const std::function<void()>& fn);

@@ -91,22 +91,6 @@ void BrowseTest::SetUp() {
   ASSERT_TRUE(PCE.add()) << PCE.driver_error();
 }
 
-void BrowseTest::grant(const char* procedure, int adi, int mod, int bor, int ver) {
-  ZDER.clear();
-  ZDER.USUARIO = "ANA";
-  ZDER.APLICACION = kApp;
-  ZDER.PROCEDIMIENTO = procedure;
-  ZDER.A_ADI = adi;
-  ZDER.A_MOD = mod;
-  ZDER.A_BOR = bor;
-  ZDER.A_VERONLY = ver;
-  ASSERT_TRUE(ZDER.add()) << ZDER.driver_error();
-}
-
-void BrowseTest::variable(const std::string& key, const std::string& value, const char* type) {
-  ASSERT_TRUE(fixture::set_user_variable(key, value, type)) << VSV.driver_error();
-}
-
 void BrowseTest::employee(const char* code, const char* apellido, const char* nombre,
                           const char* company) {
   EMP.clear();
@@ -191,14 +175,6 @@ void BrowseTest::line(int cns, const char* employee, const char* concept_code, d
   LQD.MANUAL_ = manual;
   LQD.ESTADO = estado;
   ASSERT_TRUE(LQD.add()) << LQD.driver_error();
-}
-
-long long BrowseTest::count(const std::string& table, const std::string& where) {
-  db::Status st;
-  const double n = db::scalar_number(
-      "SELECT COUNT(*) FROM " + table + (where.empty() ? "" : " WHERE " + where), &st);
-  EXPECT_EQ(st.code, db::kOk) << st.driver;
-  return static_cast<long long>(n);
 }
 
 void BrowseTest::run(const std::function<void()>& fn) {

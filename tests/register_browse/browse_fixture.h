@@ -15,8 +15,12 @@
 #include "shared/lqd.h"
 #include "shared/lqe.h"
 #include "support/db_fixture.h"
+#include "support/statements.h"
+#include "support/user_settings.h"
 
 namespace browsetest {
+
+using testsupport::variable;
 
 inline constexpr const char* kApp = "NOMINA";
 // A function, not a constant: rt's day numbers are not ready during static initialisation.
@@ -29,10 +33,9 @@ class BrowseTest : public dbtest::DbTest {
   void SetUp() override;
 
   // Rights rows of ANA for a procedure.
-  static void grant(const char* procedure, int adi = 1, int mod = 1, int bor = 1, int ver = 1);
-  // A user variable with its value.
-  static void variable(const std::string& key, const std::string& value,
-                       const char* type = "Alfanumerica");
+  static void grant(const char* procedure, int adi = 1, int mod = 1, int bor = 1, int ver = 1) {
+    testsupport::grant(kApp, procedure, adi, mod, bor, ver);
+  }
   static void employee(const char* code, const char* apellido, const char* nombre,
                        const char* company = "CIA1");
   static void concept_row(const char* code, const char* description, const char* tipo);
@@ -49,7 +52,9 @@ class BrowseTest : public dbtest::DbTest {
   static void line(int cns, const char* employee, const char* concept_code, double valor,
                    const char* manual = " ", const char* estado = " ",
                    rt::Date retired = 0);  // 0: retired_on()
-  static long long count(const std::string& table, const std::string& where = {});
+  static long long count(const std::string& table, const std::string& where = {}) {
+    return testsupport::count_rows(table, where);
+  }
   // Payroll 01/01, one of its periods, and a novelty of E1 in its period 2024/06/01
   // (department DN, branch S1).
   static void payroll();

@@ -16,6 +16,7 @@
 #include "register/register.h"
 #include "shared/module_globals.h"
 #include "suite/tables.h"
+#include "support/run_logs.h"
 
 namespace browsetest {
 namespace {
@@ -491,9 +492,7 @@ TEST_F(Browse, ExportsEveryHeaderWithTheListsHeadingsAndLeavesTheFolderAlone) {
   EXPECT_EQ(std::filesystem::current_path(), cwd);
   EXPECT_EQ(proposed, (cwd / "Wnld_BrwLqe.html").string());
 
-  std::ifstream in(file);
-  std::vector<std::string> rows;
-  for (std::string l; std::getline(in, l);) rows.push_back(l);
+  const std::vector<std::string> rows = testsupport::lines_of_file(file);
   std::filesystem::remove(file);
   ASSERT_EQ(rows.size(), 31u);  // every header, not only the first page
   EXPECT_EQ(rows[0],

@@ -15,9 +15,12 @@
 #include "suite/globals.h"
 #include "suite/siblings/sibling_windows.h"
 #include "suite/tables.h"
+#include "support/statements.h"
 
 namespace reliability {
 namespace {
+
+using testsupport::exec;
 
 // A literal of the test's own statements.
 std::string lit(const std::string& s) {
@@ -47,11 +50,6 @@ class Hostile : public RunTest {
     exec("INSERT INTO PRF (ID) VALUES (1)");
     for (const char* p : {"OLQDEF", "KLQD015", "Wnld:WinLQEDev", "KLLD:CONTABILIZALQE"})
       ASSERT_TRUE(fixture::grant_right("ANA", p)) << p;
-  }
-
-  static void exec(const std::string& sql) {
-    const db::Status st = db::execute(sql);
-    ASSERT_EQ(st.code, db::kOk) << sql << ": " << st.driver;
   }
 
   // The employee and the concept renamed to hostile codes in every row that names them; the

@@ -149,29 +149,8 @@ void ReversalTest::TearDown() {
   rt::fix_today(0);
 }
 
-void ReversalTest::variable(const std::string& key, const std::string& value, const char* type) {
-  ASSERT_TRUE(fixture::set_user_variable(key, value, type));
-}
-
-void ReversalTest::exec(const std::string& sql) {
-  ASSERT_EQ(db::execute(sql).code, db::kOk) << sql;
-}
-
-int ReversalTest::count(const std::string& sql) {
-  return static_cast<int>(db::scalar_number(sql));
-}
-
 std::string ReversalTest::value(const std::string& sql) {
   return rt::clip(db::scalar(sql).value_or("?"));
-}
-
-void ReversalTest::grant(const char* procedure) {
-  db::Table<ZDERRecord> r;
-  r.USUARIO = "ANA";
-  r.APLICACION = "KLLD";
-  r.PROCEDIMIENTO = procedure;
-  r.A_ADI = r.A_MOD = r.A_BOR = 1;
-  ASSERT_TRUE(r.add());
 }
 
 void ReversalTest::post(int cns, const std::string& document) {

@@ -16,8 +16,14 @@
 #include "shared/lqe.h"
 #include "support/db_fixture.h"
 #include "support/fixture/settlements.h"
+#include "support/statements.h"
+#include "support/user_settings.h"
 
 namespace revtest {
+
+using testsupport::count;
+using testsupport::exec;
+using testsupport::variable;
 
 // The posting's steps with a voucher of its own (a header MCP with two lines MCH); the
 // financial document is the posting's.
@@ -69,12 +75,9 @@ class ReversalTest : public dbtest::DbTest {
   void SetUp() override;
   void TearDown() override;
 
-  static void variable(const std::string& key, const std::string& value,
-                       const char* type = "Alfanumerica");
-  static void exec(const std::string& sql);
-  static int count(const std::string& sql);
   static std::string value(const std::string& sql);
-  static void grant(const char* procedure);
+  // Rights of ANA on the procedure of KLLD, not view-only.
+  static void grant(const char* procedure) { testsupport::grant("KLLD", procedure, 1, 1, 1, 0); }
 
   // Posts the settlement through the posting run, natively, with the financial document
   // asked: "FCT" (invoice), "MBC" (bank movement), "CHQT" (payment order) or "" (none).

@@ -3,7 +3,6 @@
 // test's own, the voucher file, the run's steps (those of the running build unless a test
 // sets a factory) and the run state, with the run-log lines read back.
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "shared/voucher_file.h"
 #include "suite/globals.h"
 #include "suite/tables/run_log.h"
+#include "support/run_logs.h"
 
 namespace reversaltest {
 
@@ -37,17 +37,8 @@ struct Harness {
     module.reset();
     std::filesystem::remove(log_file());
   }
-  std::vector<std::string> lines() const {
-    std::ifstream in(log_file());
-    std::vector<std::string> out;
-    for (std::string l; std::getline(in, l);) out.push_back(l);
-    return out;
-  }
-  bool has_line(const std::string& part) const {
-    for (const auto& l : lines())
-      if (l.find(part) != std::string::npos) return true;
-    return false;
-  }
+  std::vector<std::string> lines() const { return testsupport::lines_of_file(log_file()); }
+  bool has_line(const std::string& part) const { return testsupport::has_line(lines(), part); }
   std::string all() const {
     std::string s;
     for (const auto& l : lines()) s += l + "\n";

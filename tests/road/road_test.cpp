@@ -30,8 +30,13 @@
 #include "suite/tables.h"
 #include "suite/tables/run_log.h"
 #include "support/db_fixture.h"
+#include "support/statements.h"
+#include "support/user_settings.h"
 
 namespace {
+
+using testsupport::exec;
+using testsupport::variable;
 
 namespace fs = std::filesystem;
 
@@ -128,11 +133,6 @@ class Road : public dbtest::DbTest {
   static double number(const std::string& sql) { return db::scalar_number(sql); }
   static std::string text(const std::string& sql) {
     return rt::clip(db::scalar(sql).value_or("?"));
-  }
-  static void exec(const std::string& sql) { ASSERT_EQ(db::execute(sql).code, db::kOk) << sql; }
-  static void variable(const char* key, const char* value) {
-    exec(fmt::format("DELETE FROM VSV WHERE IDVARIABLE = '{}'", key));
-    exec(fmt::format("INSERT INTO VSV (IDVARIABLE, DATO) VALUES ('{}', '{}')", key, value));
   }
   std::string state(int cns) const {
     return text("SELECT ESTADO FROM LQE WHERE CNS = " + std::to_string(cns));

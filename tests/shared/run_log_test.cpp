@@ -14,16 +14,12 @@
 #include "shared/module_globals.h"
 #include "shared/run.h"
 #include "suite/tables/run_log.h"
+#include "support/run_logs.h"
 #include "support/script_opener.h"
 
 namespace {
 
-std::vector<std::string> lines_of(const std::string& file) {
-  std::ifstream in(file);
-  std::vector<std::string> out;
-  for (std::string l; std::getline(in, l);) out.push_back(l);
-  return out;
-}
+using testsupport::lines_of_file;
 
 class RunLogTest : public ::testing::Test {
  protected:
@@ -51,8 +47,8 @@ TEST_F(RunLogTest, DesktopRunWithNothingAfterTheHeaderEndsEmptyAndOpensNothing) 
     log.empty();
     log.header({"Para el Proceso KLQD015 " + shared::log_date(rt::date(3, 5, 2024)),
                 shared::user_line("ADMIN", "CIA01  ")});
-    EXPECT_EQ(lines_of(file)[0], "Para el Proceso KLQD015 05.03.2024");
-    EXPECT_EQ(lines_of(file)[1], "        El Usuario ADMIN De la Empresa CIA01");
+    EXPECT_EQ(lines_of_file(file)[0], "Para el Proceso KLQD015 05.03.2024");
+    EXPECT_EQ(lines_of_file(file)[1], "        El Usuario ADMIN De la Empresa CIA01");
     EXPECT_FALSE(log.written());
     log.end();
   }
@@ -77,7 +73,7 @@ TEST_F(RunLogTest, DesktopRunShowsItsOwnLog) {
   }
   EXPECT_NE(file, suite::run_log_file());
   EXPECT_EQ(std::filesystem::path(file).parent_path(), dir_);
-  const auto lines = lines_of(file);
+  const auto lines = lines_of_file(file);
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[1], "        Registro del proceso " + file);
   EXPECT_EQ(lines[2], std::string(1500, 'a'));
@@ -106,7 +102,7 @@ TEST_F(RunLogTest, WebRunAddsToTheHostsLogAndShowsNothing) {
     log.line("Liquidación debe aplazarse primero, Revise");
     log.end();
   }
-  EXPECT_EQ(lines_of(suite::run_log_file()),
+  EXPECT_EQ(lines_of_file(suite::run_log_file()),
             (std::vector<std::string>{"linea de una corrida anterior", "Para el Proceso KLQD015",
                                       "Liquidación debe aplazarse primero, Revise"}));
   EXPECT_TRUE(script.files_opened().empty());
@@ -134,7 +130,7 @@ TEST_F(RunLogTest, RunsOnTwoThreadsKeepTheirOwnLogs) {
   });
   a.join();
   EXPECT_NE(first, second);
-  EXPECT_EQ(lines_of(first).size(), 4u);
+  EXPECT_EQ(lines_of_file(first).size(), 4u);
   EXPECT_EQ(std::filesystem::file_size(second), 0u);
   EXPECT_EQ(script.files_opened(), std::vector<std::string>{first});
 }

@@ -11,6 +11,7 @@
 #include "shared/tables.h"
 #include "suite/siblings/kllq.h"
 #include "support/db_fixture.h"
+#include "support/statements.h"
 
 namespace {
 
@@ -26,9 +27,8 @@ class SettlementDb : public dbtest::DbTest {
     EXPECT_TRUE(LQE.add()) << LQE.driver_error();
     return LQE.CNS;
   }
-  long long count(const std::string& where_clause) {
-    return static_cast<long long>(
-        db::scalar_number("SELECT COUNT(*) FROM LQE WHERE " + where_clause));
+  static long long count(const std::string& where_clause) {
+    return testsupport::count_rows("LQE", where_clause);
   }
 };
 

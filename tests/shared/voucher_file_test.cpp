@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/full_folder.h"
+#include "support/run_logs.h"
 
 namespace {
 
@@ -78,9 +79,7 @@ TEST_F(VoucherFileTest, OneFilePerRun) {
   ASSERT_TRUE(second.flush());
   EXPECT_EQ(log.lines, std::vector<std::string>{" Archivo del comprobante " + first.file()});
   EXPECT_FALSE(fs::exists(second.file()));
-  std::ifstream in(first.file());
-  std::vector<std::string> lines;
-  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  const std::vector<std::string> lines = testsupport::lines_of_file(first.file());
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], "        SE GENERA COMPROBANTE NOM" + std::string(222, ' '));
   EXPECT_EQ(lines[1], std::string(255, 'x'));

@@ -11,6 +11,7 @@
 #include "shared/tables.h"
 #include "suite/tables.h"
 #include "support/db_fixture.h"
+#include "support/statements.h"
 
 namespace {
 
@@ -18,10 +19,7 @@ const bool linked = (suite::register_tables(), shared::register_tables(), true);
 
 class SqlForms : public dbtest::DbTest {
  protected:
-  static void run(const std::string& sql) {
-    const db::Status st = db::execute(sql);
-    ASSERT_EQ(st.code, db::kOk) << sql << ": " << st.driver;
-  }
+  static void run(const std::string& sql) { testsupport::exec(sql); }
   static double number(const std::string& sql) {
     db::Status st;
     const double n = db::scalar_number(sql, &st);

@@ -6,6 +6,7 @@
 namespace {
 
 using settest::Settlement;
+using testsupport::count;
 
 class Daca : public Settlement {};
 

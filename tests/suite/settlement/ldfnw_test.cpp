@@ -7,6 +7,7 @@
 namespace {
 
 using settest::Settlement;
+using testsupport::count;
 
 class Ldfnw : public Settlement {
  protected:

@@ -8,6 +8,7 @@
 namespace {
 
 using settest::Settlement;
+using testsupport::count;
 
 class PaymentOrder : public Settlement {
  protected:

@@ -9,6 +9,7 @@
 #include "suite/settlement/settlement.h"
 #include "suite/tables.h"
 #include "support/db_fixture.h"
+#include "support/statements.h"
 
 namespace settest {
 
@@ -30,9 +31,6 @@ class Settlement : public dbtest::DbTest {
   static void line(int cns, const char* concepto, double valor, const char* manual = " ",
                    const char* estado = " ");
   static double value(int cns, const char* concepto);
-  static long long count(const std::string& sql) {
-    return static_cast<long long>(db::scalar_number(sql));
-  }
 };
 
 }  // namespace settest

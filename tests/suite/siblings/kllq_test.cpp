@@ -9,8 +9,11 @@
 #include "suite/siblings/modules.h"
 #include "suite/tables.h"
 #include "support/db_fixture.h"
+#include "support/statements.h"
 
 namespace {
+
+using testsupport::count;
 
 class Kllq : public dbtest::DbTest {
  protected:
@@ -27,9 +30,6 @@ class Kllq : public dbtest::DbTest {
     VSV.TP_VARIABLE = type;
     VSV.DATO = value;
     ASSERT_TRUE(VSV.add()) << VSV.driver_error();
-  }
-  static long long count(const std::string& sql) {
-    return static_cast<long long>(db::scalar_number(sql));
   }
 };
 

@@ -7,8 +7,11 @@
 #include "suite/siblings/database_procedures.h"
 #include "suite/tables.h"
 #include "support/db_fixture.h"
+#include "support/statements.h"
 
 namespace {
+
+using testsupport::count;
 
 class PostingProcedure : public dbtest::DbTest {
  protected:
@@ -45,9 +48,6 @@ class PostingProcedure : public dbtest::DbTest {
   static std::vector<std::string> args(const std::string& detalle, const std::string& usuario) {
     return {"CIA1", "01",    "01", "2026",  "03",   "01", "2026",
             "03",   usuario, "LQ", detalle, "DOC1", "0",  ""};
-  }
-  static long long count(const std::string& sql) {
-    return static_cast<long long>(db::scalar_number(sql));
   }
 };
 
