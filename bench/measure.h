@@ -3,10 +3,15 @@
 // its floor (bench/floor.h) measured right after it on the same database; and the counters
 // the benches of the long runs report:
 //   settlements_per_s, statements_per_settlement, rows_per_settlement,
-//   floor_per_s (the floor's settlements per second), floor_ratio (run time / floor time).
+//   floor_per_s (the floor's settlements per second), floor_ratio (run time / floor time),
+//   peak_rss_mb (the process's peak resident memory: during the run where the kernel lets
+//   the peak be reset, else since the process started).
 // The history argument names the rows of earlier years already in MCN and in ACU.
+#include <sys/resource.h>
+
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -24,7 +29,25 @@ struct Measured {
   uint64_t statements = 0;
   Writes writes;
   double floor_ms = 0;
+  double peak_rss_mb = 0;
 };
+
+// Resets the process's peak resident memory to what it holds now; false where the kernel
+// does not allow it.
+inline bool reset_peak_rss() {
+  std::ofstream f("/proc/self/clear_refs");
+  return static_cast<bool>(f << "5" << std::flush);
+}
+
+// The peak resident memory in MB: VmHWM (which reset_peak_rss resets), else getrusage's.
+inline double peak_rss_mb() {
+  std::ifstream f("/proc/self/status");
+  for (std::string line; std::getline(f, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) / 1024;
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_maxrss) / 1024;
+}
 
 // Times run() (which returns false when the run did not complete), then its floor.
 template <class F>
@@ -33,7 +56,9 @@ Measured measure(int settlements, F run, bool& ok) {
   WriteCount count;
   count.start();
   const uint64_t before = db::statements_sent();
+  reset_peak_rss();
   m.ms = millis([&] { ok = run(); });
+  m.peak_rss_mb = peak_rss_mb();
   m.statements = db::statements_sent() - before;
   m.writes = count.stop();
   if (ok) m.floor_ms = floor_millis(m.writes, settlements);
@@ -46,6 +71,7 @@ inline void report(benchmark::State& state, int settlements, const Measured& m) 
   state.counters["settlements_per_s"] = n / (m.ms / 1000);
   state.counters["statements_per_settlement"] = static_cast<double>(m.statements) / n;
   state.counters["rows_per_settlement"] = static_cast<double>(m.writes.total()) / n;
+  state.counters["peak_rss_mb"] = m.peak_rss_mb;
   if (m.floor_ms > 0) {
     state.counters["floor_per_s"] = n / (m.floor_ms / 1000);
     state.counters["floor_ratio"] = m.ms / m.floor_ms;

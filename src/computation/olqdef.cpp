@@ -301,9 +301,7 @@ class Driver {
     const std::string scope = key(run_.glo.TIPO_LIQ.get());
     if (scope == "CLASIFICADO") {
       for (const LqlqeEntry& s : run_.glo.LQLQE.entries()) {
-        LQE.clear();
-        LQE.CNS = s.CNS;
-        if (!LQE.get(LQE.LQELLAVE0)) continue;
+        if (!shared::read_header(s.CNS)) continue;
         ctx_.line(" **********ENTRA A LIQUIDAR EMPLEADO " + rt::trim(LQE.EMPLEADO.text()) +
                   " CCOSTO " + rt::trim(LQE.CCOSTO.text()));
         Settlement();
@@ -370,35 +368,30 @@ class Driver {
     Library("Global");
     // The headers the user may reach, as the library's own Global selection takes them.
     const std::string reach = shared::header_restrictions();
-    const std::string text = "SELECT * FROM LQE WHERE LQE.ESTADO = " + FNSQLFMT(PendingState()) +
-                             " AND LQE.INDRELIQ IN (" + FNSQLFMT(shared::kReliqManual) + "," +
-                             FNSQLFMT(shared::kReliqTaxi) + ")" + reach + " ORDER BY LQE.CNS";
+    const std::string text =
+        "SELECT LQE.CNS FROM LQE WHERE LQE.ESTADO = " + FNSQLFMT(PendingState()) +
+        " AND LQE.INDRELIQ IN (" + FNSQLFMT(shared::kReliqManual) + "," +
+        FNSQLFMT(shared::kReliqTaxi) + ")" + reach + " ORDER BY LQE.CNS";
     const LQERecord kept = LQE;
-    for (const LQERecord& h : Headers(text)) {
-      LQE = h;
-      if (MinimumSalary()) Own();
-    }
+    for (const int32_t n : Headers(text))
+      if (shared::read_header(n) && MinimumSalary()) Own();
     LQE = kept;
     if (desertion_) return;
     const std::string pending =
-        "Select * FROM LQE  WHERE  LQE.ESTADO = " + FNSQLFMT(PendingState()) +
+        "Select LQE.CNS FROM LQE  WHERE  LQE.ESTADO = " + FNSQLFMT(PendingState()) +
         " AND LQE.INDRELIQ NOT IN (" + FNSQLFMT(shared::kReliqManual) + "," +
         FNSQLFMT(shared::kReliqTaxi) + ")" + reach;
-    for (const LQERecord& h : Headers(pending)) {
-      LQE = h;
-      NetCheck();
-    }
+    for (const int32_t n : Headers(pending))
+      if (shared::read_header(n)) NetCheck();
     LQE = kept;
   }
 
-  // The headers a statement returns, read whole before any of them is computed.
-  std::vector<LQERecord> Headers(const std::string& text) {
-    std::vector<LQERecord> out;
-    db::Table<LQERecord> headers;
+  // The numbers of the headers a statement returns, all taken before any of them is
+  // computed; each header is read when its turn comes.
+  std::vector<int32_t> Headers(const std::string& text) {
+    std::vector<int32_t> out;
     ctx_.set_statement(text);
-    headers.sql(text);
-    shared::sql_check(ctx_, headers.status());
-    while (headers.next()) out.push_back(static_cast<const LQERecord&>(headers));
+    shared::sql_check(ctx_, shared::header_numbers(text, out));
     return out;
   }
 

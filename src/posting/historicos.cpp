@@ -18,6 +18,31 @@ struct Charge {
   double hours = 0, value = 0;
 };
 
+// The row as the journal keeps it before this line's share was added: its stored amounts
+// less the share. The reversal takes a change back by its difference, rounded, so this
+// stands for the row as it was without reading it first.
+std::string before_share(db::Record& row, const Charge& c) {
+  db::Field& hours = *row.field("HORAS");
+  db::Field& value = *row.field("VALOR");
+  const double after_hours = hours.number(), after_value = value.number();
+  hours.set_number(after_hours - c.hours);
+  value.set_number(after_value - c.value);
+  std::string image = before_image(row);
+  hours.set_number(after_hours);
+  value.set_number(after_value);
+  return image;
+}
+
+// One statement: the row is added with the share or the share is added to it.
+template <class T>
+bool charge(Run& r, T& t, const db::Key& key, const Charge& c, std::string_view table) {
+  t.HORAS = c.hours;
+  t.VALOR = c.value;
+  bool added = false;
+  if (!t.add_or_sum(key, {"HORAS", "VALOR"}, added)) return write_failed(r, t, table);
+  return added ? journal_added(r, t) : journal_changed(r, t, before_share(t, c));
+}
+
 bool hcc(Run& r, const Charge& c) {
   HCC.clear();
   HCC.ANO = r.doc.ANO;
@@ -25,20 +50,10 @@ bool hcc(Run& r, const Charge& c) {
   HCC.PERIODO = r.doc.PERIODO;
   HCC.CCOSTO = c.ccosto;
   HCC.CONCEPTO = LQD.CONCEPTO.text();
-  if (!HCC.get(HCC.HCCLLAVE)) {
-    HCC.F_INICIAL = r.payroll_start;
-    HCC.F_FINAL = r.payroll_end;
-    HCC.MONTO = 0;
-    HCC.HORAS = c.hours;
-    HCC.VALOR = c.value;
-    if (!HCC.add()) return write_failed(r, HCC, "HCC");
-    return journal_added(r, HCC);
-  }
-  const std::string before = before_image(HCC);
-  HCC.HORAS += c.hours;
-  HCC.VALOR += c.value;
-  if (!HCC.put()) return write_failed(r, HCC, "HCC");
-  return journal_changed(r, HCC, before);
+  HCC.F_INICIAL = r.payroll_start;
+  HCC.F_FINAL = r.payroll_end;
+  HCC.MONTO = 0;
+  return charge(r, HCC, HCC.HCCLLAVE, c, "HCC");
 }
 
 bool hcm(Run& r, const Charge& c) {
@@ -47,18 +62,8 @@ bool hcm(Run& r, const Charge& c) {
   HCM.MES = hcm_month(rt::month(r.payroll_end), r.doc.MES);
   HCM.CCOSTO = c.ccosto;
   HCM.CONCEPTO = LQD.CONCEPTO.text();
-  if (!HCM.get(HCM.HCMLLAVE)) {
-    HCM.MONTO = 0;
-    HCM.HORAS = c.hours;
-    HCM.VALOR = c.value;
-    if (!HCM.add()) return write_failed(r, HCM, "HCM");
-    return journal_added(r, HCM);
-  }
-  const std::string before = before_image(HCM);
-  HCM.HORAS += c.hours;
-  HCM.VALOR += c.value;
-  if (!HCM.put()) return write_failed(r, HCM, "HCM");
-  return journal_changed(r, HCM, before);
+  HCM.MONTO = 0;
+  return charge(r, HCM, HCM.HCMLLAVE, c, "HCM");
 }
 
 Charge share(const std::string& ccosto, double percent) {

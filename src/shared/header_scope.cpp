@@ -1,6 +1,7 @@
 #include "shared/header_scope.h"
 
 #include "platform/rt/text.h"
+#include "shared/lqe.h"
 #include "shared/module_globals.h"
 #include "suite/siblings/self_service.h"
 #include "suite/siblings/sql_literal.h"
@@ -31,6 +32,20 @@ std::string header_restrictions() {
   if (company_restricted()) out += " AND " + company_condition("LQE.EMPLEADO");
   if (const std::string self = self_service_condition("LQE"); !self.empty()) out += " AND " + self;
   return out;
+}
+
+db::Status header_numbers(std::string_view text, std::vector<int32_t>& out) {
+  db::Table<LQERecord> headers;
+  if (!headers.sql(text)) return headers.status();
+  while (headers.next()) out.push_back(headers.CNS.value());
+  if (headers.error_code() != db::kNoRecord) return headers.status();
+  return {};
+}
+
+bool read_header(int32_t cns) {
+  LQE.clear();
+  LQE.CNS = cns;
+  return LQE.get(LQE.LQELLAVE0);
 }
 
 }  // namespace shared

@@ -236,6 +236,11 @@ long long Session::last_insert_id() {
   return sqlite_api::sqlite3_last_insert_rowid(be->conn_);
 }
 
+void Session::set_last_insert_id(long long id) {
+  auto* be = static_cast<soci::sqlite3_session_backend*>(sql.get_backend());
+  sqlite_api::sqlite3_set_last_insert_rowid(be->conn_, id);
+}
+
 int Session::sqlite_extended_code() {
   if (!sqlite()) return 0;
   auto* be = static_cast<soci::sqlite3_session_backend*>(sql.get_backend());

@@ -58,6 +58,7 @@ class Session {
 
   // SQLite: the row number of the last row this session inserted.
   long long last_insert_id();
+  void set_last_insert_id(long long id);
 
   // The engine's code of the last failure on this session, for telling duplicates apart.
   int sqlite_extended_code();

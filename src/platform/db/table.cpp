@@ -511,6 +511,72 @@ bool TableAccess::add() {
   }
 }
 
+bool TableAccess::add_or_sum(const Key& key, const std::vector<std::string>& sums, bool& added) {
+  std::string text;
+  added = false;
+  try {
+    TableState& s = TableOps::ready(*this);
+    TableOps::check_values(s);
+    const std::vector<int> kf = s.meta.key_fields(key);
+    if (s.meta.autonum >= 0 || !key.unique() || kf.empty() || sums.empty())
+      throw std::logic_error(
+          "add_or_sum needs a unique key, fields to sum and a table without autonumber");
+    std::string id = "add_or_sum:" + std::string(key.name());
+    for (const std::string& f : sums) id += ":" + f;
+    Prepared& p = TableOps::prepared(s, id, [&](detail::Session& session) {
+      std::vector<Param> params;
+      std::string cols, vals;
+      int n = 0;
+      for (const Field* f : s.meta.fields) {
+        cols += (cols.empty() ? "" : ", ") + std::string(f->name());
+        vals += fmt::format("{}:p{}", vals.empty() ? "" : ", ", ++n);
+        Param prm;
+        prm.kind = detail::param_kind(*f);
+        params.push_back(std::move(prm));
+      }
+      std::string target, set;
+      for (int i : kf)
+        target += (target.empty() ? "" : ", ") + std::string(s.meta.fields[i]->name());
+      for (const std::string& f : sums)
+        set += fmt::format("{}{} = {}.{} + excluded.{}", set.empty() ? "" : ", ", f, s.meta.table,
+                           f, f);
+      std::vector<Slot> slots(s.meta.fields.size());
+      for (size_t i = 0; i < slots.size(); ++i)
+        slots[i].as = detail::read_kind(*s.meta.fields[i], session.engine);
+      // PostgreSQL tells an inserted row by its xmax; SQLite through the connection's last
+      // inserted row, which an update leaves alone.
+      std::string returning = s.meta.column_list();
+      if (session.pg()) {
+        returning += ", CASE WHEN xmax = 0 THEN 1 ELSE 0 END";
+        slots.emplace_back();
+        slots.back().as = CellKind::Int;
+      }
+      return std::make_unique<Prepared>(
+          session,
+          fmt::format("INSERT INTO {} ({}) VALUES ({}) ON CONFLICT ({}) DO UPDATE SET {} "
+                      "RETURNING {}",
+                      s.meta.table, cols, vals, target, set, returning),
+          std::move(params), std::move(slots));
+    });
+    text = p.text;
+    for (size_t i = 0; i < s.meta.fields.size(); ++i) p.params[i].set(*s.meta.fields[i]);
+    if (s.session->sqlite()) s.session->set_last_insert_id(0);
+    if (!p.run()) {
+      TableOps::fail(*this, kNoRecord, text);
+      return false;
+    }
+    for (size_t i = 0; i < s.meta.fields.size(); ++i)
+      detail::apply(p.slots[i].view(), *s.meta.fields[i]);
+    added = s.session->sqlite() ? s.session->last_insert_id() != 0 : p.slots.back().view().i != 0;
+    TableOps::capture_row(*this);
+    TableOps::ok(*this);
+    return true;
+  } catch (const std::exception& e) {
+    TableOps::fail(*this, e, text);
+    return false;
+  }
+}
+
 bool TableAccess::put() {
   const auto build = [](TableState& s, detail::Session& session) {
     std::vector<Param> params;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/db/catalogue.h"
 #include "platform/db/record.h"
@@ -61,6 +62,11 @@ class TableAccess {
   // The same, but a miss leaves the buffer cleared: nothing of another row stays in it.
   bool get_or_clear(const Key& key);
   bool add();  // the database's row number is handed back into the buffer
+  // One statement: adds the buffer's row or, when a row with the same values of the unique
+  // key is there, adds the buffer's values of the fields named in sums to that row's (the
+  // rest of it stays). The buffer gets the row as it stands after; added tells which of
+  // the two happened.
+  bool add_or_sum(const Key& key, const std::vector<std::string>& sums, bool& added);
   bool put();  // changes the row last read
   bool del();  // deletes the row last read
   long long records();

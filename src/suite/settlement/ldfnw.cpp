@@ -1,6 +1,7 @@
 // The computation library's entry: which headers, which concepts, and the data of each
 // header that the formulas (ldfnw_formulas.cpp) are fed with.
 #include <algorithm>
+#include <cstdint>
 #include <map>
 
 #include <fmt/format.h>
@@ -285,19 +286,20 @@ kldfn::Outcome LDFNW(std::string_view ldfnwg, const std::vector<kldfn::Concept>&
   // Every pending header (deferred ones in a deferred run), without the manual
   // re-settlements and "TAXI" settlements, which the driver computes by itself.
   const std::string state = g.APLAZA == "1" ? "X" : " ";
-  db::Table<LQERecord> headers;
-  if (!headers.sql("SELECT * FROM LQE WHERE LQE.ESTADO = " + FNSQLFMT(state) +
-                   " AND LQE.INDRELIQ NOT IN (" + FNSQLFMT(shared::kReliqManual) + "," +
-                   FNSQLFMT(shared::kReliqTaxi) + ")" + shared::header_restrictions() +
-                   " ORDER BY LQE.CNS")) {
-    out.failures.push_back(headers.driver_error());
+  // Their numbers only: each header is read when its turn comes.
+  std::vector<int32_t> numbers;
+  const db::Status read = shared::header_numbers(
+      "SELECT LQE.CNS FROM LQE WHERE LQE.ESTADO = " + FNSQLFMT(state) +
+          " AND LQE.INDRELIQ NOT IN (" + FNSQLFMT(shared::kReliqManual) + "," +
+          FNSQLFMT(shared::kReliqTaxi) + ")" + shared::header_restrictions() + " ORDER BY LQE.CNS",
+      numbers);
+  if (read.code != db::kOk) {
+    out.failures.push_back(read.driver);
     return out;
   }
   const LQERecord kept = LQE;
-  while (headers.next()) {
-    LQE = static_cast<const LQERecord&>(headers);
-    run.header({}, out);
-  }
+  for (const int32_t n : numbers)
+    if (shared::read_header(n)) run.header({}, out);
   LQE = kept;
   return out;
 }

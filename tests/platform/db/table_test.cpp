@@ -4,10 +4,12 @@
 #include <vector>
 
 #include <limits>
+#include <optional>
 
 #include <gtest/gtest.h>
 
 #include "platform/db/scalar.h"
+#include "platform/db/transaction.h"
 #include "platform/rt/date.h"
 #include "support/db_fixture.h"
 #include "test_tables.h"
@@ -335,6 +337,48 @@ TEST_F(TableTest, ValuesNoEngineKeepsAreRefusedBeforeAnyWrite) {
   ASSERT_TRUE(TQA.get(TQA.TQALLAVE0));
   EXPECT_EQ(TQA.EMPLEADO.text(), "E1");
   EXPECT_EQ(TQA.VALOR.value(), 10);
+}
+
+// add_or_sum adds a row the first time its key comes and sums into it after, leaving the
+// rest of the row as it was; a key that differs only by trailing blanks is the same row.
+// Inside a transaction too, where the row added is summed into before the commit.
+TEST_F(TableTest, AddOrSumAddsOnceThenSums) {
+  struct Call {
+    const char* codigo;
+    const char* nombre;
+    int orden;
+    bool added;
+    int stored;  // ORDEN after the call
+  };
+  const Call calls[] = {{"A", "uno", 5, true, 5},
+                        {"A", "otro", 3, false, 8},
+                        {"B", "dos", 1, true, 1},
+                        {"A  ", "tres", -2, false, 6}};
+  for (const bool in_transaction : {false, true}) {
+    SCOPED_TRACE(in_transaction ? "in a transaction" : "each call on its own");
+    ASSERT_TRUE(db::execute("DELETE FROM TQK").code == db::kOk);
+    std::optional<db::Transaction> tx;
+    if (in_transaction) tx.emplace();
+    for (const Call& c : calls) {
+      SCOPED_TRACE(c.codigo);
+      TQK.clear();
+      TQK.CODIGO = c.codigo;
+      TQK.NOMBRE = c.nombre;
+      TQK.ORDEN = c.orden;
+      bool added = !c.added;
+      ASSERT_TRUE(TQK.add_or_sum(TQK.TQKLLAVE, {"ORDEN"}, added)) << TQK.driver_error();
+      EXPECT_EQ(added, c.added);
+      EXPECT_EQ(TQK.ORDEN.value(), c.stored);
+      EXPECT_EQ(TQK.NOMBRE.text(), c.codigo[0] == 'A' ? "uno" : "dos");
+    }
+    if (tx) ASSERT_TRUE(tx->commit());
+    TQK.clear();
+    TQK.CODIGO = "A";
+    ASSERT_TRUE(TQK.get(TQK.TQKLLAVE));
+    EXPECT_EQ(TQK.ORDEN.value(), 6);
+    EXPECT_EQ(TQK.NOMBRE.text(), "uno");
+    EXPECT_EQ(TQK.records(), 2);
+  }
 }
 
 }  // namespace
