@@ -77,13 +77,17 @@ bool ClosingSteps::acumula(const AccPeriod& period, double factor) {
   const double value = profile_.acu_absolute_value ? std::fabs(LQD.VALOR) : double(LQD.VALOR);
   const std::string code = rt::trim(LQD.CONCEPTO.text());
   const std::string& graba_cero = this->graba_cero(code);
-  traced(" --ACUMULA LQD:CONCEPTO  " + code + " Lqe:GrabaCero " + graba_cero + " VALOR " +
-         num(value) + " HORAS " + num(LQD.HORAS) + " empleado " + LQD.EMPLEADO.text());
+  traced([&] {
+    return " --ACUMULA LQD:CONCEPTO  " + code + " Lqe:GrabaCero " + graba_cero + " VALOR " +
+           num(value) + " HORAS " + num(LQD.HORAS) + " empleado " + LQD.EMPLEADO.text();
+  });
   if (rt::trim(graba_cero) == "N" && value == 0) return true;
   const std::string per = period.ANO + period.MES + period.PERIODO;
-  traced(" --ACUMULA CONCEPTO " + code + " PERIODO " + per + " VALOR " + num(value) + " HORAS " +
-         num(LQD.HORAS) + " empleado " + LQD.EMPLEADO.text() + " LQE:FECHACTABLE " +
-         d6(LQE.FECHACTABLE));
+  traced([&] {
+    return " --ACUMULA CONCEPTO " + code + " PERIODO " + per + " VALOR " + num(value) + " HORAS " +
+           num(LQD.HORAS) + " empleado " + LQD.EMPLEADO.text() + " LQE:FECHACTABLE " +
+           d6(LQE.FECHACTABLE);
+  });
 
   const std::string branch_ama = profile_.acu_branch_ama ? this->branch_ama() : std::string();
   const double hrs_dia = hours_per_day();
@@ -149,14 +153,20 @@ bool ClosingSteps::acumula(const AccPeriod& period, double factor) {
   ACU.CNSLQE = LQE.CNS;
 
   const std::string step = profile_.acu_step;
-  traced(step + " GRABA ACU ACUMULA CONCEPTO " + code + " VALOR " + num(value) + " HORAS " +
-         num(LQD.HORAS) + " empleado " + LQD.EMPLEADO.text());
-  traced(step + " LQD:FECHA_INICIO_DATE " + d6(LQD.FECHA_INICIO_DATE) + " LQD:FECHA_INICIO_TIME " +
-         t1(LQD.FECHA_INICIO_TIME) + " LQD:FECHA_FINAL_DATE " + d6(LQD.FECHA_FINAL_DATE) +
-         " LQD:FECHA_FINAL_TIME " + t1(LQD.FECHA_FINAL_TIME));
-  traced(step + " ACU:FECHA_INICIO_DATE " + d6(ACU.FECHA_INICIO_DATE) + " ACU:FECHA_INICIO_TIME " +
-         t1(ACU.FECHA_INICIO_TIME) + " ACU:FECHA_FINAL_DATE " + d6(ACU.FECHA_FINAL_DATE) +
-         " ACU:FECHA_FINAL_TIME " + t1(ACU.FECHA_FINAL_TIME));
+  traced([&] {
+    return step + " GRABA ACU ACUMULA CONCEPTO " + code + " VALOR " + num(value) + " HORAS " +
+           num(LQD.HORAS) + " empleado " + LQD.EMPLEADO.text();
+  });
+  traced([&] {
+    return step + " LQD:FECHA_INICIO_DATE " + d6(LQD.FECHA_INICIO_DATE) +
+           " LQD:FECHA_INICIO_TIME " + t1(LQD.FECHA_INICIO_TIME) + " LQD:FECHA_FINAL_DATE " +
+           d6(LQD.FECHA_FINAL_DATE) + " LQD:FECHA_FINAL_TIME " + t1(LQD.FECHA_FINAL_TIME);
+  });
+  traced([&] {
+    return step + " ACU:FECHA_INICIO_DATE " + d6(ACU.FECHA_INICIO_DATE) +
+           " ACU:FECHA_INICIO_TIME " + t1(ACU.FECHA_INICIO_TIME) + " ACU:FECHA_FINAL_DATE " +
+           d6(ACU.FECHA_FINAL_DATE) + " ACU:FECHA_FINAL_TIME " + t1(ACU.FECHA_FINAL_TIME);
+  });
 
   // Percentage, integral salary, FACES and the policy rules.
   if (ACU.PORC_F_SOLIDARIDAD <= 0 && LQD.POR_BASE > 0) ACU.PORCENTAJE = LQD.POR_BASE;
@@ -164,9 +174,11 @@ bool ClosingSteps::acumula(const AccPeriod& period, double factor) {
       rt::equal_clipped(EMP.REL_LABORAL.text(), VSY.REL_LAB_INTEGRAL.text()))
     ACU.SAL_INT = 1;
   if (faces(CPT.CNS_FACES)) {
-    traced(" CPT:CNS_FACES Para el Concepto " + code + "  CPT:CNS_FACES " +
-           std::to_string(CPT.CNS_FACES.value()) + " FACES:TIPO " + FACES.TIPO.text() +
-           " FACES:CODIGO " + FACES.CODIGO.text());
+    traced([&] {
+      return " CPT:CNS_FACES Para el Concepto " + code + "  CPT:CNS_FACES " +
+             std::to_string(CPT.CNS_FACES.value()) + " FACES:TIPO " + FACES.TIPO.text() +
+             " FACES:CODIGO " + FACES.CODIGO.text();
+    });
   }
   const std::string policy = rt::trim(CPT.POL_DEF.text());
   if (policy == "LDF01" || policy == "LDF03" || policy == "LDF04") {
@@ -188,9 +200,11 @@ bool ClosingSteps::acumula(const AccPeriod& period, double factor) {
                 " PERIODO " + per + " VALOR " + num(value) + " HORAS " + num(LQD.HORAS) +
                 " empleado " + LQD.EMPLEADO.text() + " ERROR " + ACU.error() + " ERRORFILE() ACU" +
                 " ERRORCODE() " + std::to_string(ACU.error_code()) + " " + ACU.driver_error());
-  traced(" ***GRABA ACU CONCEPTO " + ACU.CONCEPTO.text() + " PERIODO " + ACU.ANO.text() +
-         ACU.MES.text() + ACU.PERIODO.text() + " VALOR " + num(value) + " HORAS " + num(ACU.HORAS) +
-         " empleado " + ACU.EMPLEADO.text());
+  traced([&] {
+    return " ***GRABA ACU CONCEPTO " + ACU.CONCEPTO.text() + " PERIODO " + ACU.ANO.text() +
+           ACU.MES.text() + ACU.PERIODO.text() + " VALOR " + num(value) + " HORAS " +
+           num(ACU.HORAS) + " empleado " + ACU.EMPLEADO.text();
+  });
   return added(ACU);
 }
 
@@ -203,7 +217,7 @@ bool ClosingSteps::desacumular(const AccPeriod& period) {
                             " ACU.EMPLEADO  = " + FNSQLFMT(EMP.EMPLEADO.text()) + " AND " +
                             " ACU.PROCESO = " + FNSQLFMT(profile_.acu_process) + " AND " +
                             " ACU.CNSLQE = " + std::to_string(LQE.CNS.value());
-  traced(" DESACUMULAR ACU " + rt::trim(" DELETE FROM ACU  WHERE " + where));
+  traced([&] { return " DESACUMULAR ACU " + rt::trim(" DELETE FROM ACU  WHERE " + where); });
   return delete_recorded(ACU, where);
 }
 
@@ -221,7 +235,7 @@ bool ClosingSteps::borra_mcn_emp(const AccPeriod& payroll, std::string_view cpc_
                             " MCN.CNSLQE     = " + std::to_string(LQE.CNS.value()) + " AND " +
                             " MCN.DOCTO_REF  = " + FNSQLFMT(docto_ref);
   const std::string statement = " DELETE FROM MCN  WHERE " + where;
-  traced(" BORRA_MCN_EMP FILTRO " + rt::trim(statement));
+  traced([&] { return " BORRA_MCN_EMP FILTRO " + rt::trim(statement); });
   if (!delete_recorded(MCN, where)) {
     log(" ERROR DELETE MCN " + rt::trim(statement) + " ERRROR " + std::to_string(MCN.error_code()) +
         " " + MCN.driver_error());

@@ -24,7 +24,7 @@ bool ClosingSteps::aplicaret() {
   traced(" INICIA aplicaret ANTES DE updateEmp ");
   if (resettlement()) return true;
   if (!updateemp() || !crea_emr()) return false;
-  traced(" LQE:INDAFECTSS " + LQE.INDAFECTSS.text());
+  traced([&] { return " LQE:INDAFECTSS " + LQE.INDAFECTSS.text(); });
   const std::string ss = up(LQE.INDAFECTSS.text());
   if (!ss.empty() && std::string(profile_.ss_skip_codes).find(ss) != std::string::npos) return true;
   return seg_soc();
@@ -33,14 +33,18 @@ bool ClosingSteps::aplicaret() {
 bool ClosingSteps::updateemp() {
   const std::string aplica = up(settings_.AplicaRet);
   if (profile_.caller == Caller::Authorisation) {
-    traced(" UPDATEEMP Lqe:AplicaRet " + settings_.AplicaRet + " LOC:CANC_DTE " +
-           settings_.Canc_DTE);
+    traced([&] {
+      return " UPDATEEMP Lqe:AplicaRet " + settings_.AplicaRet + " LOC:CANC_DTE " +
+             settings_.Canc_DTE;
+    });
   } else {
-    traced(" UPDATEEMP GLO:IND_CONVENIO " + std::to_string(settings_.agreement_mode) +
-           " LQE:INDAFECTSS " + LQE.INDAFECTSS.text() + " Liq:LiquidaCont " +
-           settings_.LiquidaCont + " LQE:F_RETIRO " + d6(LQE.F_RETIRO) + " EMP:F_ANTIGUEDAD " +
-           d6(EMP.F_ANTIGUEDAD) + " LQE:FECHACTABLE " + d6(LQE.FECHACTABLE) + " Lqe:AplicaRet " +
-           settings_.AplicaRet);
+    traced([&] {
+      return " UPDATEEMP GLO:IND_CONVENIO " + std::to_string(settings_.agreement_mode) +
+             " LQE:INDAFECTSS " + LQE.INDAFECTSS.text() + " Liq:LiquidaCont " +
+             settings_.LiquidaCont + " LQE:F_RETIRO " + d6(LQE.F_RETIRO) + " EMP:F_ANTIGUEDAD " +
+             d6(EMP.F_ANTIGUEDAD) + " LQE:FECHACTABLE " + d6(LQE.FECHACTABLE) + " Lqe:AplicaRet " +
+             settings_.AplicaRet;
+    });
   }
   if (aplica == "N" || (profile_.stop_on_aplicaret_e && aplica == "E")) return true;
   if (profile_.resettlement_stops_steps && resettlement()) return true;
@@ -57,8 +61,10 @@ bool ClosingSteps::updateemp() {
     EMP.EMPLEADO = LQE.EMPLEADO;
     if (!EMP.get(EMP.EMPLLAVE)) {
       readable = false;
-      traced(" ERROR CONSULTANDO EMP - UPDATEEMP - ASIGNA RETIRO " + EMP.error() + " " +
-             std::to_string(EMP.error_code()) + " EMP");
+      traced([&] {
+        return " ERROR CONSULTANDO EMP - UPDATEEMP - ASIGNA RETIRO " + EMP.error() + " " +
+               std::to_string(EMP.error_code()) + " EMP";
+      });
       fail({});
     }
   }
@@ -69,18 +75,22 @@ bool ClosingSteps::updateemp() {
     EMP.USUARIO = suite::glo().USUARIO.text();
     EMP.FCH_MDF_DATE = rt::today();
     EMP.FCH_MDF_TIME = rt::clock();
-    traced(" ANTES ACTUALIZA EMP ESTADO " + EMP.ESTADO.text() + " emp:f_retiro " +
-           d6(EMP.F_RETIRO));
+    traced([&] {
+      return " ANTES ACTUALIZA EMP ESTADO " + EMP.ESTADO.text() + " emp:f_retiro " +
+             d6(EMP.F_RETIRO);
+    });
     if (!EMP.put()) {
       // A retirement that is not stored fails the settlement in both copies.
       return fail(" ERROR ACTUALIZANDO EMP " + EMP.error() + " " +
                   std::to_string(EMP.error_code()) + " EMP " + EMP.driver_error());
     }
-    traced((profile_.caller == Caller::Authorisation ? " ACTUALIZA EMP ESTADO "
-                                                     : " ACTUALIZANDO EMP ESTADO ") +
-           EMP.ESTADO.text() +
-           (profile_.caller == Caller::Authorisation ? " emp:f_retiro " : " F_RETIRO ") +
-           d6(EMP.F_RETIRO));
+    traced([&] {
+      return (profile_.caller == Caller::Authorisation ? " ACTUALIZA EMP ESTADO "
+                                                       : " ACTUALIZANDO EMP ESTADO ") +
+             EMP.ESTADO.text() +
+             (profile_.caller == Caller::Authorisation ? " emp:f_retiro " : " F_RETIRO ") +
+             d6(EMP.F_RETIRO);
+    });
     if (!changed(EMP, before)) return false;
   }
   if (profile_.caller == Caller::Posting) traced(" antes de RETIRA_EMPV CONTABILIZA ");
@@ -125,8 +135,10 @@ bool ClosingSteps::agreement_step() {
 
 bool ClosingSteps::cancela_dte() {
   if (profile_.caller == Caller::Posting) {
-    traced(" CANCELA_DTE Lqe:AplicaRet " + settings_.AplicaRet + " Liq:LiquidaCont " +
-           settings_.LiquidaCont);
+    traced([&] {
+      return " CANCELA_DTE Lqe:AplicaRet " + settings_.AplicaRet + " Liq:LiquidaCont " +
+             settings_.LiquidaCont;
+    });
     if (up(settings_.AplicaRet) == "N") return true;
   }
   if (contract_rule()) return true;
@@ -144,8 +156,10 @@ bool ClosingSteps::cancela_dte() {
 
 bool ClosingSteps::crea_emr() {
   if (profile_.caller == Caller::Posting) {
-    traced(" ***MULT_RET LQE:FECHACTABLE " + d6(LQE.FECHACTABLE) + " Lqe:AplicaRet " +
-           settings_.AplicaRet);
+    traced([&] {
+      return " ***MULT_RET LQE:FECHACTABLE " + d6(LQE.FECHACTABLE) + " Lqe:AplicaRet " +
+             settings_.AplicaRet;
+    });
     if (up(settings_.AplicaRet) == "N" || resettlement()) return true;
   }
   if (profile_.emr_gate_agreement_n && settings_.agreement_mode && up(LQE.INDAFECTSS.text()) == "N")
@@ -214,7 +228,7 @@ bool ClosingSteps::retira_empv() {
   const std::string statement =
       "Select * FROM EMPV  WHERE  EMPV.EMPLEADO = " + FNSQLFMT(EMP.EMPLEADO.text()) +
       " ORDER BY EMPV.EMPLEADO";
-  if (profile_.caller == Caller::Posting) traced(" FILTRADO EMPV " + statement);
+  if (profile_.caller == Caller::Posting) traced([&] { return " FILTRADO EMPV " + statement; });
   if (!sql(EMPV, statement)) return false;
   std::vector<EMPVRecord> rows;
   while (EMPV.next()) rows.push_back(EMPV);
@@ -239,8 +253,10 @@ bool ClosingSteps::retira_empv() {
 bool ClosingSteps::crear_chqt(double net) {
   chqt_kind_ = 0;
   chqt_failed_ = false;
-  traced(" CREAR_CHQT LQE:CONTNIIF " + settings_.CONTNIIF + " LQE:CNS " +
-         std::to_string(LQE.CNS.value()) + " LQE:CREARCHQT " + settings_.CREARCHQT);
+  traced([&] {
+    return " CREAR_CHQT LQE:CONTNIIF " + settings_.CONTNIIF + " LQE:CNS " +
+           std::to_string(LQE.CNS.value()) + " LQE:CREARCHQT " + settings_.CREARCHQT;
+  });
   auto make = [&](int kind) {
     if (hooks_.payment_order)
       hooks_.payment_order(LQE.CNS, trace_);
@@ -252,8 +268,10 @@ bool ClosingSteps::crear_chqt(double net) {
     make(1);
   else if (rt::trim(settings_.CREARCHQT) == "S")
     make(2);
-  traced(" DESPUES DE CREAR CHQT EntroAlChqt# " + std::to_string(chqt_kind_) + " " +
-         LQE.CNSFINANCIERO.text() + " " + LQE.DESTINOFINANCIERO.text());
+  traced([&] {
+    return " DESPUES DE CREAR CHQT EntroAlChqt# " + std::to_string(chqt_kind_) + " " +
+           LQE.CNSFINANCIERO.text() + " " + LQE.DESTINOFINANCIERO.text();
+  });
   bool ok = true;
   if (up(LQE.DESTINOFINANCIERO.text()) == "CHQT") {
     if (chqt_kind_ == 0) {
@@ -276,15 +294,19 @@ bool ClosingSteps::crear_chqt(double net) {
   } else if (failed_) {
     chqt_failed_ = true;
   }
-  traced(" fin CREAR_CHQT EntroAlChqt# " + std::to_string(chqt_kind_) + " " +
-         LQE.CNSFINANCIERO.text() + " " + LQE.DESTINOFINANCIERO.text() + " " +
-         std::to_string(failed_) + " " + std::to_string(chqt_failed_));
+  traced([&] {
+    return " fin CREAR_CHQT EntroAlChqt# " + std::to_string(chqt_kind_) + " " +
+           LQE.CNSFINANCIERO.text() + " " + LQE.DESTINOFINANCIERO.text() + " " +
+           std::to_string(failed_) + " " + std::to_string(chqt_failed_);
+  });
   return ok && !failed_;
 }
 
 bool ClosingSteps::posting_retirement(double net) {
   if (!crea_emr()) return false;
-  traced(" LQE:INDAFECTSS " + LQE.INDAFECTSS.text() + " LQE:FECHACTABLE " + d6(LQE.FECHACTABLE));
+  traced([&] {
+    return " LQE:INDAFECTSS " + LQE.INDAFECTSS.text() + " LQE:FECHACTABLE " + d6(LQE.FECHACTABLE);
+  });
   if (!cancela_dte() || !crear_chqt(net)) return false;
   if (up(LQE.INDAFECTSS.text()) == "1") LQE.INDAFECTSS = "S";
   if (up(LQE.INDAFECTSS.text()) == "0") LQE.INDAFECTSS = "A";

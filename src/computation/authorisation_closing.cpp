@@ -129,8 +129,10 @@ void Authorisation::taxi() {
       skip_ = true;
       return false;
     }
-    ctx_.traced(" --antes de miraR la seguridad social LQE:EMPLEADO " + LQE.EMPLEADO.text() +
-                " LQE:INDAFECTSS " + LQE.INDAFECTSS.text());
+    ctx_.traced([&] {
+      return " --antes de miraR la seguridad social LQE:EMPLEADO " + LQE.EMPLEADO.text() +
+             " LQE:INDAFECTSS " + LQE.INDAFECTSS.text();
+    });
     if (rt::trim(LQE.INDAFECTSS.text()) == "S") {
       const std::string before =
           shared::row_image(EMP, {"ESTADO", "F_RETIRO", "USUARIO", "FCH_MDF"});
@@ -168,11 +170,13 @@ void Authorisation::taxi() {
 // ------------------------------------------------------------------------------ deferral
 
 void Authorisation::defer() {
-  ctx_.traced("--------------------------INICIA APLAZA EMPLEADO " + rt::trim(LQE.EMPLEADO.text()) +
-              " FECHA " + d6(LQE.F_RETIRO) + " ESTADO " + LQE.ESTADO.text() + "------------");
+  ctx_.traced([&] {
+    return "--------------------------INICIA APLAZA EMPLEADO " + rt::trim(LQE.EMPLEADO.text()) +
+           " FECHA " + d6(LQE.F_RETIRO) + " ESTADO " + LQE.ESTADO.text() + "------------";
+  });
   error_ = 0;
   const bool passed = verificar();
-  ctx_.traced(" error# " + std::to_string(error_));
+  ctx_.traced([&] { return " error# " + std::to_string(error_); });
   if (!passed) {
     refused("la verificacion la rechazo");
     return;
@@ -184,8 +188,10 @@ void Authorisation::defer() {
       ctx_.line(" " + why_);
       return false;
     }
-    ctx_.traced(" ACTUALIZA ESTADO " + LQE.ESTADO.text() + " Lqe:AplicaRet " +
-                steps_.settings().AplicaRet);
+    ctx_.traced([&] {
+      return " ACTUALIZA ESTADO " + LQE.ESTADO.text() + " Lqe:AplicaRet " +
+             steps_.settings().AplicaRet;
+    });
     // The header is stored already: what the retirement changes in the buffer is not.
     if (up(steps_.settings().AplicaRet) == "S" && !steps_.aplicaret()) return false;
     return mlqe();
@@ -197,7 +203,7 @@ void Authorisation::defer() {
 void Authorisation::close() {
   error_ = 0;
   const bool passed = verificar();
-  ctx_.traced(" NORMAL Lqe:ContNeg " + rt::trim(s_.closing.ContNeg));
+  ctx_.traced([&] { return " NORMAL Lqe:ContNeg " + rt::trim(s_.closing.ContNeg); });
   if (rt::trim(s_.closing.ContNeg) != "S") {
     const std::optional<double> n = net();
     if (!n) {
@@ -221,8 +227,10 @@ void Authorisation::close() {
     refused("la verificacion la rechazo");
     return;
   }
-  ctx_.traced("PROCESO_norm FPF:TIPO_PAGO " + FPF.TIPO_PAGO.text() + " LQE:Estado " +
-              LQE.ESTADO.text() + " Lqe:AplicaRet " + steps_.settings().AplicaRet);
+  ctx_.traced([&] {
+    return "PROCESO_norm FPF:TIPO_PAGO " + FPF.TIPO_PAGO.text() + " LQE:Estado " +
+           LQE.ESTADO.text() + " Lqe:AplicaRet " + steps_.settings().AplicaRet;
+  });
   const std::string aplica = up(steps_.settings().AplicaRet);
   const bool closed = item([&] {
     const auto store = [&] {
@@ -239,14 +247,18 @@ void Authorisation::close() {
       LQE.ESTADO = "1";
       return (aplica != "S" || steps_.aplicaret()) && store();
     }
-    ctx_.traced("ANTES DE POLITICA DE CIERRE EMPLEADO " + EMP.EMPLEADO.text() + " errdll# 0" +
-                " lqe:estado " + LQE.ESTADO.text());
+    ctx_.traced([&] {
+      return "ANTES DE POLITICA DE CIERRE EMPLEADO " + EMP.EMPLEADO.text() + " errdll# 0" +
+             " lqe:estado " + LQE.ESTADO.text();
+    });
     if (aplica == "E")
       LQE.ESTADO = "2";
     else if (!policy())
       return false;
-    ctx_.traced("DESPUES DE POLITICA DE CIERRE EMPLEADO " + EMP.EMPLEADO.text() + " errdll# 0" +
-                " lqe:estado " + LQE.ESTADO.text());
+    ctx_.traced([&] {
+      return "DESPUES DE POLITICA DE CIERRE EMPLEADO " + EMP.EMPLEADO.text() + " errdll# 0" +
+             " lqe:estado " + LQE.ESTADO.text();
+    });
     if (up(LQE.ESTADO.text()) != "2") {
       why_ = "No se pudo cerrar la liquidacion";
       later({"No se pudo cerrar la liquidacion ", ""}, "No se pudo cerrar la liquidacion ");
@@ -294,7 +306,8 @@ bool Authorisation::policy() {
 bool Authorisation::verificar() {
   const bool part = particular();
   const std::string who = LQE.EMPLEADO.text();
-  ctx_.traced(" INICIA VERIFICAR EMPLEADO " + rt::trim(who) + " FECHA " + d6(LQE.F_RETIRO));
+  ctx_.traced(
+      [&] { return " INICIA VERIFICAR EMPLEADO " + rt::trim(who) + " FECHA " + d6(LQE.F_RETIRO); });
   error_ = 0;
   EMP.clear();
   EMP.EMPLEADO = LQE.EMPLEADO;
@@ -316,11 +329,13 @@ bool Authorisation::verificar() {
         ESSO.clear();
         VSY.SAL_MIN_LEGA = 0;
       }
-      ctx_.traced(" VSY:SAL_MIN_LEGA " + num(VSY.SAL_MIN_LEGA));
+      ctx_.traced([&] { return " VSY:SAL_MIN_LEGA " + num(VSY.SAL_MIN_LEGA); });
     }
   }
-  ctx_.traced(" ERROR# " + std::to_string(error_) + " LQE:ESTADO " + LQE.ESTADO.text() +
-              " GLO:APLAZA " + in_.APLAZA);
+  ctx_.traced([&] {
+    return " ERROR# " + std::to_string(error_) + " LQE:ESTADO " + LQE.ESTADO.text() +
+           " GLO:APLAZA " + in_.APLAZA;
+  });
   if (error_) return false;
   const std::string state = up(LQE.ESTADO.text());
   // A closed settlement is refused as an authorised one: closing it again would accumulate
@@ -341,7 +356,7 @@ bool Authorisation::verificar() {
     error_ = 1;
     return false;
   }
-  ctx_.traced(" LOC:VERIFNVSMES " + s_.VerifNvsMes);
+  ctx_.traced([&] { return " LOC:VERIFNVSMES " + s_.VerifNvsMes; });
   if (up(s_.VerifNvsMes) == "S" && !steps_.verif_nvs_mes()) {
     error_ = 1;
     return false;

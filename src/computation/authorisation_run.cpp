@@ -172,16 +172,22 @@ void Authorisation::run() {
 
   hora_fin_ = ctx_.clock();
   const std::string diferencia = elapsed(hora_ini_, hora_fin_);
-  ctx_.traced(" FINAL LOC:HORAFIN " + t3(hora_fin_) + " LOC:HORAINI " + t3(hora_ini_) +
-              " DIFERENCIA " + diferencia + " lOC:CambioReg " + std::to_string(in_.CambioReg) +
-              " LQE:INDRELIQ " + LQE.INDRELIQ.text());
+  ctx_.traced([&] {
+    return " FINAL LOC:HORAFIN " + t3(hora_fin_) + " LOC:HORAINI " + t3(hora_ini_) +
+           " DIFERENCIA " + diferencia + " lOC:CambioReg " + std::to_string(in_.CambioReg) +
+           " LQE:INDRELIQ " + LQE.INDRELIQ.text();
+  });
   notice();
-  ctx_.traced(" loc:bytes " + std::to_string(run_.log().mark()) + " bytes(rru) " +
-              std::to_string(run_.log().size()));
+  ctx_.traced([&] {
+    return " loc:bytes " + std::to_string(run_.log().mark()) + " bytes(rru) " +
+           std::to_string(run_.log().size());
+  });
   run_.log().end();
   GLO.TREG = 0;
-  ctx_.traced(" FINAL Oacumula LOC:HORA_FIN " + t3(hora_fin_) + " LOC:HORAINI " + t3(hora_ini_) +
-              " DIFERENCIA " + diferencia);
+  ctx_.traced([&] {
+    return " FINAL Oacumula LOC:HORA_FIN " + t3(hora_fin_) + " LOC:HORAINI " + t3(hora_ini_) +
+           " DIFERENCIA " + diferencia;
+  });
 }
 
 bool Authorisation::deferral_required() {
@@ -202,15 +208,21 @@ void Authorisation::header_lines() {
                      "        Tipo de Proceso " + rt::trim(in_.TIPO_LIQ) + " glo:aplaza " +
                          in_.APLAZA + " glo:aplazagen " + in_.APLAZAGEN});
   run_.log().set_mark();
-  ctx_.traced(" INICIA  Lqe:AplicaRet " + aplica_ret_ + " Lqe:VerifNvsMes " + s_.VerifNvsMes +
-              " Cmpbte:Def " + s_.Cmpbte + " LQE:INDRELIQ " + LQE.INDRELIQ.text());
-  ctx_.traced(" GLO:APLAZA " + in_.APLAZA + " GLO:SIEMPRE_APLZ " + in_.SIEMPRE_APLZ +
-              " GLO:APLAZAGEN " + in_.APLAZAGEN);
-  ctx_.traced(" Klld:ManjCambioReg " + manj_cambio_reg_ + " lOC:CambioReg " +
-              std::to_string(in_.CambioReg) + " Lqe:CptAplicaRet " + cpt_aplica_ret_ +
-              " Lqe:AplicaRet " + aplica_ret_ + " VSY:CPTO_PARM " + VSY.CPTO_PARM.text() +
-              " Loc:Ind_deSERSION " + (desertion_ ? "1" : "0") + " Lqe:RetiroDesertar " +
-              retiro_desertar_);
+  ctx_.traced([&] {
+    return " INICIA  Lqe:AplicaRet " + aplica_ret_ + " Lqe:VerifNvsMes " + s_.VerifNvsMes +
+           " Cmpbte:Def " + s_.Cmpbte + " LQE:INDRELIQ " + LQE.INDRELIQ.text();
+  });
+  ctx_.traced([&] {
+    return " GLO:APLAZA " + in_.APLAZA + " GLO:SIEMPRE_APLZ " + in_.SIEMPRE_APLZ +
+           " GLO:APLAZAGEN " + in_.APLAZAGEN;
+  });
+  ctx_.traced([&] {
+    return " Klld:ManjCambioReg " + manj_cambio_reg_ + " lOC:CambioReg " +
+           std::to_string(in_.CambioReg) + " Lqe:CptAplicaRet " + cpt_aplica_ret_ +
+           " Lqe:AplicaRet " + aplica_ret_ + " VSY:CPTO_PARM " + VSY.CPTO_PARM.text() +
+           " Loc:Ind_deSERSION " + (desertion_ ? "1" : "0") + " Lqe:RetiroDesertar " +
+           retiro_desertar_;
+  });
 }
 
 // ------------------------------------------------------------------------------ the roads
@@ -336,8 +348,10 @@ void Authorisation::normal() {
     failure();
     return;
   }
-  ctx_.traced(" Para esta autorizacion Global se van a procesar " + std::to_string(list.size()) +
-              " segun " + statement);
+  ctx_.traced([&] {
+    return " Para esta autorizacion Global se van a procesar " + std::to_string(list.size()) +
+           " segun " + statement;
+  });
   walk(list, false, true);
 }
 

@@ -36,6 +36,7 @@
 // the settlement (LQE:CNS) and the profile's process, so that a reversal restores exactly
 // that: 'A' with the added row's key, 'M' with the changed fields as they were, 'B' with the
 // whole deleted row (shared::RowJournal).
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -241,6 +242,12 @@ class ClosingSteps {
   void log(std::string_view t);
   void traced(std::string_view t) {
     if (trace_) log(t);
+  }
+  // t() builds the line, only while the trace is on.
+  template <class F>
+  requires std::invocable<F&>
+  void traced(F&& t) {
+    if (trace_) log(t());
   }
   bool fail(std::string_view line);
   bool sql(db::TableAccess& t, const std::string& statement);

@@ -23,7 +23,7 @@ bool ClosingSteps::crea_meft() {
   Administrators adm;
   const std::string ese_statement =
       " SELECT * FROM ESE  WHERE  ESE.EMPLEADO = " + FNSQLFMT(EMP.EMPLEADO.text());
-  traced(" SEGSOCIAL_ FILTRADO " + ese_statement);
+  traced([&] { return " SEGSOCIAL_ FILTRADO " + ese_statement; });
   thread_local db::Table<ESERecord> ese;
   if (!sql(ese, ese_statement)) return false;
   while (ese.next()) {
@@ -83,7 +83,7 @@ bool ClosingSteps::crea_meft() {
         " SELECT SUM(CASE WHEN ASE.COND_PER = 0 THEN ASE.VR_FIJO * 2 ELSE ASE.VR_FIJO END)  FROM "
         "ASE LEFT JOIN CPT ON ASE.CONCEPTO = CPT.CONCEPTO   WHERE  CPT.DES_CORTA = " +
         FNSQLFMT(kind) + " AND ASE.EMPLEADO = " + FNSQLFMT(EMP.EMPLEADO.text());
-    traced(" BUSCARAFC EMPLEADO " + EMP.EMPLEADO.text() + " " + statement);
+    traced([&] { return " BUSCARAFC EMPLEADO " + EMP.EMPLEADO.text() + " " + statement; });
     if (!sql(WQBS, statement)) return false;
     if (WQBS.next()) amount = WQBS.buffer().fields().front()->number();
     return true;

@@ -238,10 +238,12 @@ bool ClosingSteps::crea_nvs(const CatPeriod& cat, rt::Date start) {
     return fail("ERROR ADD(NVS) EMPLEADO " + ESE.EMPLEADO.text() + " " + rt::clip(NVS.error()) +
                 " NVS " + std::to_string(NVS.error_code()));
   }
-  traced((profile_.caller == Caller::Authorisation ? " INSERTANDO NOVEDAD EMP_SS "
-                                                   : " CREANDO NVS EMPRESA ") +
-         ESE.EMP_SS.text() + " SUCURSAL " + ESE.SUCURSAL.text() + " SERVICIO " +
-         ESE.SERVICIO.text());
+  traced([&] {
+    return (profile_.caller == Caller::Authorisation ? " INSERTANDO NOVEDAD EMP_SS "
+                                                     : " CREANDO NVS EMPRESA ") +
+           ESE.EMP_SS.text() + " SUCURSAL " + ESE.SUCURSAL.text() + " SERVICIO " +
+           ESE.SERVICIO.text();
+  });
   if (!added(NVS)) return false;
   if (profile_.additional_periods) return periodo_adic(cat);
   return true;
@@ -304,7 +306,7 @@ bool ClosingSteps::verifica_alias(bool& active) {
   if (mode != "N" && mode != "C") return true;
   std::set<std::string> aliases;
   bool linked = false;
-  traced("EMP:IDEMPLEADOOR " + EMP.IDEMPLEADOOR.text());
+  traced([&] { return "EMP:IDEMPLEADOOR " + EMP.IDEMPLEADOOR.text(); });
   const std::string own = rt::trim(EMP.IDEMPLEADOOR.text());
   if (!own.empty()) {
     A_EMP.clear();
@@ -341,7 +343,7 @@ bool ClosingSteps::verifica_alias(bool& active) {
     if (up(alias_ese.ESTADO.text()) != "R") active = true;
     last = code;
   }
-  if (!aliases.empty()) traced("MODIFICA ESE  " + last);
+  if (!aliases.empty()) traced([&] { return "MODIFICA ESE  " + last; });
   return true;
 }
 

@@ -22,7 +22,7 @@ bool AccountLookups::relations(VoucherContext& ctx, const std::string& account,
   const std::string statement =
       " SELECT * FROM PUCR  WHERE  PUCR.CUENTA  = " + FNSQLFMT(puc.CUENTA.text()) + " AND " +
       " PUCR.INDMODULO <> " + FNSQLFMT("NotaCredito") + " ORDER BY PUCR.INDMODULO";
-  ctx.traced(" FILTRADo PUCR " + statement);
+  ctx.traced([&] { return " FILTRADo PUCR " + statement; });
   if (!ctx.sql(pucr, statement)) return false;
   std::vector<Relation> found;
   while (pucr.next())

@@ -15,7 +15,7 @@ bool actualizar_lqe(Run& r, const std::string& documento, const std::string& ano
   LQE.DOCUMENTO = documento;
   LQE.ANO = ano;
   LQE.MES = mes;
-  r.traced(" ACTUALIZAR_LQE LQE.CNS = " + LQE.CNS.text());
+  r.traced([&] { return " ACTUALIZAR_LQE LQE.CNS = " + LQE.CNS.text(); });
   if (!LQE.put()) return r.failed_call(LQE, "LQE " + LQE.CNS.text());
   return true;
 }

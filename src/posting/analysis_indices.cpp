@@ -36,11 +36,11 @@ bool imputation_indices(VoucherContext& ctx, std::string_view company, std::stri
   const std::string statement = "SELECT * FROM IPFR  WHERE  IPFR.COMPANIA = " + FNSQLFMT(company) +
                                 " AND " + " IPFR.IMPUTACION = " + FNSQLFMT(imputation) +
                                 " ORDER BY IPFR.INDICE";
-  ctx.traced(" FILTRADO DEL IPFR " + statement);
+  ctx.traced([&] { return " FILTRADO DEL IPFR " + statement; });
   if (!ctx.sql(ipfr, statement)) return false;
   while (ipfr.next())
     if (!ipfr.INDICE.empty()) joined += rt::upper(rt::trim(ipfr.INDICE.text()));
-  ctx.traced(" loc:indices " + joined);
+  ctx.traced([&] { return " loc:indices " + joined; });
   return true;
 }
 

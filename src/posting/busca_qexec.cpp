@@ -11,7 +11,7 @@
 namespace posting {
 
 bool busca_qexec(Run& r) {
-  r.traced(" BUSCA_QEXEC RECORDS(QEXEC) " + std::to_string(r.QEXEC.size()));
+  r.traced([&] { return " BUSCA_QEXEC RECORDS(QEXEC) " + std::to_string(r.QEXEC.size()); });
   if (r.QEXEC.empty()) return true;
   const std::string tipo = rt::trim(LQE.TIPO_NOM.text()), clase = rt::trim(LQE.CLASE_NOM.text());
   const auto at = std::find_if(r.QEXEC.begin(), r.QEXEC.end(), [&](const QexecEntry& e) {
@@ -38,10 +38,12 @@ bool busca_qexec(Run& r) {
   r.doc.DETALLEMCP = rt::trim(e.DETALLEMCP);
   r.doc.DOCTO_REF = rt::trim(e.DOCTO_REF);
   r.doc.DIVISION = rt::trim(e.DIVISION);
-  r.traced(" GLO:TIPO_NOM " + e.TIPO_NOM + " GLO:CLASE_NOM " + e.CLASE_NOM + " GLO:ANO " + e.ANO +
+  r.traced([&] {
+    return " GLO:TIPO_NOM " + e.TIPO_NOM + " GLO:CLASE_NOM " + e.CLASE_NOM + " GLO:ANO " + e.ANO +
            " GLO:MES " + e.MES + " GLO:PRD " + e.PERIODO + " LOC:CPCANO " + e.ANO + " LOC:CPCMES " +
            e.MES + " GLOC:DETALLEMCP " + r.doc.DETALLEMCP + " LOC:DOCTO_REF " + r.doc.DOCTO_REF +
-           " LOC:DIVISION" + r.doc.DIVISION);
+           " LOC:DIVISION" + r.doc.DIVISION;
+  });
   const bool ok = llama_store(r);
   GLO.TIPO_NOM = g_tipo;
   GLO.CLASE_NOM = g_clase;

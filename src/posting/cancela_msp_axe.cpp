@@ -10,7 +10,7 @@ namespace {
 // Walks the rows of the statement and sets each one paid.
 template <class T, class Pay>
 bool pay_all(Run& r, T& t, const std::string& what, const std::string& statement, Pay pay) {
-  r.traced(what + statement);
+  r.traced([&] { return what + statement; });
   if (!t.sql(statement)) return write_failed(r, t, what + statement);
   while (t.next()) {
     const std::string before = before_image(t);

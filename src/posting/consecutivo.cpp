@@ -18,10 +18,12 @@ namespace {
 
 void crea_qexec(Run& r) {
   const Document& d = r.doc;
-  r.traced(" CREA_QEXEC LQE:TIPO_NOM " + LQE.TIPO_NOM.text() + " LQE:CLASE_NOM " +
+  r.traced([&] {
+    return " CREA_QEXEC LQE:TIPO_NOM " + LQE.TIPO_NOM.text() + " LQE:CLASE_NOM " +
            LQE.CLASE_NOM.text() + " LOC:ANO " + d.ANO + " LOC:MES " + d.MES + " LOC:PERIODO " +
            d.PERIODO + " LOC:STRING " + d.STRING + " GLOC:DETALLEMCP " + d.DETALLEMCP +
-           " LQE:DIVISION" + LQE.DIVISION.text());
+           " LQE:DIVISION" + LQE.DIVISION.text();
+  });
   QexecEntry e{rt::trim(LQE.TIPO_NOM.text()),
                rt::trim(LQE.CLASE_NOM.text()),
                d.ANO,
@@ -37,10 +39,12 @@ void crea_qexec(Run& r) {
       std::lower_bound(r.QEXEC.begin(), r.QEXEC.end(), e,
                        [&](const QexecEntry& a, const QexecEntry& b) { return key(a) < key(b); });
   if (at != r.QEXEC.end() && key(*at) == key(e)) return;
-  r.traced(" ADD QEXEC QEXEC:TIPO_NOM " + e.TIPO_NOM + " QEXEC:CLASE_NOM " + e.CLASE_NOM +
+  r.traced([&] {
+    return " ADD QEXEC QEXEC:TIPO_NOM " + e.TIPO_NOM + " QEXEC:CLASE_NOM " + e.CLASE_NOM +
            " QEXEC:ANO " + e.ANO + " QEXEC:MES " + e.MES + " QEXEC:PERIODO " + e.PERIODO +
            " QEXEC:DOCTO_REF " + e.DOCTO_REF + " QEXEC:DETALLEMCP " + e.DETALLEMCP +
-           " QEXEC:DIVISION " + e.DIVISION);
+           " QEXEC:DIVISION " + e.DIVISION;
+  });
   r.QEXEC.insert(at, std::move(e));
 }
 
@@ -59,7 +63,7 @@ void set_periods(Run& r) {
 bool consecutivo(Run& r) {
   Document& d = r.doc;
   d.TABLA = "LQE";
-  r.traced(" **CONSECUTIVO LOC:STRING " + d.STRING);
+  r.traced([&] { return " **CONSECUTIVO LOC:STRING " + d.STRING; });
   r.line(" ***CONSECUTIVO LQE:FECHACTABLE " + log_date(LQE.FECHACTABLE));
   const rt::Date fecha = LQE.FECHACTABLE;
   d.PeridoCtble = std::to_string(rt::year(fecha));
@@ -107,10 +111,12 @@ bool consecutivo(Run& r) {
     d.AFILIADO = rt::cut(d.TABLA + periods + rt::trim(r.voucher_type) + "-" + own, 255);
   }
   d.DETALLEMCP = rt::cut("LQE" + d.CNSTABLA, 80);
-  r.traced(" GLOC:DETALLEMCP " + d.DETALLEMCP + " GLOC:TABLA " + d.TABLA + " GLOC:CNSTABLA " +
-           d.CNSTABLA + " LOC:STRING " + d.STRING);
+  r.traced([&] {
+    return " GLOC:DETALLEMCP " + d.DETALLEMCP + " GLOC:TABLA " + d.TABLA + " GLOC:CNSTABLA " +
+           d.CNSTABLA + " LOC:STRING " + d.STRING;
+  });
   crea_qexec(r);
-  r.traced(" CONSECUTIVO FIN LQE:FECHACTABLE " + log_date(LQE.FECHACTABLE));
+  r.traced([&] { return " CONSECUTIVO FIN LQE:FECHACTABLE " + log_date(LQE.FECHACTABLE); });
   return true;
 }
 

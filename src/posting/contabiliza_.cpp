@@ -47,7 +47,7 @@ bool hallar_net(Run& r, double& net, int& count) {
                                 " WHERE " + " LQD.CONCEPTO = CPT.CONCEPTO AND " +
                                 " LQD.CNS_LQE = " + FNSQLFMT(LQE.CNS.text()) + " AND " +
                                 " LQD.ESTADO IN (" + FNSQLFMT(" ") + "," + FNSQLFMT("0") + ")";
-  r.traced(" HallarNet_LQE FILTRADO " + statement);
+  r.traced([&] { return " HallarNet_LQE FILTRADO " + statement; });
   if (!r.sql(WDUM, statement)) return false;
   if (WDUM.next()) {
     net = rt::to_number(WDUM.C1.text());
@@ -97,7 +97,7 @@ bool acumular_lqd(Run& r) {
                 "ORDER BY LQD.F_RETIRO, LQD.CNS";
   else
     statement = "SELECT * FROM LQD  WHERE " + head + " ORDER BY LQD.F_RETIRO, LQD.CNS";
-  r.traced(" ACUMULAR LQD " + statement);
+  r.traced([&] { return " ACUMULAR LQD " + statement; });
   // The lines in the order they were entered, whatever the engine does with ties. The steps
   // send no statement on LQD: the walk is on it.
   if (!r.sql(LQD, statement)) return false;
@@ -114,9 +114,11 @@ bool acumular_lqd(Run& r) {
     const double signed_value = earning ? LQD.VALOR.value() : -LQD.VALOR.value();
     if (LQD.ESTADO.text() != "2") r.net += signed_value;
     r.line_value = std::fabs(LQD.VALOR.value());
-    r.traced(" CONCEPTO " + LQD.CONCEPTO.text() + " VALOR " + number_text(LQD.VALOR) +
+    r.traced([&] {
+      return " CONCEPTO " + LQD.CONCEPTO.text() + " VALOR " + number_text(LQD.VALOR) +
              " FPF:TIPO_PAGO " + FPF.TIPO_PAGO.text() + " CPT:Tipo " + CPT.TIPO.text() +
-             " CPT:MOD_PREST " + CPT.MOD_PREST.text() + " LQD:N_PRESTAMO " + LQD.N_PRESTAMO.text());
+             " CPT:MOD_PREST " + CPT.MOD_PREST.text() + " LQD:N_PRESTAMO " + LQD.N_PRESTAMO.text();
+    });
     if (!s.accumulate_line(r) || !s.transfer_novelties(r)) return false;
     ++r.lines;
     if (!earning && !reliq) {
@@ -135,12 +137,16 @@ bool acumular_lqd(Run& r) {
         !s.loan_or_savings(r))
       return false;
     r.ModuAXE = r.concepts().ModuAXE();
-    r.traced(" CONCEPTO " + LQD.CONCEPTO.text() + " Daca:ModuAXE " + r.ModuAXE + " VALOR " +
-             number_text(LQD.VALOR) + " LQD:N_PRESTAMO " + LQD.N_PRESTAMO.text());
+    r.traced([&] {
+      return " CONCEPTO " + LQD.CONCEPTO.text() + " Daca:ModuAXE " + r.ModuAXE + " VALOR " +
+             number_text(LQD.VALOR) + " LQD:N_PRESTAMO " + LQD.N_PRESTAMO.text();
+    });
     if (numbered && rt::upper(rt::trim(r.ModuAXE)) == "A" && !s.allowance(r)) return false;
     if (!s.historics(r)) return false;
-    r.traced(" FINALIZO ACTUALIZACION CONCEPTO " + LQD.CONCEPTO.text() + " VALOR " +
-             number_text(LQD.VALOR));
+    r.traced([&] {
+      return " FINALIZO ACTUALIZACION CONCEPTO " + LQD.CONCEPTO.text() + " VALOR " +
+             number_text(LQD.VALOR);
+    });
     if (!s.line_accounting(r)) return false;
   }
   if (LQD.error_code() != db::kOk && LQD.error_code() != db::kNoRecord)
@@ -150,8 +156,10 @@ bool acumular_lqd(Run& r) {
 
 // PROCESOgen: the employee's posting, in its fixed order.
 bool procesogen(Run& r) {
-  r.traced(" INICIA DO PROCESOgen EMPLEADO " + emp() + " LQE:FECHACTABLE " +
-           log_date(LQE.FECHACTABLE));
+  r.traced([&] {
+    return " INICIA DO PROCESOgen EMPLEADO " + emp() + " LQE:FECHACTABLE " +
+           log_date(LQE.FECHACTABLE);
+  });
   r.factor = O_FACTOR(EMP.MONEDA.text());
   FPF.clear();
   FPF.FORMAPAGO = LQE.FORMAPAGO.text();
@@ -193,19 +201,25 @@ bool contabiliza(Run& r) {
   if (!state.empty() && state != "X")
     return refuse(r, para(" NO ESTA PENDIENTE, ESTADO " + state + " REVISE "),
                   para(" NO ESTA PENDIENTE, ESTADO " + state), "REVISE");
-  r.traced(" ------**CONTABILIZA_ GLO:TRCINDICECIA " + rt::trim(GLO.TRCINDICECIA.text()) +
+  r.traced([&] {
+    return " ------**CONTABILIZA_ GLO:TRCINDICECIA " + rt::trim(GLO.TRCINDICECIA.text()) +
            " LQE:EMPLEADO " + LQE.EMPLEADO.text() + " GLO:APLAZAGEN " + r.glo().APLAZAGEN.get() +
-           " Lqe:ContNeg " + r.settings.ContNeg);
+           " Lqe:ContNeg " + r.settings.ContNeg;
+  });
   if (!net_rule(r)) return false;
   if (!consecutivo(r)) return false;
   if (r.glo().APLAZAGEN == "1")
     return refuse(r, para(" NO SE PUEDE APLAZAR "), para(" NO SE PUEDE APLAZAR "), "REVISE");
-  r.traced(std::string(65, ' '));
-  r.traced(" ************************ INICIA PROCESO CONTABILIZACION EMPLEADO " + emp() +
-           " *************************");
-  r.traced(" LOC:CONTABILIZA " + r.settings.CONTABILIZA + " EMPLEADO " + emp() + " DACA:SOLOCONT " +
+  r.traced([&] { return std::string(65, ' '); });
+  r.traced([&] {
+    return " ************************ INICIA PROCESO CONTABILIZACION EMPLEADO " + emp() +
+           " *************************";
+  });
+  r.traced([&] {
+    return " LOC:CONTABILIZA " + r.settings.CONTABILIZA + " EMPLEADO " + emp() + " DACA:SOLOCONT " +
            r.settings.SOLOCONT + " LQE:CONTNIIF " + r.settings.CONTNIIF + " LQE:FECHACTABLE " +
-           log_date(LQE.FECHACTABLE) + " LQE:DESTINOFINANCIERO " + LQE.DESTINOFINANCIERO.text());
+           log_date(LQE.FECHACTABLE) + " LQE:DESTINOFINANCIERO " + LQE.DESTINOFINANCIERO.text();
+  });
   if (!rt::trim(LQE.DESTINOFINANCIERO.text()).empty()) {
     const std::string t = para(" YA ESTA INTERFASADA REVISE " + LQE.DESTINOFINANCIERO.text());
     return refuse(r, t, t, "REVISE");
@@ -218,9 +232,11 @@ bool contabiliza(Run& r) {
   GLO.TIPO_NOM = EMP.TIPO_NOM.text();
   GLO.CLASE_NOM = EMP.CLASE_NOM.text();
   if (rt::upper(rt::trim(GLO.TRCINDICECIA.text())) == "DIVISION") {
-    r.traced(" EMP:EMPLEADO " + EMP.EMPLEADO.text() + " EMP:TIPO_NOM " + EMP.TIPO_NOM.text() +
+    r.traced([&] {
+      return " EMP:EMPLEADO " + EMP.EMPLEADO.text() + " EMP:TIPO_NOM " + EMP.TIPO_NOM.text() +
              " EMP:CLASE_NOM " + EMP.CLASE_NOM.text() + " EMP:DIVISION " + EMP.DIVISION.text() +
-             " LOC:DIVISION " + r.doc.DIVISION);
+             " LOC:DIVISION " + r.doc.DIVISION;
+    });
     // The settlement employee's own division, as the reversal takes it.
     r.doc.DIVISION = EMP.DIVISION.text();
     r.doc.division_found = '1';
@@ -238,8 +254,10 @@ bool contabiliza(Run& r) {
     }
     r.voucher_type = known->second.first;
     r.book = known->second.second;
-    r.traced(" Cmpbte:Def" + div + " " + r.voucher_type + " CCNIF:LIBRO " + div + " " + r.book +
-             " LOC:DIVISION " + div);
+    r.traced([&] {
+      return " Cmpbte:Def" + div + " " + r.voucher_type + " CCNIF:LIBRO " + div + " " + r.book +
+             " LOC:DIVISION " + div;
+    });
   }
   if (EMP.ESTADO.text() == "R") r.line("Empleado " + emp() + " con estado retirado ");
   if (EMP.F_RETIRO.value() != 0) r.line("Empleado " + emp() + " con fecha de retirado ");
@@ -247,8 +265,10 @@ bool contabiliza(Run& r) {
   r.QLLQE = LQE.CNS;
   set_periods(r);
   r.retirement_digits = rt::to_yyyymmdd(LQE.F_RETIRO);
-  r.traced(" INICIA CONTABILIZALQE ------------- " + r.doc.ANO + " MES " + r.doc.MES + " PERIODO " +
-           r.doc.PERIODO + " EMPLEADO " + emp() + " LQE:FECHACTABLE " + log_date(LQE.FECHACTABLE));
+  r.traced([&] {
+    return " INICIA CONTABILIZALQE ------------- " + r.doc.ANO + " MES " + r.doc.MES + " PERIODO " +
+           r.doc.PERIODO + " EMPLEADO " + emp() + " LQE:FECHACTABLE " + log_date(LQE.FECHACTABLE);
+  });
 
   const rt::Date today = rt::today();
   const std::string now = std::to_string(rt::year(today) * 100 + rt::month(today));
@@ -273,8 +293,10 @@ bool contabiliza(Run& r) {
         "REVISE");
   r.payroll_start = CPR.F_INICIAL;
   r.payroll_end = CPR.F_FINAL;
-  r.traced(" PERIODO NOMINA ANO " + r.doc.ANO + " MES " + r.doc.MES + " PERIODO " + r.doc.PERIODO +
-           " EMPLEADO " + emp() + " LQE:FECHACTABLE " + log_date(LQE.FECHACTABLE));
+  r.traced([&] {
+    return " PERIODO NOMINA ANO " + r.doc.ANO + " MES " + r.doc.MES + " PERIODO " + r.doc.PERIODO +
+           " EMPLEADO " + emp() + " LQE:FECHACTABLE " + log_date(LQE.FECHACTABLE);
+  });
   CPC.clear();
   CPC.COMPANIA = rt::trim(GLO.CIAUSR.text());
   CPC.ANO = r.doc.ANO;
@@ -286,11 +308,13 @@ bool contabiliza(Run& r) {
     return refuse(r, "Periodo contable " + r.doc.ANO + r.doc.MES + " cerrado - Revise",
                   para(" Periodo contable " + r.doc.ANO + r.doc.MES + " cerrado "), "Revise");
   const rt::Date fecha = LQE.FECHACTABLE;
-  r.traced(" LQE:FECHACTABLE " + log_date(fecha) + " DAY(LQE:FECHACTABLE) " +
-           std::to_string(rt::day(fecha)));
+  r.traced([&] {
+    return " LQE:FECHACTABLE " + log_date(fecha) + " DAY(LQE:FECHACTABLE) " +
+           std::to_string(rt::day(fecha));
+  });
   if (rt::day(fecha) == 31) {
     LQE.FECHACTABLE = rt::date(rt::month(fecha), 30, rt::year(fecha));
-    r.traced(" NUEVA FECHA LQE:FECHACTABLE " + log_date(LQE.FECHACTABLE));
+    r.traced([&] { return " NUEVA FECHA LQE:FECHACTABLE " + log_date(LQE.FECHACTABLE); });
   }
   if (LQE.FECHACTABLE.value() < CPC.F_INICIAL.value() ||
       LQE.FECHACTABLE.value() > CPC.F_FINAL.value())
@@ -304,14 +328,17 @@ bool contabiliza(Run& r) {
   r.steps().begin_settlement(r);
   r.traced(" ir PROCESOgen loc:procedurereturn 0");
   const bool ok = procesogen(r);
-  r.traced(" Despues de PROCESOgen loc:procedurereturn " + std::string(ok ? "0" : "1"));
+  r.traced(
+      [&] { return " Despues de PROCESOgen loc:procedurereturn " + std::string(ok ? "0" : "1"); });
   if (!ok) return false;
 
   LQE.ESTADO = "2";
   if (!r.steps().retire_employee(r)) return false;
-  r.traced(" ANTES PUT LQE LQE:FECHACTABLE " + log_date(LQE.FECHACTABLE) + " LQE:ESTADO " +
+  r.traced([&] {
+    return " ANTES PUT LQE LQE:FECHACTABLE " + log_date(LQE.FECHACTABLE) + " LQE:ESTADO " +
            LQE.ESTADO.text() + " emp:estado " + EMP.ESTADO.text() + " LQE:DESTINOFINANCIERO " +
-           LQE.DESTINOFINANCIERO.text() + " LQE:CNSFINANCIERO " + LQE.CNSFINANCIERO.text());
+           LQE.DESTINOFINANCIERO.text() + " LQE:CNSFINANCIERO " + LQE.CNSFINANCIERO.text();
+  });
   if (!LQE.put()) return r.failed_call(LQE, "LQE " + LQE.CNS.text());
   return true;
 }
@@ -354,17 +381,21 @@ bool store_key(Run& r, const char* name, std::string_view value) {
 // The end of the settlement: its voucher number (the header found by its number), the
 // validation of the employee's retirement, and the keys it was posted under.
 bool actualizalqe(Run& r) {
-  r.traced(" ACTUALIZALQE MCPDOCUMENTO " + r.voucher_document + " glo:tipo_liq " + r.scope +
+  r.traced([&] {
+    return " ACTUALIZALQE MCPDOCUMENTO " + r.voucher_document + " glo:tipo_liq " + r.scope +
            " LQE:FECHACTABLE " + log_date(LQE.FECHACTABLE) + " LQE:CNSFINANCIERO " +
-           LQE.CNSFINANCIERO.text() + " LQE:DESTINOFINANCIERO " + LQE.DESTINOFINANCIERO.text());
+           LQE.CNSFINANCIERO.text() + " LQE:DESTINOFINANCIERO " + LQE.DESTINOFINANCIERO.text();
+  });
   if (!rt::trim(r.voucher_document).empty()) {
     LQE.DOCUMENTO = rt::trim(r.voucher_document);
     LQE.CPTCONVENIO = rt::cut(rt::trim(r.voucher_key), 30);
     LQE.OBSERVACION = "";
     if (!LQE.put()) return r.failed_call(LQE, "LQE " + LQE.CNS.text());
-    r.traced(" ACTUALIZA EMPLEADO LQE EMPLEADO " + LQE.EMPLEADO.text() + " LQE:F_RETIRO " +
+    r.traced([&] {
+      return " ACTUALIZA EMPLEADO LQE EMPLEADO " + LQE.EMPLEADO.text() + " LQE:F_RETIRO " +
              log_date(LQE.F_RETIRO) + " DOCUMENTO " + LQE.DOCUMENTO.text() + " LQE:CPTCONVENIO " +
-             LQE.CPTCONVENIO.text());
+             LQE.CPTCONVENIO.text();
+    });
     if (!validaretiro(r)) return false;
   }
   bool ok = store_key(r, kKeyDocument, r.doc.DOCTO_REF) &&

@@ -24,10 +24,14 @@ bool is(std::string_view setting, std::string_view v) {
 // CARGAR_CPTO: in concept order; a concept stands once per line without accounting lines.
 void cargar_cpto(Run& r, bool used) {
   const std::string c = rt::upper(rt::trim(LQD.CONCEPTO.text()));
-  r.traced(" INICIA CARGAR_CPTO LQD:CONCEPTO  " + c + " ENCONTROCCU# " + (used ? "1" : "0"));
+  r.traced([&] {
+    return " INICIA CARGAR_CPTO LQD:CONCEPTO  " + c + " ENCONTROCCU# " + (used ? "1" : "0");
+  });
   r.QCPTO.insert(std::upper_bound(r.QCPTO.begin(), r.QCPTO.end(), c), c);
-  r.traced(" FIN CARGAR_CPTO LQD:CONCEPTO  " + c + " RECORDS(QCPTO) " +
-           std::to_string(r.QCPTO.size()));
+  r.traced([&] {
+    return " FIN CARGAR_CPTO LQD:CONCEPTO  " + c + " RECORDS(QCPTO) " +
+           std::to_string(r.QCPTO.size());
+  });
 }
 
 // The in-kind rule: whether the line is posted. A line that the concept's in-kind mark
@@ -57,15 +61,17 @@ std::string structure_value(const std::string& emp_code, const std::string& line
 
 // PAR_SUST: the account to use for the definition.
 std::string par_sust(Run& r, const std::string& account, const std::string& structure) {
-  r.traced("INI - PAR_SUST, CONCEPTO  " + rt::cut(CCU.CONCEPTO.text(), 4) + " CUENTA " + account +
-           " CCOSTO " + structure + " loc:fuente LQD");
+  r.traced([&] {
+    return "INI - PAR_SUST, CONCEPTO  " + rt::cut(CCU.CONCEPTO.text(), 4) + " CUENTA " + account +
+           " CCOSTO " + structure + " loc:fuente LQD";
+  });
   const int integral =
       rt::equal_clipped(EMP.REL_LABORAL.text(), VSY.REL_LAB_INTEGRAL.text()) ? 1 : 0;
   const std::string sust =
       rt::cut(O_VERCPSRT(rt::cut(CCU.CONCEPTO.text(), 4), account, structure, 0, "", "", integral,
                          0, "LQD", r.settings.debug ? 1 : 0, LQD.F_RETIRO),
               20);
-  r.traced(" DESPUES DE O_VERCpsRT, CUENTA  " + sust);
+  r.traced([&] { return " DESPUES DE O_VERCpsRT, CUENTA  " + sust; });
   return sust;
 }
 
@@ -88,9 +94,11 @@ const std::vector<CCURecord>* RunCache::definitions(Run& r, const std::string& s
 bool contabiliza_lqd(Run& r, const ConceptSettings& c, RunCache& cache) {
   const Settings& s = r.settings;
   std::string especie;
-  r.traced(" CONTABILIZA LQD " + s.CONTABILIZA + " LQE:FECHACTABLE " + log_date(LQE.FECHACTABLE) +
+  r.traced([&] {
+    return " CONTABILIZA LQD " + s.CONTABILIZA + " LQE:FECHACTABLE " + log_date(LQE.FECHACTABLE) +
            " Kllg:NativaMCH " + number_text(s.NativaMCH) + " Kllg:ContaEspecielqd " +
-           s.ContaEspecielqd + " LQD:ESTADO " + LQD.ESTADO.text() + " loc:especie " + especie);
+           s.ContaEspecielqd + " LQD:ESTADO " + LQD.ESTADO.text() + " loc:especie " + especie;
+  });
   if (s.NativaMCH == 0) return true;
   if (is(s.ContaEspecielqd, "S") || is(s.ContaEspecielqd, "B")) especie = c.Especie;
   if (!in_kind_rule(r, especie)) return true;
@@ -101,7 +109,7 @@ bool contabiliza_lqd(Run& r, const ConceptSettings& c, RunCache& cache) {
   if (is(s.UsarMultCbtelqd, "S") && !is(s.CbteCCULQE, "S"))
     statement += " AND  CCU.COMPROBANTE = " + FNSQLFMT(r.voucher_type);
   statement += " ORDER BY CCU.CONCEPTO,CCU.IDF_PRV";
-  r.traced(" filtro del CCU " + statement);
+  r.traced([&] { return " filtro del CCU " + statement; });
   const std::vector<CCURecord>* definitions = cache.definitions(r, statement);
   if (!definitions) return false;
 
@@ -109,10 +117,14 @@ bool contabiliza_lqd(Run& r, const ConceptSettings& c, RunCache& cache) {
   bool used = false;
   for (const CCURecord& row : *definitions) {
     CCU = row;
-    r.traced(" Mirando ccu:concepto " + rt::trim(CCU.CONCEPTO.text()) + " ccu:cuenta " +
-             rt::trim(CCU.CUENTA.text()) + " CCU:IDF_PRV " + rt::trim(CCU.IDF_PRV.text()));
-    r.traced(" ESTADO " + LQE.ESTADO.text() + " FECHA LIQUIDACION " + log_date(LQE.F_LIQ) +
-             " FECHA DESDE " + log_date(LQE.FECHACTABLE) + " FECHA HASTA " + log_date(0));
+    r.traced([&] {
+      return " Mirando ccu:concepto " + rt::trim(CCU.CONCEPTO.text()) + " ccu:cuenta " +
+             rt::trim(CCU.CUENTA.text()) + " CCU:IDF_PRV " + rt::trim(CCU.IDF_PRV.text());
+    });
+    r.traced([&] {
+      return " ESTADO " + LQE.ESTADO.text() + " FECHA LIQUIDACION " + log_date(LQE.F_LIQ) +
+             " FECHA DESDE " + log_date(LQE.FECHACTABLE) + " FECHA HASTA " + log_date(0);
+    });
     if (const StructureIndex* ix = find_structure_index(CCU.INDICE_ESTR.text())) {
       emp_code = rt::cut(rt::trim(ix->employee_code()), 20);
       line_code = rt::cut(rt::trim(ix->line_code()), 20);

@@ -68,22 +68,28 @@ void employee_third_party() {
 
 void definition_third_party(Run& r) {
   const std::string ind = rt::upper(rt::trim(CCU.IND_TERCERO.text()));
-  r.traced(" CCu_ CCU:IND_TERCERO " + ind + " CCU:NIT " + CCU.NIT.text() + " EMP:Empleado " +
-           EMP.EMPLEADO.text() + " EMP:DOCTO_IDENT " + EMP.DOCTO_IDENT.text());
+  r.traced([&] {
+    return " CCu_ CCU:IND_TERCERO " + ind + " CCU:NIT " + CCU.NIT.text() + " EMP:Empleado " +
+           EMP.EMPLEADO.text() + " EMP:DOCTO_IDENT " + EMP.DOCTO_IDENT.text();
+  });
   if (ind.empty() || ind == "N") {
   } else if (ind == "E") {
     employee_third_party();
   } else {
-    r.traced(" *****Concepto " + CCU.CONCEPTO.text() + " CCU:NIT " + CCU.NIT.text() +
+    r.traced([&] {
+      return " *****Concepto " + CCU.CONCEPTO.text() + " CCU:NIT " + CCU.NIT.text() +
              " Loc:tipoNIt " + r.settings.CntMLQNit + " MCN:CCOSTO " + MCN.CCOSTO.text() +
-             " MCN:DIVISION " + MCN.DIVISION.text());
+             " MCN:DIVISION " + MCN.DIVISION.text();
+    });
     const std::string id = rt::trim(O_BUSCARTERCERO(CCU.NIT.text(), r.settings.CntMLQNit));
     MCN.IDTERCERO = id;
     MCN.NIT = id;
-    r.traced(" Despues de O_buscartercero MCN:idtercero " + MCN.IDTERCERO.text() + " MCN:NIT " +
-             MCN.NIT.text());
+    r.traced([&] {
+      return " Despues de O_buscartercero MCN:idtercero " + MCN.IDTERCERO.text() + " MCN:NIT " +
+             MCN.NIT.text();
+    });
   }
-  r.traced(" MCN:idtercero " + MCN.IDTERCERO.text() + " MCN:NIT " + MCN.NIT.text());
+  r.traced([&] { return " MCN:idtercero " + MCN.IDTERCERO.text() + " MCN:NIT " + MCN.NIT.text(); });
 }
 
 // The account relations decide; the last row read stands, a blank indicator stops.
@@ -93,20 +99,24 @@ bool relation_third_party(Run& r) {
   const std::string statement =
       "SELECT * FROM PUCR  WHERE  PUCR.CUENTA  = " + FNSQLFMT(MCN.COD_CONTABLE.text()) +
       " ORDER BY PUCR.INDMODULO";
-  r.traced(" FILTRADo PUCR " + statement);
+  r.traced([&] { return " FILTRADo PUCR " + statement; });
   if (!r.sql(pucr, statement)) return false;
   const std::string voucher = "%" + rt::trim(MCN.COMPROBANTE.text());
   while (pucr.next()) {
     const std::string module = rt::upper(rt::trim(pucr.INDMODULO.text()));
     if (module == "CONTABILIDAD" || module == "CXC") continue;
-    r.traced(" PUCR:CUENTA " + pucr.CUENTA.text() + " PUCR:INDMODULO " + pucr.INDMODULO.text());
+    r.traced([&] {
+      return " PUCR:CUENTA " + pucr.CUENTA.text() + " PUCR:INDMODULO " + pucr.INDMODULO.text();
+    });
     const std::string pattern = rt::trim(pucr.COMPROBANTE.text());
     if (pattern.find('%') != std::string::npos && pattern != voucher) continue;
     const std::string ind = rt::upper(rt::trim(pucr.IND_TERCERO.text()));
     if (ind.empty()) break;
-    r.traced(" PUCR:CUENTA " + pucr.CUENTA.text() + " MCN:idtercero " + MCN.IDTERCERO.text() +
+    r.traced([&] {
+      return " PUCR:CUENTA " + pucr.CUENTA.text() + " MCN:idtercero " + MCN.IDTERCERO.text() +
              " PUCR:NIT " + pucr.NIT.text() + " ccu:concepto " + CCU.CONCEPTO.text() +
-             " PUCR:IND_TERCERO " + pucr.IND_TERCERO.text());
+             " PUCR:IND_TERCERO " + pucr.IND_TERCERO.text();
+    });
     if (ind == "N") continue;
     if (ind == "E") {
       employee_third_party();
@@ -187,15 +197,19 @@ bool crea_cpbte(Run& r, const Definition& d, RunCache& cache) {
   MCN.VALOR = d.value;
   MCN.TIPO = CCU.TIPO.text() == "D" ? "DB" : "CR";
   MCN.CANTIDAD = d.hours;
-  r.traced(" Revisar Signo CUENTA " + d.account + " empleado " + EMP.EMPLEADO.text() +
+  r.traced([&] {
+    return " Revisar Signo CUENTA " + d.account + " empleado " + EMP.EMPLEADO.text() +
            " ccu:concepto " + CCU.CONCEPTO.text() + " mcn:tipo " + MCN.TIPO.text() + " mcn:valor " +
-           number_text(MCN.VALOR) + " loc:docto_ref " + r.doc.DOCTO_REF);
+           number_text(MCN.VALOR) + " loc:docto_ref " + r.doc.DOCTO_REF;
+  });
   if (MCN.VALOR < 0) {
     MCN.TIPO = MCN.TIPO.text() == "CR" ? "DB" : "CR";
     MCN.VALOR = std::fabs(MCN.VALOR);
-    r.traced(" CUENTA " + d.account + " empleado " + EMP.EMPLEADO.text() + " ccu:concepto " +
+    r.traced([&] {
+      return " CUENTA " + d.account + " empleado " + EMP.EMPLEADO.text() + " ccu:concepto " +
              CCU.CONCEPTO.text() + " mcn:tipo " + MCN.TIPO.text() + " mcn:valor " +
-             number_text(MCN.VALOR));
+             number_text(MCN.VALOR);
+    });
   }
 
   MCN.ANO = r.doc.CPCANO;
@@ -220,7 +234,9 @@ bool crea_cpbte(Run& r, const Definition& d, RunCache& cache) {
   org_columns();
   MCN.CNSPUC = cache.cnspuc(d.account);
 
-  r.traced(" loc:BuscarPro " + s.BuscarPro + " MCN:COD_CONTABLE " + MCN.COD_CONTABLE.text());
+  r.traced([&] {
+    return " loc:BuscarPro " + s.BuscarPro + " MCN:COD_CONTABLE " + MCN.COD_CONTABLE.text();
+  });
   const std::string buscar = rt::upper(rt::trim(s.BuscarPro));
   if (buscar.empty() || buscar == "N")
     definition_third_party(r);
@@ -249,13 +265,17 @@ bool crea_cpbte(Run& r, const Definition& d, RunCache& cache) {
            " MCN:TIPO " + MCN.TIPO.text() + " MCN:VALOR " + number_text(MCN.VALOR));
     return false;
   }
-  r.traced("CREO EL MCN empleado " + EMP.EMPLEADO.text() + " MCN:UBICACION " +
+  r.traced([&] {
+    return "CREO EL MCN empleado " + EMP.EMPLEADO.text() + " MCN:UBICACION " +
            MCN.UBICACION.text() + " CONCEPTO " + MCN.CONCEPTO.text() + " CUENTA " + d.account +
-           " mcn:tipo " + MCN.TIPO.text() + " mcn:valor " + number_text(MCN.VALOR));
-  r.traced(" SE CREO COMPROBANTE PARA " + d.account + " MCN:VALOR " + number_text(MCN.VALOR) +
+           " mcn:tipo " + MCN.TIPO.text() + " mcn:valor " + number_text(MCN.VALOR);
+  });
+  r.traced([&] {
+    return " SE CREO COMPROBANTE PARA " + d.account + " MCN:VALOR " + number_text(MCN.VALOR) +
            " MCN:EMPLEADO " + MCN.EMPLEADO.text() + " MCN:CONCEPTO " + MCN.CONCEPTO.text() +
            " MCN:ANO_N " + MCN.ANO_N.text() + " MCN:MES_N " + MCN.MES_N.text() + " MCN:PERIODO_N " +
-           MCN.PERIODO_N.text() + " MCN:DOCTO_REF " + MCN.DOCTO_REF.text());
+           MCN.PERIODO_N.text() + " MCN:DOCTO_REF " + MCN.DOCTO_REF.text();
+  });
   if (MCN.VALOR > 0) merge_mcptxt(r.MCPTXT);
   return true;
 }

@@ -25,8 +25,10 @@ std::string para(std::string_view rest) {
 bool crea_fct(Run& r, Movement& m, const FinancialLookups::Invoice& inv) {
   const Settings& s = r.settings;
   const std::string net = number_text(m.net);
-  r.traced("crea_FCT NETO$ " + net + " LQE:FECHACTABLE " + log_date(LQE.FECHACTABLE) +
-           " LQE:CONTNIIF " + s.CONTNIIF);
+  r.traced([&] {
+    return "crea_FCT NETO$ " + net + " LQE:FECHACTABLE " + log_date(LQE.FECHACTABLE) +
+           " LQE:CONTNIIF " + s.CONTNIIF;
+  });
   if (rt::trim(s.CONTNIIF) != "F" && rt::upper(rt::trim(s.ContNeg)) != "S") {
     if (net_sign(m.net) < 0) {
       r.refuse(" FCT No Generado por Negativo " + net, para(" FACTURA NETO NEGATIVO " + net),
@@ -41,8 +43,10 @@ bool crea_fct(Run& r, Movement& m, const FinancialLookups::Invoice& inv) {
     }
   }
   const std::string &tipo = inv.tipo, &transaccion = inv.transaccion, &subtipo = inv.subtipo;
-  r.traced("LOC:ftctipo " + tipo + " LOC:transaccion " + transaccion + " LOC:subtipo " + subtipo);
-  r.traced("glo:ciausr " + GLO.CIAUSR.text() + " LOC:IMPUTACION " + m.imputation);
+  r.traced([&] {
+    return "LOC:ftctipo " + tipo + " LOC:transaccion " + transaccion + " LOC:subtipo " + subtipo;
+  });
+  r.traced([&] { return "glo:ciausr " + GLO.CIAUSR.text() + " LOC:IMPUTACION " + m.imputation; });
 
   const std::string company = GLO.CIAUSR.text();
   const rt::Date fecha = LQE.FECHACTABLE;
@@ -58,7 +62,7 @@ bool crea_fct(Run& r, Movement& m, const FinancialLookups::Invoice& inv) {
     r.line(para(" SIN CONSECUTIVO DE FACTURA FCTP"));
     return false;
   }
-  r.traced(" FCT:N_FACTURA " + FCT.N_FACTURA.text());
+  r.traced([&] { return " FCT:N_FACTURA " + FCT.N_FACTURA.text(); });
   FCT.IDTERCERO = LQE.EMPLEADO.text();
   FCT.F_FACTURA = fecha;
   FCT.DIAS_CREDITO = inv.dias_credito;
@@ -102,7 +106,7 @@ bool crea_fct(Run& r, Movement& m, const FinancialLookups::Invoice& inv) {
   m.invoice = FCT.N_FACTURA.text();
   m.ano = ano;
   m.mes = mes;
-  r.traced("ADD FCT FCT:CNSFCT " + m.key);
+  r.traced([&] { return "ADD FCT FCT:CNSFCT " + m.key; });
 
   FCTI.clear();
   FCTI.CNSFCT = m.key;
@@ -133,9 +137,11 @@ bool crea_fct(Run& r, Movement& m, const FinancialLookups::Invoice& inv) {
   FCTI.PERIODO = ano + mes;
   FCTI.N_FACTURA = FCT.N_FACTURA.text();
   if (!FCTI.add()) return r.failed_call(FCTI, "FCTI " + m.key);
-  r.traced("ADD FCTI FCTI:CNSFCT " + m.key + " FCTI:IDTERCERO " + FCTI.IDTERCERO.text() +
+  r.traced([&] {
+    return "ADD FCTI FCTI:CNSFCT " + m.key + " FCTI:IDTERCERO " + FCTI.IDTERCERO.text() +
            " FCTI:N_CUOTA 1 IPF:IND_APLICA " + m.ind_aplica + " FCTI:CXP_CXC " +
-           FCTI.CXP_CXC.text() + " FCTI:MCPCNS " + FCTI.MCPCNS.text());
+           FCTI.CXP_CXC.text() + " FCTI:MCPCNS " + FCTI.MCPCNS.text();
+  });
   m.made = true;
   ++m.lines;
   return true;

@@ -59,8 +59,10 @@ bool crear_mbc(Run& r, Movement& m, const FinancialLookups::BankForm& b) {
   const std::string& form = b.form;
   const std::string net = number_text(m.net);
   const std::string company = GLO.CIAUSR.text();
-  r.traced(" CREAR_MBC NETO$ " + net + " FORMA PAGO " + form + " LQE:FECHACTABLE " +
-           log_date(LQE.FECHACTABLE));
+  r.traced([&] {
+    return " CREAR_MBC NETO$ " + net + " FORMA PAGO " + form + " LQE:FECHACTABLE " +
+           log_date(LQE.FECHACTABLE);
+  });
   if (net_sign(m.net) < 0) {
     r.refuse(" CREAR MBC SIN NETO NEGATIVO ", para(" BANCOS CON NETO NEGATIVO " + net), "REVISE");
     return false;
@@ -146,10 +148,10 @@ bool crear_mbc(Run& r, Movement& m, const FinancialLookups::BankForm& b) {
   MBC.DETALLE = rt::cut(rt::trim(r.doc.DETALLEMCP), 20);
   if (!run::add_with_clock_key(MBC, [&](const run::Stamp& st) { MBC.CNSMBC = financial_key(st); }))
     return r.failed_call(MBC, "MBC " + MBC.CNSMBC.text());
-  r.traced("ADD FCT MBC:CNSMBC " + MBC.CNSMBC.text());
+  r.traced([&] { return "ADD FCT MBC:CNSMBC " + MBC.CNSMBC.text(); });
   if (!add_line(r, m, 1, m.imputation, "DB")) return false;
   ++m.lines;
-  r.traced(" Grabando para BCT:COD_CONTABLE " + ledger);
+  r.traced([&] { return " Grabando para BCT:COD_CONTABLE " + ledger; });
   if (!add_line(r, m, 2, ledger, "CR")) return false;
   ++m.lines;
   m.made = true;

@@ -38,13 +38,15 @@ bool count_lines(VoucherContext& ctx, const std::string& condition, Count& n) {
   n = {};
   db::Table<MCHRecord> mch;
   const std::string statement = "SELECT * FROM MCH WHERE " + condition;
-  ctx.traced("Para Contar MCH " + statement);
+  ctx.traced([&] { return "Para Contar MCH " + statement; });
   if (!ctx.sql(mch, statement)) return false;
   while (mch.next()) {
     ++n.lines;
     (mch.TIPO.text() == "DB" ? n.debit : n.credit) += to_cents(mch.VALOR.value());
-    ctx.traced("Contando MCH " + std::to_string(n.lines) + " Debitos$ " + cents_text(n.debit) +
-               " Creditos$ " + cents_text(n.credit));
+    ctx.traced([&] {
+      return "Contando MCH " + std::to_string(n.lines) + " Debitos$ " + cents_text(n.debit) +
+             " Creditos$ " + cents_text(n.credit);
+    });
   }
   return true;
 }
@@ -92,10 +94,12 @@ bool crear_mcp(VoucherContext& ctx, const VoucherSource& src, const std::string&
   mcp.COMPROBANTE = type;
   const std::string document =
       rt::trim(src.document).empty() ? OGENCBT(type, period, "9") : rt::trim(src.document);
-  ctx.traced(" CBT:OBLIGATORIO " + cbt.OBLIGATORIO.text() + " CBT:COMPROBANTE " +
-             cbt.COMPROBANTE.text() + " LOC:MCPCOMPROBANTE " + type + " CBT:PeriodoCtble " +
-             cbt.PERIODOCTBLE.text() + " loc:PeridoCtble " + period + " GLO:CIAUSR " + src.company +
-             " LOC:DOCUM " + rt::trim(src.document));
+  ctx.traced([&] {
+    return " CBT:OBLIGATORIO " + cbt.OBLIGATORIO.text() + " CBT:COMPROBANTE " +
+           cbt.COMPROBANTE.text() + " LOC:MCPCOMPROBANTE " + type + " CBT:PeriodoCtble " +
+           cbt.PERIODOCTBLE.text() + " loc:PeridoCtble " + period + " GLO:CIAUSR " + src.company +
+           " LOC:DOCUM " + rt::trim(src.document);
+  });
   if (document.empty()) {
     ctx.line(" No se pudo tomar el documento del comprobante " + type + " periodo " + period);
     return false;
@@ -110,7 +114,8 @@ bool crear_mcp(VoucherContext& ctx, const VoucherSource& src, const std::string&
   mcp.DETALLE = rt::trim(src.detalle);
   const bool added = run::add_with_clock_key(
       mcp, [&](const run::Stamp& s) { mcp.MCPCNS = "DACA" + s.ymd() + s.clock8(); });
-  ctx.traced(" CREAR MCP " + mcp.MCPCNS.text() + " ERROR " + (added ? "" : mcp.error()));
+  ctx.traced(
+      [&] { return " CREAR MCP " + mcp.MCPCNS.text() + " ERROR " + (added ? "" : mcp.error()); });
   if (!added) return ctx.failed(mcp, "MCP " + type);
   ctx.box("PARA LA NOMINA " + rt::trim(src.payroll_type) + rt::trim(src.payroll_class) +
               " PERRIODO " + src.ano + src.mes + src.periodo + " DEL COMPROBANTE " + type +
@@ -128,10 +133,10 @@ bool buscamcp(VoucherContext& ctx, const VoucherSource& src, const std::string& 
                                 " AND MCP.MES = " + FNSQLFMT(rt::trim(src.cpc_mes)) +
                                 " AND MCP.COMPROBANTE = " + FNSQLFMT(type) +
                                 " AND MCP.DOCUMENTO = " + FNSQLFMT(rt::trim(src.document));
-  ctx.traced(" BUSCAMCP  " + statement);
+  ctx.traced([&] { return " BUSCAMCP  " + statement; });
   if (!ctx.sql(mcp, statement)) return false;
   found = mcp.next();
-  ctx.traced(" ENCONTROMCP#  " + std::string(found ? "1" : "0"));
+  ctx.traced([&] { return " ENCONTROMCP#  " + std::string(found ? "1" : "0"); });
   return true;
 }
 
@@ -141,7 +146,7 @@ bool link_lines(VoucherContext& ctx, const VoucherSource& src, const std::string
   const std::string statement = "UPDATE MCH SET MCPCNS = " + FNSQLFMT(mcp.MCPCNS.text()) +
                                 ", DOCUMENTO = " + FNSQLFMT(mcp.DOCUMENTO.text()) + " WHERE " +
                                 settlement_lines(src, key, type);
-  ctx.traced("Actualizando MCH " + statement);
+  ctx.traced([&] { return "Actualizando MCH " + statement; });
   db::Table<WDUMRecord> t;
   return ctx.sql(t, statement);
 }
@@ -156,7 +161,7 @@ bool voucher_headers_step(VoucherContext& ctx, const VoucherSource& src, const s
     db::Table<MCHRecord> mch;
     const std::string statement = "SELECT * FROM MCH WHERE " + settlement_lines(src, key, "") +
                                   " ORDER BY MCH.COMPROBANTE, MCH.CNSMCH";
-    ctx.traced(" FILTRO DISTINT MCH " + statement);
+    ctx.traced([&] { return " FILTRO DISTINT MCH " + statement; });
     if (!ctx.sql(mch, statement)) return false;
     while (mch.next()) types.try_emplace(rt::trim(mch.COMPROBANTE.text()), mch.FECHACTABLE);
   }
@@ -166,10 +171,12 @@ bool voucher_headers_step(VoucherContext& ctx, const VoucherSource& src, const s
     ctx.box(" LA LIQUIDACION DEL EMPLEADO " + rt::trim(src.employee) + none, "REVISE");
     return false;
   }
-  ctx.traced(" RECORDS(QMCH) " + std::to_string(types.size()) + " GLO:STRING " +
-             rt::trim(src.document));
+  ctx.traced([&] {
+    return " RECORDS(QMCH) " + std::to_string(types.size()) + " GLO:STRING " +
+           rt::trim(src.document);
+  });
   for (const auto& [type, date] : types) {
-    ctx.traced(" QMCH:FECHACTABLE " + std::to_string(date) + " " + log_date(date));
+    ctx.traced([&] { return " QMCH:FECHACTABLE " + std::to_string(date) + " " + log_date(date); });
     db::Table<MCPRecord> mcp;
     bool found = false;
     if (!rt::trim(src.document).empty() && !buscamcp(ctx, src, type, mcp, found)) return false;
@@ -186,8 +193,10 @@ bool voucher_headers_step(VoucherContext& ctx, const VoucherSource& src, const s
       if (!crear_mcp(ctx, src, type, date, n, mcp)) return false;
       if (!link_lines(ctx, src, key, type, mcp)) return false;
     }
-    ctx.traced(" ACTUALIZA NROASIENTOS  " + std::to_string(n.lines) + " MCP:TotalDebito " +
-               cents_text(n.debit) + " MCP:TotalCredito " + cents_text(n.credit));
+    ctx.traced([&] {
+      return " ACTUALIZA NROASIENTOS  " + std::to_string(n.lines) + " MCP:TotalDebito " +
+             cents_text(n.debit) + " MCP:TotalCredito " + cents_text(n.credit);
+    });
     made.push_back({type, rt::trim(mcp.DOCUMENTO.text()), rt::trim(mcp.MCPCNS.text())});
   }
   return true;

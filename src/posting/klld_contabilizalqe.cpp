@@ -31,13 +31,15 @@ bool parameter_checks(Run& r) {
   if (!r.sql(PMP, " SELECT * FROM PMP ")) return false;
   const bool pmp = PMP.next();
   if (!pmp) PMP.clear();
-  r.traced("-------------PMP " + std::string(pmp ? "1" : "0") + " DEL_PREST " +
-           PMP.DEL_PREST.text() + " GEN_AUX " + PMP.GEN_AUX.text());
+  r.traced([&] {
+    return "-------------PMP " + std::string(pmp ? "1" : "0") + " DEL_PREST " +
+           PMP.DEL_PREST.text() + " GEN_AUX " + PMP.GEN_AUX.text();
+  });
   if (!r.sql(PCE, "SELECT * FROM PCE")) return false;
   if (!PCE.next()) PCE.clear();
 
   const std::string vbc_sql = "SELECT * FROM VBC";
-  r.traced(" VER_VBC FILTRADO VBC " + vbc_sql);
+  r.traced([&] { return " VER_VBC FILTRADO VBC " + vbc_sql; });
   if (!r.sql(VBC, vbc_sql)) return false;
   bool found = false;
   while (VBC.next()) {
@@ -46,7 +48,9 @@ bool parameter_checks(Run& r) {
       break;
     }
   }
-  r.traced(" ENCONTRADO# " + std::string(found ? "1" : "0") + " VBC:MONEDAP " + VBC.MONEDAP.text());
+  r.traced([&] {
+    return " ENCONTRADO# " + std::string(found ? "1" : "0") + " VBC:MONEDAP " + VBC.MONEDAP.text();
+  });
   if (VBC.MONEDAP.empty()) VBC.MONEDAP = "COP";
   if (!found) {
     r.line("Diligencie parametros de BANCOS VBC:MONEDAP " + VBC.MONEDAP.text() +
@@ -83,12 +87,14 @@ bool select_global(Run& r) {
   if (const std::string self = shared::self_service_condition("LQE"); !self.empty())
     statement += " AND " + self;
   statement += " ORDER BY LQE.CNS";
-  r.traced(" POR GLOBAL FILTRADO " + statement);
+  r.traced([&] { return " POR GLOBAL FILTRADO " + statement; });
   db::Table<LQERecord> walk;
   if (!r.sql(walk, statement)) return false;
   while (walk.next()) {
-    r.traced(" ---------POR GLOBAL INICIA EMPLEADO " + walk.EMPLEADO.text() + " GLO:APLAZA " +
-             r.glo().APLAZA.get() + " LQE:ESTADO " + walk.ESTADO.text() + "--------------");
+    r.traced([&] {
+      return " ---------POR GLOBAL INICIA EMPLEADO " + walk.EMPLEADO.text() + " GLO:APLAZA " +
+             r.glo().APLAZA.get() + " LQE:ESTADO " + walk.ESTADO.text() + "--------------";
+    });
     if (!r.deferred && !walk.ESTADO.empty()) continue;
     list.buf = LqlqeEntry{rt::cut(rt::clip(walk.EMPLEADO.text()), 20), walk.F_RETIRO.value(),
                           walk.CNS.value()};
@@ -101,7 +107,7 @@ bool select_global(Run& r) {
 // Posts each entry of LQLQE in its order, until one fails.
 bool walk_list(Run& r) {
   const q::Queue<LqlqeEntry>& list = r.glo().LQLQE;
-  r.traced(" POR CLASIFICADO RECORDS(lQLQE) " + std::to_string(list.records()));
+  r.traced([&] { return " POR CLASIFICADO RECORDS(lQLQE) " + std::to_string(list.records()); });
   if (list.records() == 0) {
     if (r.web())
       r.line("No HAY EMPLEADOS PARA ESA Clasificacion Atencion");
@@ -116,8 +122,10 @@ bool walk_list(Run& r) {
     LQE.clear();
     LQE.CNS = e.CNS;
     if (!LQE.get(LQE.LQELLAVE0)) continue;
-    r.traced(" ---------POR CLASIFICADO INICIA EMPLEADO " + LQE.EMPLEADO.text() + " GLO:APLAZA " +
-             r.glo().APLAZA.get() + " LQE:ESTADO " + LQE.ESTADO.text() + "--------------");
+    r.traced([&] {
+      return " ---------POR CLASIFICADO INICIA EMPLEADO " + LQE.EMPLEADO.text() + " GLO:APLAZA " +
+             r.glo().APLAZA.get() + " LQE:ESTADO " + LQE.ESTADO.text() + "--------------";
+    });
     if (!post_settlement(r)) return false;
   }
   return true;
@@ -126,12 +134,16 @@ bool walk_list(Run& r) {
 }  // namespace
 
 void procedure_return(Run& r) {
-  r.traced(" Inicio ProcedureRETURN loc:borraAcuRollback " +
+  r.traced([&] {
+    return " Inicio ProcedureRETURN loc:borraAcuRollback " +
            std::string(r.settings.borraAcuRollback ? "S" : "N") + " DevCnsdeFin# " +
-           std::string(r.payment_failed ? "1" : "0"));
+           std::string(r.payment_failed ? "1" : "0");
+  });
   r.line(" FINALIZA con fallo PROCESO PROCEDURE RETURN ");
-  r.traced(" SE SALE POR ERROR EMPLEADO " + LQE.EMPLEADO.text() + " LQE:F_RETIRO " +
-           log_date(LQE.F_RETIRO));
+  r.traced([&] {
+    return " SE SALE POR ERROR EMPLEADO " + LQE.EMPLEADO.text() + " LQE:F_RETIRO " +
+           log_date(LQE.F_RETIRO);
+  });
   r.stop = true;
   GLO.TREG = 0;
   r.det().flush();
@@ -158,10 +170,12 @@ bool walk_run(Run& r) {
   read_settings(r);
   r.ctx().trace = r.settings.debug;
   r.traced("--------------- INICIA PROCESO KLLD:cONTABILIZALQE ---------");
-  r.traced("parametros inciales Lqe:AplicaRet " + r.settings.AplicaRet + " VSY:CPTO_PARM " +
+  r.traced([&] {
+    return "parametros inciales Lqe:AplicaRet " + r.settings.AplicaRet + " VSY:CPTO_PARM " +
            VSY.CPTO_PARM.text() + " loc:borraAcuRollback " +
            (r.settings.borraAcuRollback ? "S" : "N") + " loc:borraMcnRollback " +
-           (r.settings.borraMcnRollback ? "S" : "N"));
+           (r.settings.borraMcnRollback ? "S" : "N");
+  });
   read_rotation_settings(r);
   r.line(" Cmpbte:Def " + rt::trim(r.voucher_type));
   if (!parameter_checks(r) || r.stop) return false;
@@ -196,7 +210,7 @@ bool walk_run(Run& r) {
     }
   }
   r.QEXEC.clear();
-  r.traced(" glo:tipo_liq " + r.scope);
+  r.traced([&] { return " glo:tipo_liq " + r.scope; });
   if (!steps.start(r)) return false;
 
   bool ok = true;
@@ -208,7 +222,7 @@ bool walk_run(Run& r) {
     ok = select_global(r) && walk_list(r);
   }
   if (!ok || r.stop) return false;
-  r.traced(" FINALIZA PROCESO " + rt::trim(r.voucher_document));
+  r.traced([&] { return " FINALIZA PROCESO " + rt::trim(r.voucher_document); });
   r.traced(" COMMIT RETURN_ ");
   GLO.TREG = 0;
   det.flush();

@@ -41,12 +41,12 @@ bool llama_store(Run& r) {
   if (name.empty()) return true;
   const std::vector<std::string> args = store_arguments(r);
   const std::string statement = store_statement(r.settings.Motor, name, args);
-  r.traced(" EJECUTAR PROCEDIMIENTO  " + statement);
+  r.traced([&] { return " EJECUTAR PROCEDIMIENTO  " + statement; });
   const db::Status st = db::call_procedure(name, args);
   if (st.code != db::kOk) {
     const std::string why = rt::trim(st.driver.empty() ? st.text : st.driver);
     r.line(" Error " + name + " por " + why + " " + statement);
-    r.traced(" EJECUTAR PROCEDIMIENTO " + name + " por " + why + " " + statement);
+    r.traced([&] { return " EJECUTAR PROCEDIMIENTO " + name + " por " + why + " " + statement; });
     return false;
   }
   if (!buscarpcid(r)) return false;

@@ -28,7 +28,7 @@ bool write_header(Run& r, const Movement& m, bool bank) {
     LQE.MES = "";
   }
   if (!LQE.put()) return r.failed_call(LQE, "LQE " + LQE.CNS.text());
-  r.traced(" FIN MOV_FINANCIERO LQE:FECHACTABLE " + log_date(LQE.FECHACTABLE));
+  r.traced([&] { return " FIN MOV_FINANCIERO LQE:FECHACTABLE " + log_date(LQE.FECHACTABLE); });
   return true;
 }
 
@@ -37,9 +37,11 @@ bool write_header(Run& r, const Movement& m, bool bank) {
 bool mov_financiero(Run& r, FinancialLookups& look) {
   const Settings& s = r.settings;
   const std::string tp = rt::upper(rt::trim(s.TpNativa));
-  r.traced(" NETO$ PARA MOV_FINANCIERO " + number_text(r.net) + " Kllg:NativaMCH " +
+  r.traced([&] {
+    return " NETO$ PARA MOV_FINANCIERO " + number_text(r.net) + " Kllg:NativaMCH " +
            number_text(s.NativaMCH) + " LQE:CONTNIIF " + s.CONTNIIF + " LQE:FECHACTABLE " +
-           log_date(LQE.FECHACTABLE) + " Daca:TpNativa " + s.TpNativa);
+           log_date(LQE.FECHACTABLE) + " Daca:TpNativa " + s.TpNativa;
+  });
   if (s.NativaMCH == 0 || rt::trim(s.CONTNIIF) == "S" || rt::trim(s.CREARCHQT) == "S" || tp == "B")
     return true;
 
@@ -79,7 +81,7 @@ bool mov_financiero(Run& r, FinancialLookups& look) {
     if (!look.indices_of(r, imp)) return false;
     prune(m.index, imp.indices);
   }
-  r.traced("loc:tpNativa " + s.TpNativa);
+  r.traced([&] { return "loc:tpNativa " + s.TpNativa; });
 
   bool paid_by_bank = true;
   if (!bank) {
@@ -99,8 +101,10 @@ bool mov_financiero(Run& r, FinancialLookups& look) {
     }
   }
   if (!bank || paid_by_bank) {
-    r.traced(" CREMVOFIN# " + std::to_string(m.lines) + " LQE:FECHACTABLE " +
-             log_date(LQE.FECHACTABLE));
+    r.traced([&] {
+      return " CREMVOFIN# " + std::to_string(m.lines) + " LQE:FECHACTABLE " +
+             log_date(LQE.FECHACTABLE);
+    });
     if (m.lines == 0) {
       r.refuse(" MOVIMIENTO FINANCIERO  NO GENERADO POR NATIVA " + rt::trim(s.TpNativa),
                " PARA LA LIQUIDACION DEL EMPLEADO " + rt::trim(LQE.EMPLEADO.text()) +

@@ -17,9 +17,11 @@ std::string loan_where(const char* joiner) {
 }
 
 void trace_movement(Run& r, const std::string& head, const PCDRecord& p) {
-  r.traced(head + MSP.EMPLEADO.text() + " MSP:N_PRESTAMO " + MSP.N_PRESTAMO.text() + " PERIODO " +
+  r.traced([&] {
+    return head + MSP.EMPLEADO.text() + " MSP:N_PRESTAMO " + MSP.N_PRESTAMO.text() + " PERIODO " +
            r.doc.ANO + r.doc.MES + r.doc.PERIODO + " PCD:Vlr_Dbt " + number_text(p.VLR_DBT) +
-           " PCD:Vlr_Crd " + number_text(p.VLR_CRD) + " PCD:Vlr_Int " + number_text(p.VLR_INT));
+           " PCD:Vlr_Crd " + number_text(p.VLR_CRD) + " PCD:Vlr_Int " + number_text(p.VLR_INT);
+  });
 }
 
 bool credit(Run& r) {
@@ -72,9 +74,11 @@ bool balances(Run& r) {
   }
   if (pcd.error_code() != db::kOk && pcd.error_code() != db::kNoRecord)
     return write_failed(r, pcd, " PCD " + statement);
-  r.traced(" NUEVO SALDO PCD Pcd:Sld_ini " + number_text(last.SLD_INI) + " saldoFin$ " +
+  r.traced([&] {
+    return " NUEVO SALDO PCD Pcd:Sld_ini " + number_text(last.SLD_INI) + " saldoFin$ " +
            number_text(closing) + " Pcd:Vlr_dbt " + number_text(last.VLR_DBT) + " Pcd:Vlr_crd " +
-           number_text(last.VLR_CRD));
+           number_text(last.VLR_CRD);
+  });
   return true;
 }
 
@@ -82,7 +86,7 @@ bool balances(Run& r) {
 
 bool movimiento_pcd(Run& r) {
   // The count of the loan's movements only ever reached the trace.
-  r.traced(" FILTRO COUNT PCD  SELECT * FROM PCD  WHERE " + loan_where(" AND "));
+  r.traced([&] { return " FILTRO COUNT PCD  SELECT * FROM PCD  WHERE " + loan_where(" AND "); });
   return credit(r) && balances(r);
 }
 

@@ -8,7 +8,7 @@ namespace posting {
 bool pasarmch(Run& r, VoucherContext& ctx, AccountLookups& accounts, Preparation& p) {
   p = {};
   r.QFCT.clear();
-  ctx.traced(" RECORDS(MCPTXT) " + std::to_string(r.MCPTXT.size()));
+  ctx.traced([&] { return " RECORDS(MCPTXT) " + std::to_string(r.MCPTXT.size()); });
   const AccountBook where = account_book(r);
   for (const auto& [text_key, text] : r.MCPTXT) {
     McptxtKey key = text_key;
@@ -30,8 +30,10 @@ bool pasarmch(Run& r, VoucherContext& ctx, AccountLookups& accounts, Preparation
   r.MCPTXT.clear();
   // The balance of what the voucher will hold: its lines as made.
   for (const auto& [key, line] : p.lines) (key.TIPO == "DB" ? p.debit : p.credit) += line.VALOR;
-  ctx.traced(" FIN PasarMCH TOTALDEBITOS$ " + cents_text(p.debit) + " TOTALCREDITOS$ " +
-             cents_text(p.credit));
+  ctx.traced([&] {
+    return " FIN PasarMCH TOTALDEBITOS$ " + cents_text(p.debit) + " TOTALCREDITOS$ " +
+           cents_text(p.credit);
+  });
   return true;
 }
 

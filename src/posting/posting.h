@@ -25,6 +25,7 @@
 // the settlement must not be posted, after writing its reason with Run::line (and, on the
 // desktop, Run::box); the posting then rolls the settlement back and ends the run. A
 // statement that fails through Run::sql ends the settlement the same way at once.
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -121,6 +122,12 @@ class Run {
   }
   void traced(std::string_view t) {
     if (settings.debug) ctx_.line(t);
+  }
+  // t() builds the line, only while the trace is on.
+  template <class F>
+  requires std::invocable<F&>
+  void traced(F&& t) {
+    if (settings.debug) ctx_.line(t());
   }
   // The box on the desktop only.
   void box(std::string_view text, std::string_view caption);

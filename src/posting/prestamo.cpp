@@ -18,8 +18,10 @@ std::string instalments_where() {
 }
 
 void trace_values(Run& r, const std::string& head, double payment) {
-  r.traced(head + number_text(payment) + " VALOR " + number_text(LQD.VALOR) + " MSP:ACUM_PAG " +
-           number_text(MSP.ACUM_PAG) + " MSP:MONTO_T " + number_text(MSP.MONTO_T));
+  r.traced([&] {
+    return head + number_text(payment) + " VALOR " + number_text(LQD.VALOR) + " MSP:ACUM_PAG " +
+           number_text(MSP.ACUM_PAG) + " MSP:MONTO_T " + number_text(MSP.MONTO_T);
+  });
 }
 
 // The loan is paid already: its instalments go, and the loan too when the parameters say so.
@@ -89,35 +91,45 @@ bool history(Run& r) {
 }  // namespace
 
 bool prestamo(Run& r) {
-  r.traced(" *****PRESTAMO CONCEPTO " + LQD.CONCEPTO.text() + " VALOR " + number_text(LQD.VALOR) +
-           " LQD:N_PRESTAMO " + LQD.N_PRESTAMO.text());
+  r.traced([&] {
+    return " *****PRESTAMO CONCEPTO " + LQD.CONCEPTO.text() + " VALOR " + number_text(LQD.VALOR) +
+           " LQD:N_PRESTAMO " + LQD.N_PRESTAMO.text();
+  });
   MSP.clear();
   MSP.N_PRESTAMO = LQD.N_PRESTAMO.text();
   if (!MSP.get(MSP.MSPLLAVE)) return true;
-  r.traced(" PRESTAMO CONCEPTO " + LQD.CONCEPTO.text() + " VALOR " + number_text(LQD.VALOR) +
-           " LQD:N_PRESTAMO " + LQD.N_PRESTAMO.text() + " MSP:CLASE_PRE " + MSP.CLASE_PRE.text());
+  r.traced([&] {
+    return " PRESTAMO CONCEPTO " + LQD.CONCEPTO.text() + " VALOR " + number_text(LQD.VALOR) +
+           " LQD:N_PRESTAMO " + LQD.N_PRESTAMO.text() + " MSP:CLASE_PRE " + MSP.CLASE_PRE.text();
+  });
   CMP.clear();
   CMP.CLASE_PRE = rt::trim(MSP.CLASE_PRE.text());
   if (!CMP.get(CMP.CMPLLAVE)) return true;
-  r.traced(" CONCEPTO " + LQD.CONCEPTO.text() + " VALOR " + number_text(LQD.VALOR) +
-           " PMP:Gen_Aux " + PMP.GEN_AUX.text() + " MSP:TP_AMORTIZA " + MSP.TP_AMORTIZA.text());
+  r.traced([&] {
+    return " CONCEPTO " + LQD.CONCEPTO.text() + " VALOR " + number_text(LQD.VALOR) +
+           " PMP:Gen_Aux " + PMP.GEN_AUX.text() + " MSP:TP_AMORTIZA " + MSP.TP_AMORTIZA.text();
+  });
   if (rt::upper(rt::trim(PMP.GEN_AUX.text())) == "G") {
     MAM.clear();
     MAM.TP_AMORTIZA = MSP.TP_AMORTIZA.text();
     if (!MAM.get(MAM.MAMLLAVE)) {
-      r.traced(" ERROR " + MAM.error() + " " + std::to_string(MAM.error_code()));
+      r.traced([&] { return " ERROR " + MAM.error() + " " + std::to_string(MAM.error_code()); });
       MAM.clear();
     }
-    r.traced(" CONCEPTO " + LQD.CONCEPTO.text() + " VALOR " + number_text(LQD.VALOR) +
+    r.traced([&] {
+      return " CONCEPTO " + LQD.CONCEPTO.text() + " VALOR " + number_text(LQD.VALOR) +
              " FPF:TIPO_PAGO " + FPF.TIPO_PAGO.text() + " CPT:Tipo " + CPT.TIPO.text() +
              " CPT:MOD_PREST " + CPT.MOD_PREST.text() + " LQD:N_PRESTAMO " + LQD.N_PRESTAMO.text() +
-             " MAM:Dll_Abo " + MAM.DLL_ABO.text());
+             " MAM:Dll_Abo " + MAM.DLL_ABO.text();
+    });
     const std::string dll = rt::upper(rt::trim(MAM.DLL_ABO.text()));
     if (!dll.empty() && dll != "PAP96" && !movimiento_pcd(r)) return false;
   }
-  r.traced(" CONCEPTO " + LQD.CONCEPTO.text() + " VALOR " + number_text(LQD.VALOR) +
+  r.traced([&] {
+    return " CONCEPTO " + LQD.CONCEPTO.text() + " VALOR " + number_text(LQD.VALOR) +
            " MSP:ACUM_PAG " + number_text(MSP.ACUM_PAG) + " MSP:MONTO_T " +
-           number_text(MSP.MONTO_T));
+           number_text(MSP.MONTO_T);
+  });
   if (!(MSP.MONTO_T > MSP.ACUM_PAG)) return delete_paid(r);
 
   const std::string before = before_image(MSP);

@@ -44,9 +44,11 @@ VoucherSource voucher_source(const Run& r) {
 }
 
 bool procesamcn(Run& r, AccountLookups& accounts) {
-  r.traced(std::string(44, ' '));
-  r.traced(" PROCESAMCN CONTABILIZA " + r.settings.CONTABILIZA + " LQE:FECHACTABLE " +
-           log_date(LQE.FECHACTABLE) + " Kllg:NativaMCH " + number_text(r.settings.NativaMCH));
+  r.traced([&] { return std::string(44, ' '); });
+  r.traced([&] {
+    return " PROCESAMCN CONTABILIZA " + r.settings.CONTABILIZA + " LQE:FECHACTABLE " +
+           log_date(LQE.FECHACTABLE) + " Kllg:NativaMCH " + number_text(r.settings.NativaMCH);
+  });
   if (r.settings.NativaMCH == 0) return true;
   RunVoucherContext ctx(r);
   Preparation p;
@@ -67,8 +69,10 @@ bool procesamcn(Run& r, AccountLookups& accounts) {
     return false;
   }
   const std::string niif = rt::upper(rt::trim(r.settings.CONTNIIF));
-  r.traced(" ANTES DE CREAR MCP EMPLEADO " + employee + " LQE:CONTNIIF " + r.settings.CONTNIIF +
-           " LQE:FECHACTABLE " + log_date(LQE.FECHACTABLE));
+  r.traced([&] {
+    return " ANTES DE CREAR MCP EMPLEADO " + employee + " LQE:CONTNIIF " + r.settings.CONTNIIF +
+           " LQE:FECHACTABLE " + log_date(LQE.FECHACTABLE);
+  });
   if (niif == "S" || niif == "F") return r.steps().stored_procedure(r);
   std::vector<VoucherMade> made;
   if (!native_voucher(ctx, p.lines, r.QFCT, voucher_source(r), {}, made)) return false;

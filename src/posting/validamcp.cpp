@@ -40,7 +40,9 @@ bool validamcp(Run& r) {
       r.line(r.det().error());
       return false;
     }
-    r.traced(" CREAR MCP " + mcp.MCPCNS.text() + " ERROR  mcp:detalle " + mcp.DETALLE.text());
+    r.traced([&] {
+      return " CREAR MCP " + mcp.MCPCNS.text() + " ERROR  mcp:detalle " + mcp.DETALLE.text();
+    });
     documento = number;
     ano = mcp.ANO.text();
     mes = mcp.MES.text();
@@ -53,13 +55,15 @@ bool validamcp(Run& r) {
   }
   if (mcp.error_code() != db::kOk && mcp.error_code() != db::kNoRecord)
     return r.failed_call(mcp, statement);
-  r.traced(" LOC:TERMINO " + std::string(termino ? "1" : "0"));
+  r.traced([&] { return " LOC:TERMINO " + std::string(termino ? "1" : "0"); });
   if (!termino) {
     r.line(" Exportacion de Nomina No Generada ");
     return false;
   }
-  r.traced(" ACTUALIZA LQE RECORDS(QLLQE) 1 LOC:DESTINOFINANC CHQT LOC:DOCUMENTO " + documento +
-           " LOC:ANOX " + ano + " LOC:MESX " + mes);
+  r.traced([&] {
+    return " ACTUALIZA LQE RECORDS(QLLQE) 1 LOC:DESTINOFINANC CHQT LOC:DOCUMENTO " + documento +
+           " LOC:ANOX " + ano + " LOC:MESX " + mes;
+  });
   return actualizar_lqe(r, documento, ano, mes);
 }
 

@@ -24,7 +24,7 @@ void add_failure(std::string& failed, const std::string& what) {
 bool validarqmch(VoucherContext& ctx, AccountLookups& accounts, const VoucherLines& lines,
                  const AccountBook& where, std::string& failed) {
   failed.clear();
-  ctx.traced(std::string(48, ' '));
+  ctx.traced([&] { return std::string(48, ' '); });
   ctx.traced("----------------ValidarQMCH---------------------");
   if (lines.empty()) {
     ctx.line(" NO EXISTE MOVIMIENTO CONTABLE A VALIDAR -  POR FAVOR REVISE ");
@@ -52,8 +52,10 @@ bool validarqmch(VoucherContext& ctx, AccountLookups& accounts, const VoucherLin
       error = true;
     }
     if (!blank.empty()) add_failure(failed, "CUENTA " + account + " INDICES VACIOS " + blank);
-    ctx.traced("CUENTA " + account + " INDICES " + indices + " VALOR " + cents_text(line.VALOR) +
-               " ERRORR# " + (error ? "1" : "0") + " CONTINUA# 1");
+    ctx.traced([&] {
+      return "CUENTA " + account + " INDICES " + indices + " VALOR " + cents_text(line.VALOR) +
+             " ERRORR# " + (error ? "1" : "0") + " CONTINUA# 1";
+    });
   }
   return !error;
 }

@@ -29,6 +29,12 @@ class VoucherContext {
   void traced(std::string_view text) {
     if (debug()) line(text);
   }
+  // text() builds the line, only while the trace is on.
+  template <class F>
+  requires std::invocable<F&>
+  void traced(F&& text) {
+    if (debug()) line(text());
+  }
 };
 
 // A run as a voucher context: the posting's run (RunVoucherContext), or any run with the

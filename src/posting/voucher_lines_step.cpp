@@ -42,16 +42,18 @@ bool voucher_lines_step(VoucherContext& ctx, VoucherLines& lines, const VoucherS
     ctx.box(text, "REVISE");
     return false;
   }
-  ctx.traced("REGISTROS DE MCH EN LA COLA " + std::to_string(lines.size()));
+  ctx.traced([&] { return "REGISTROS DE MCH EN LA COLA " + std::to_string(lines.size()); });
   key = daca_key(run::next_stamp());
   const std::string cnstabla = stored_posting_key(src);
   db::Table<MCHRecord> mch;
   int made = 0;
   for (const auto& [k, line] : lines) {
-    ctx.traced(" CREANDO MCH COMBROBANTE " + k.COMPROBANTE + " DOCUMENTO " + line.DOCUMENTO +
-               " CUENTA " + k.CUENTA + " VALOR " + cents_text(line.VALOR) + " TIPO " + k.TIPO +
-               " QMCHH:FECHACTABLE " + std::to_string(line.FECHACTABLE) + " QMCHH:FECHACTABLE " +
-               log_date(line.FECHACTABLE) + " LOC:MCHMCPCNS " + key);
+    ctx.traced([&] {
+      return " CREANDO MCH COMBROBANTE " + k.COMPROBANTE + " DOCUMENTO " + line.DOCUMENTO +
+             " CUENTA " + k.CUENTA + " VALOR " + cents_text(line.VALOR) + " TIPO " + k.TIPO +
+             " QMCHH:FECHACTABLE " + std::to_string(line.FECHACTABLE) + " QMCHH:FECHACTABLE " +
+             log_date(line.FECHACTABLE) + " LOC:MCHMCPCNS " + key;
+    });
     mch.clear();
     mch.COMPANIA = src.company;
     mch.ANO = rt::trim(src.cpc_ano);
@@ -107,18 +109,20 @@ bool voucher_lines_step(VoucherContext& ctx, VoucherLines& lines, const VoucherS
     if (!run::add_with_clock_key(mch, [&](const run::Stamp& s) { mch.NROASIENTO = daca_key(s); }))
       return ctx.failed(mch, "MCH " + k.CUENTA);
     ++made;
-    ctx.traced(" GRABAR MCH,NRO# " + std::to_string(made) + " MCH:MCPCNS " + mch.MCPCNS.text() +
-               " MCH:NroAsiento " + mch.NROASIENTO.text() + " UBICACION " + mch.UBICACION.text() +
-               " IDTERCERO " + mch.IDTERCERO.text() + " CCOSTO " + mch.CCOSTO.text() + " AREA " +
-               mch.AREA.text() + " DPTO " + mch.DPTO.text() + " GRUPO " + mch.GRUPO.text() +
-               " SUBGRUPO " + mch.SUBGRUPO.text() + " PRODUCTO " + mch.PRODUCTO.text() +
-               " SECCION " + mch.SECCION.text() + " SUCURSAL " + mch.SUCURSAL.text() +
-               " PROYECTO " + mch.PROYECTO.text() + " BANCO_G " + mch.BANCO_G.text() +
-               " SUCURSAL_G " + mch.SUCURSAL_G.text() + " CUENTA_G " + mch.CUENTA_G.text() +
-               " N_CHEQUE " + mch.N_CHEQUE.text() + " USUARIO " + mch.USUARIO.text() + " TABLA " +
-               mch.TABLA.text() + " MCH:FECHACTABLE " + std::to_string(mch.FECHACTABLE.value()) +
-               " " + log_date(mch.FECHACTABLE) + " QMCHH:FECHACTABLE " +
-               std::to_string(line.FECHACTABLE) + " " + log_date(line.FECHACTABLE));
+    ctx.traced([&] {
+      return " GRABAR MCH,NRO# " + std::to_string(made) + " MCH:MCPCNS " + mch.MCPCNS.text() +
+             " MCH:NroAsiento " + mch.NROASIENTO.text() + " UBICACION " + mch.UBICACION.text() +
+             " IDTERCERO " + mch.IDTERCERO.text() + " CCOSTO " + mch.CCOSTO.text() + " AREA " +
+             mch.AREA.text() + " DPTO " + mch.DPTO.text() + " GRUPO " + mch.GRUPO.text() +
+             " SUBGRUPO " + mch.SUBGRUPO.text() + " PRODUCTO " + mch.PRODUCTO.text() + " SECCION " +
+             mch.SECCION.text() + " SUCURSAL " + mch.SUCURSAL.text() + " PROYECTO " +
+             mch.PROYECTO.text() + " BANCO_G " + mch.BANCO_G.text() + " SUCURSAL_G " +
+             mch.SUCURSAL_G.text() + " CUENTA_G " + mch.CUENTA_G.text() + " N_CHEQUE " +
+             mch.N_CHEQUE.text() + " USUARIO " + mch.USUARIO.text() + " TABLA " + mch.TABLA.text() +
+             " MCH:FECHACTABLE " + std::to_string(mch.FECHACTABLE.value()) + " " +
+             log_date(mch.FECHACTABLE) + " QMCHH:FECHACTABLE " + std::to_string(line.FECHACTABLE) +
+             " " + log_date(line.FECHACTABLE);
+    });
   }
   lines.clear();
   return true;

@@ -24,7 +24,7 @@ bool make_invoice(VoucherContext& ctx, const VoucherSource& src, const Payable& 
   fct.CLASE = "P";
   GLO.PREFIJOCNS = "FCTP";
   const std::string number = OGENGCSS(rt::trim(GLO.PREFIJOCNS.text()), "1", "");
-  ctx.traced(" FCT:N_FACTURA " + number);
+  ctx.traced([&] { return " FCT:N_FACTURA " + number; });
   if (number.empty()) {
     ctx.line(" No se pudo tomar el numero de la cuenta por pagar " + GLO.PREFIJOCNS.text());
     return false;
@@ -82,9 +82,11 @@ bool make_invoice(VoucherContext& ctx, const VoucherSource& src, const Payable& 
         fct.CNSFCT = ymd.substr(0, 6) + s.clock8() + ymd.substr(6, 2);
       }))
     return ctx.failed(fct, "FCT " + p.NIT);
-  ctx.traced("Crea FCT FCT:N_FACTURA " + rt::trim(fct.N_FACTURA.text()) + " QFCT:NIT " +
-             rt::trim(p.NIT) + " fct:vr_factura " + fct.VR_FACTURA.text() + " FCT:CNSFCT " +
-             rt::trim(fct.CNSFCT.text()));
+  ctx.traced([&] {
+    return "Crea FCT FCT:N_FACTURA " + rt::trim(fct.N_FACTURA.text()) + " QFCT:NIT " +
+           rt::trim(p.NIT) + " fct:vr_factura " + fct.VR_FACTURA.text() + " FCT:CNSFCT " +
+           rt::trim(fct.CNSFCT.text());
+  });
   return true;
 }
 
@@ -142,18 +144,22 @@ bool add_instalment(VoucherContext& ctx, const VoucherSource& src, const Payable
   fcti.MCPCNS = fct.CNSFCT.text();
   fcti.PERIODO = fct.ANO.text() + fct.MES.text();
   if (!fcti.add()) return ctx.failed(fcti, "FCTI " + fct.CNSFCT.text());
-  ctx.traced("* Crea FCTi fcti:N_CUOTA " + fcti.N_CUOTA.text() + " fcti:IMPUTACION " +
-             rt::trim(fcti.IMPUTACION.text()) + " fcti:vr_total " + fcti.VR_TOTAL.text() +
-             " fcti:cnsfct " + rt::trim(fcti.CNSFCT.text()) + " fcti:db_cr " + fcti.DB_CR.text() +
-             " QFCT:IND_APLICA = " + p.IND_APLICA + " FCTI:CXP_CXC = " + fcti.CXP_CXC.text());
+  ctx.traced([&] {
+    return "* Crea FCTi fcti:N_CUOTA " + fcti.N_CUOTA.text() + " fcti:IMPUTACION " +
+           rt::trim(fcti.IMPUTACION.text()) + " fcti:vr_total " + fcti.VR_TOTAL.text() +
+           " fcti:cnsfct " + rt::trim(fcti.CNSFCT.text()) + " fcti:db_cr " + fcti.DB_CR.text() +
+           " QFCT:IND_APLICA = " + p.IND_APLICA + " FCTI:CXP_CXC = " + fcti.CXP_CXC.text();
+  });
   count(fcti);
 
   fct.VR_FACTURA = from_cents(std::llabs(total));
   fct.VR_TOTAL = from_cents(std::llabs(balance));
   if (!fct.put()) return ctx.failed(fct, "FCT " + fct.CNSFCT.text());
-  ctx.traced("actualiza FCT FCT:N_FACTURA " + rt::trim(fct.N_FACTURA.text()) + " QFCT:NIT " +
-             rt::trim(p.NIT) + " FCT:VR_FACTURA " + fct.VR_FACTURA.text() + " FCT:VR_TOTAL " +
-             fct.VR_TOTAL.text());
+  ctx.traced([&] {
+    return "actualiza FCT FCT:N_FACTURA " + rt::trim(fct.N_FACTURA.text()) + " QFCT:NIT " +
+           rt::trim(p.NIT) + " FCT:VR_FACTURA " + fct.VR_FACTURA.text() + " FCT:VR_TOTAL " +
+           fct.VR_TOTAL.text();
+  });
   return true;
 }
 
@@ -184,9 +190,11 @@ bool voucher_payables_step(VoucherContext& ctx, const Payables& payables,
   db::Table<FCTRecord> fct;
   db::Table<IPFRecord> ipf;
   for (const Payable& p : payables) {
-    ctx.traced("* Generando cxp QFCT:IMPUTACION " + p.IMPUTACION + " QFCT:NIT " + p.NIT +
-               " QFCT:VALOR " + std::to_string(p.VALOR) + " QFCT:DBCR " + p.DBCR + " QFCT:NC " +
-               p.NC + " LOC:NIT = " + nit + " QFCT:INDMODULO = " + p.INDMODULO);
+    ctx.traced([&] {
+      return "* Generando cxp QFCT:IMPUTACION " + p.IMPUTACION + " QFCT:NIT " + p.NIT +
+             " QFCT:VALOR " + std::to_string(p.VALOR) + " QFCT:DBCR " + p.DBCR + " QFCT:NC " +
+             p.NC + " LOC:NIT = " + nit + " QFCT:INDMODULO = " + p.INDMODULO;
+    });
     bool fresh = rt::trim(p.NIT) != rt::trim(nit);
     ipf.clear();
     ipf.COMPANIA = src.company;

@@ -12,7 +12,7 @@ namespace {
 bool remove_invoices(Run& r, const std::string& condition) {
   db::Table<FCTRecord> fct;
   const std::string statement = "SELECT * FROM FCT WHERE " + condition;
-  r.traced(" BORRAR_FCT FILTRO " + statement);
+  r.traced([&] { return " BORRAR_FCT FILTRO " + statement; });
   if (!r.sql(fct, statement)) return false;
   while (fct.next()) {
     if (!BORRAR_FCTI(r, fct.CNSFCT.text())) return false;
@@ -41,7 +41,7 @@ bool BORRAR_FCT(Run& r, std::string_view affiliate) {
 bool BORRAR_FCTI(Run& r, std::string_view cnsfct) {
   db::Table<FCTIRecord> fcti;
   const std::string statement = "DELETE FROM FCTI WHERE FCTI.CNSFCT = " + FNSQLFMT(cnsfct);
-  r.traced(" BORRAR FCTI FILTRO  " + statement);
+  r.traced([&] { return " BORRAR FCTI FILTRO  " + statement; });
   return r.sql(fcti, statement);
 }
 

@@ -39,7 +39,7 @@ bool buscar_prdsgte(Run& r) {
     return r.refuse(head + tail, head + "PROCESO TERMINADO " + tail, "REVISE");
   }
   r.PERSGT = rt::trim(cpr.PERIODO.text());
-  r.traced(" Periodo SIGUIENTE " + r.ANOSGT + r.MESSGT + r.PERSGT);
+  r.traced([&] { return " Periodo SIGUIENTE " + r.ANOSGT + r.MESSGT + r.PERSGT; });
   return true;
 }
 

@@ -56,8 +56,10 @@ bool consecutivo(Run& r) {
   d.IDAFILIADO2 = rt::cut(company + k + "-" + d.DOCTO_REF2, 255);
   d.DETALLEMCP = rt::cut("DACD" + d.TABLA + d.CNSTABLA, 80);
   d.DETALLEMCP2 = rt::cut("DACD" + d.TABLA + d.CNSTABLA2, 80);
-  r.traced(" CONSECUTIVO DEVLQE " + n8 + " LOC:STRING " + d.STRING + " GLOC:DETALLEMCP " +
-           d.DETALLEMCP + " GLOC:IDAFILIADO " + d.IDAFILIADO);
+  r.traced([&] {
+    return " CONSECUTIVO DEVLQE " + n8 + " LOC:STRING " + d.STRING + " GLOC:DETALLEMCP " +
+           d.DETALLEMCP + " GLOC:IDAFILIADO " + d.IDAFILIADO;
+  });
   return true;
 }
 
@@ -90,9 +92,11 @@ bool read_posted_keys(Run& r) {
       p.vouchers.push_back(std::move(v));
     }
   }
-  r.traced(" LLAVES DE LA CONTABILIZACION DOCTO_REF " + p.DOCTO_REF + " DETALLEMCP " +
+  r.traced([&] {
+    return " LLAVES DE LA CONTABILIZACION DOCTO_REF " + p.DOCTO_REF + " DETALLEMCP " +
            p.DETALLEMCP + " IDAFILIADO " + p.IDAFILIADO + " COMPROBANTES " +
-           std::to_string(p.vouchers.size()));
+           std::to_string(p.vouchers.size());
+  });
   return true;
 }
 

@@ -48,13 +48,17 @@ bool crea_cpbte(Run& r, CounterEntries& c, const MCNRecord& posted) {
   MCN.PERIODO_N = r.glo().PRD.text();
   MCN.TIPO = rt::trim(posted.TIPO.text()) == "DB" ? "CR" : "DB";
   MCN.ID_WEB = ZEF.ID_WEB.get();
-  r.traced(" CREA_CPBTE CUENTA " + MCN.COD_CONTABLE.text() + " CONCEPTO " + MCN.CONCEPTO.text() +
+  r.traced([&] {
+    return " CREA_CPBTE CUENTA " + MCN.COD_CONTABLE.text() + " CONCEPTO " + MCN.CONCEPTO.text() +
            " VlrCta$ " + number(MCN.VALOR) + " mcn:tipo " + posted.TIPO.text() +
-           " loc:COMPROBANTE " + r.voucher_type + " loc:docto_ref " + r.doc.DOCTO_REF);
-  r.traced(" Revisar Signo CUENTA " + MCN.COD_CONTABLE.text() + " empleado " + Run::employee() +
+           " loc:COMPROBANTE " + r.voucher_type + " loc:docto_ref " + r.doc.DOCTO_REF;
+  });
+  r.traced([&] {
+    return " Revisar Signo CUENTA " + MCN.COD_CONTABLE.text() + " empleado " + Run::employee() +
            " ccu:concepto " + MCN.CONCEPTO.text() + " mcn:tipo " + MCN.TIPO.text() + " mcn:valor " +
            number(MCN.VALOR) + " loc:docto_ref " + r.doc.DOCTO_REF + " DOCTO_REF " +
-           posted.DOCTO_REF.text());
+           posted.DOCTO_REF.text();
+  });
   if (!MCN.add()) {
     r.line(" ERROR AL CREAR MCN " + MCN.error() + " - " + std::to_string(MCN.error_code()) + " - " +
            MCN.driver_error() + " EMPLEADO " + Run::employee() + " CONCEPTO " +
@@ -62,12 +66,16 @@ bool crea_cpbte(Run& r, CounterEntries& c, const MCNRecord& posted) {
            MCN.TIPO.text() + " MCN:VALOR " + number(MCN.VALOR));
     return false;
   }
-  r.traced(" CREO EL MCN EMPLEADO " + MCN.EMPLEADO.text() + " MCN:UBICACION " +
+  r.traced([&] {
+    return " CREO EL MCN EMPLEADO " + MCN.EMPLEADO.text() + " MCN:UBICACION " +
            MCN.UBICACION.text() + " CONCEPTO " + MCN.CONCEPTO.text() + " CUENTA " +
            MCN.COD_CONTABLE.text() + " mcn:tipo " + MCN.TIPO.text() + " mcn:valor " +
-           number(MCN.VALOR));
-  r.traced(" SE CREO COMPROBANTE PARA " + MCN.COD_CONTABLE.text() + " mcn:nrointerno " +
-           std::to_string(MCN.NROINTERNO.value()) + " MCN:VALOR " + number(MCN.VALOR));
+           number(MCN.VALOR);
+  });
+  r.traced([&] {
+    return " SE CREO COMPROBANTE PARA " + MCN.COD_CONTABLE.text() + " mcn:nrointerno " +
+           std::to_string(MCN.NROINTERNO.value()) + " MCN:VALOR " + number(MCN.VALOR);
+  });
   ++c.entries;
   if (MCN.VALOR > 0) posting::lines::merge_mcptxt(c.MCPTXT);
   return true;
@@ -90,12 +98,14 @@ bool CREAR_CONTABILIDAD(Run& r, CounterEntries& c) {
   c.MCPTXT.clear();
   c.entries = 0;
   GLO.TREG = 0;
-  r.traced(" DES_CONTABILIZA  Daca:BorraMCP " + s.BorraMCP + " CONSECUTIVO " + r.financial_found +
+  r.traced([&] {
+    return " DES_CONTABILIZA  Daca:BorraMCP " + s.BorraMCP + " CONSECUTIVO " + r.financial_found +
            " DESTINO " + r.destination_found + " Kllg:NativaMCH " + number(s.NativaMCH) +
-           " Daca:TpNativa " + s.TpNativa + " Lqe:DevIntegrada " + s.DevIntegrada);
+           " Daca:TpNativa " + s.TpNativa + " Lqe:DevIntegrada " + s.DevIntegrada;
+  });
   c.voucher = counter_voucher(r);
   if (c.voucher == CounterVoucher::None) return true;
-  r.traced(" CONTABILIZA LQD " + s.CONTABILIZA);
+  r.traced([&] { return " CONTABILIZA LQD " + s.CONTABILIZA; });
   if (rt::trim(r.posted.DOCTO_REF).empty()) {
     r.traced(" CREAR_CONTABILIDAD SIN DOCUMENTO DE LA CONTABILIZACION ");
     return true;
@@ -104,7 +114,7 @@ bool CREAR_CONTABILIDAD(Run& r, CounterEntries& c) {
       "SELECT * FROM MCN  WHERE  MCN.CNSLQE = " + std::to_string(LQE.CNS.value()) + " AND " +
       " MCN.EMPLEADO = " + FNSQLFMT(LQE.EMPLEADO.text()) + " AND " +
       " MCN.DOCTO_REF = " + FNSQLFMT(r.posted.DOCTO_REF) + " ORDER BY MCN.NROINTERNO";
-  r.traced(" CREAR_CONTABILIDAD MCN " + statement);
+  r.traced([&] { return " CREAR_CONTABILIDAD MCN " + statement; });
   db::Table<MCNRecord> posted;
   if (!r.sql(posted, statement)) return false;
   while (posted.next())

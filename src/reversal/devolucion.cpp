@@ -50,10 +50,12 @@ bool checks(Run& r, rt::Date fecha) {
   if (FPF.TIPO_PAGO.text() == "N")
     return r.refuse("Forma de pago Nomina empleado " + LQE.EMPLEADO.text(),
                     para(" FORMA DE PAGO NOMINA "), "REVISE");
-  r.traced(std::string(65, ' '));
-  r.traced(" ******** INICIA PROCESO CONTABILIZACION EMPLEADO " + LQE.EMPLEADO.text() +
+  r.traced([&] { return std::string(65, ' '); });
+  r.traced([&] {
+    return " ******** INICIA PROCESO CONTABILIZACION EMPLEADO " + LQE.EMPLEADO.text() +
            " loc:lqeestado " + r.state_found + " Kllg:NativaMCH " +
-           rt::to_text(r.settings.NativaMCH) + " ********");
+           rt::to_text(r.settings.NativaMCH) + " ********";
+  });
   EMP.clear();
   EMP.EMPLEADO = LQE.EMPLEADO.text();
   if (!EMP.get(EMP.EMPLLAVE))
@@ -67,7 +69,7 @@ bool checks(Run& r, rt::Date fecha) {
     r.DIVISION = EMP.DIVISION.text();
     r.division_found = '1';
     const std::string div = rt::trim(r.DIVISION);
-    r.traced(" FIN BUSCARDIV DIVISION " + r.DIVISION + " IND DIVSION 1");
+    r.traced([&] { return " FIN BUSCARDIV DIVISION " + r.DIVISION + " IND DIVSION 1"; });
     r.voucher_type = rt::cut(shared::read(shared::kCmpbte, shared::kReversal, div), 12);
     r.book = rt::cut(shared::read(shared::kLIBRO, shared::kReversal, div), 16);
   }
@@ -145,7 +147,7 @@ bool undo(Run& r) {
   const std::string reliq = rt::upper(rt::trim(LQE.INDRELIQ.text()));
   if (reliq == "1" || reliq == "2") return true;
   if (!s.registro_reversa_acu(r) || !s.retirement_record(r)) return false;
-  r.traced(" LQE:INDAFECTSS " + LQE.INDAFECTSS.text());
+  r.traced([&] { return " LQE:INDAFECTSS " + LQE.INDAFECTSS.text(); });
   if (!s.cancela_dte(r)) return false;
   if (LQE.INDAFECTSS.text() == "1") LQE.INDAFECTSS = "S";
   if (LQE.INDAFECTSS.text() == "0") LQE.INDAFECTSS = "A";
@@ -197,7 +199,9 @@ bool reverse(Run& r, rt::Date fecha) {
   r.line(" loc:procedureReturn 0 loc:lqeestado " + r.state_found + " LQE:ESTADO " +
          LQE.ESTADO.text());
   if (!return_to_pending(r, fecha) || !valida_conta(r)) return false;
-  r.traced(" ANTES PROCESAMCN loc:PROCEDUREReturn 0 Klld:Integ_Dev " + r.settings.Integ_Dev);
+  r.traced([&] {
+    return " ANTES PROCESAMCN loc:PROCEDUREReturn 0 Klld:Integ_Dev " + r.settings.Integ_Dev;
+  });
   if (rt::trim(r.settings.Integ_Dev) != "N" && !r.steps().procesamcn(r)) return false;
   r.traced(" RETURN_ ");
   return true;

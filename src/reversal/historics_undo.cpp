@@ -135,9 +135,11 @@ bool undo_record(Run& r, const Record& rec) {
       if (image_value(l.antes, a, v)) l.antes = with_value(l.antes, a, v - difference);
     }
   }
-  r.traced(" DESCONTO HISTORICO " + rec.tabla + " " + rec.llave + " MONTO " +
+  r.traced([&] {
+    return " DESCONTO HISTORICO " + rec.tabla + " " + rec.llave + " MONTO " +
            rt::to_text(row.amount("MONTO")) + " HORAS " + rt::to_text(row.amount("HORAS")) +
-           " VALOR " + rt::to_text(row.amount("VALOR")));
+           " VALOR " + rt::to_text(row.amount("VALOR"));
+  });
   if (rec.clase == "A" && later.empty() && row.empty()) {
     if (!row.del(r)) return false;
   } else if (!row.put(r)) {

@@ -76,8 +76,10 @@ bool run_reversal(shared::Run& module, rt::Date fecha) {
   r.date = fecha;
   read_settings(r);
   r.join = rt::trim(GLO.DRIVERPEGAR.text());
-  r.traced(" -----------INICIA Klld:DevDef-------------------------- Glo:DriverPegar " +
-           rt::trim(GLO.DRIVERPEGAR.text()) + " P " + r.join);
+  r.traced([&] {
+    return " -----------INICIA Klld:DevDef-------------------------- Glo:DriverPegar " +
+           rt::trim(GLO.DRIVERPEGAR.text()) + " P " + r.join;
+  });
   if (fecha <= 0) {
     const std::string m =
         "NO ES POSIBLE LA DEVOLUCIÓN DE LA LIQUIDACION DEFINITIVA NO HAY FECHA DEFINIDA";

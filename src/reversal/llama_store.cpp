@@ -40,15 +40,15 @@ bool buscarpcid(Run& r) {
   const std::string sql =
       posting::pcid_count_statement(r.glo().TIPO_NOM.text(), r.glo().CLASE_NOM.text(),
                                     r.glo().ANO.text(), r.glo().MES.text(), r.glo().PRD.text());
-  r.traced(" BUSCARPCID FILTRADO " + sql);
+  r.traced([&] { return " BUSCARPCID FILTRADO " + sql; });
   db::Table<WDUMRecord> wdum;
   if (!r.sql(wdum, sql)) return false;
   const std::string count = wdum.next() ? rt::trim(wdum.C1.text()) : "0";
   const bool found = rt::to_number(count) > 0;
   const std::string flag = found ? "1" : "0";
   r.line(" VALIDAPROC WDUM:C1 " + count + " ENCONTRO# " + flag + " YYY# 0");
-  r.traced(" DESPUES DE BUSCARPCID ENCONTRO# " + flag);
-  r.traced(" PARA IR VALIDAMCP ENCONTRO# " + flag);
+  r.traced([&] { return " DESPUES DE BUSCARPCID ENCONTRO# " + flag; });
+  r.traced([&] { return " PARA IR VALIDAMCP ENCONTRO# " + flag; });
   return found;
 }
 
@@ -69,7 +69,9 @@ bool validamcp(Run& r, bool& made) {
       r.line(r.det().error());
       return false;
     }
-    r.traced(" CREAR MCP " + mcp.MCPCNS.text() + " ERROR  mcp:detalle " + mcp.DETALLE.text());
+    r.traced([&] {
+      return " CREAR MCP " + mcp.MCPCNS.text() + " ERROR  mcp:detalle " + mcp.DETALLE.text();
+    });
     r.box("PARA LA NOMINA " + nomina + " PERRIODO " + periodo + " DEL COMPROBANTE " + type +
               " GENERANDO DOCUMENTO " + number,
           " CONTINUAR");
@@ -86,17 +88,17 @@ bool LLAMA_STORE(Run& r) {
   if (name.empty()) return true;
   const std::vector<std::string> args = arguments(r);
   const std::string call = posting::store_statement(r.settings.Motor, name, args);
-  r.traced(" EJECUTAR PROCEDIMIENTO  " + call);
+  r.traced([&] { return " EJECUTAR PROCEDIMIENTO  " + call; });
   const db::Status st = db::call_procedure(name, args);
   if (st.code != db::kOk) {
     const std::string why = rt::trim(st.driver.empty() ? st.text : st.driver);
     r.line(" Error " + name + " por " + why + " " + call);
-    r.traced(" EJECUTAR PROCEDIMIENTO " + name + " por " + why + " " + call);
+    r.traced([&] { return " EJECUTAR PROCEDIMIENTO " + name + " por " + why + " " + call; });
     return false;
   }
   bool made = false;
   if (buscarpcid(r) && !validamcp(r, made)) return false;
-  r.traced(" LOC:TERMINO " + std::string(made ? "1" : "0"));
+  r.traced([&] { return " LOC:TERMINO " + std::string(made ? "1" : "0"); });
   if (!made) {
     r.line(kNotMade);
     return false;

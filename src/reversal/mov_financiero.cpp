@@ -17,14 +17,14 @@ bool remove_bank_movement(Run& r, const std::string& number) {
   thread_local db::Table<MBCRecord> mbc;
   const std::string lines = " DELETE FROM MBCD  WHERE  MBCD.CNSMBC = " + FNSQLFMT(number);
   const std::string header = " DELETE FROM MBC  WHERE  MBC.CNSMBC = " + FNSQLFMT(number);
-  r.traced(" BORRANDO MBC " + lines + " " + header);
+  r.traced([&] { return " BORRANDO MBC " + lines + " " + header; });
   return r.sql(mbcd, lines) && r.sql(mbc, header);
 }
 
 bool remove_payment_order(Run& r, const std::string& number) {
   thread_local db::Table<CHQTRecord> chqt;
   const std::string statement = " DELETE CHQT  WHERE  CHQT.CNSCHQT = " + FNSQLFMT(number);
-  r.traced(" BORRANDO CHQT " + statement);
+  r.traced([&] { return " BORRANDO CHQT " + statement; });
   return r.sql(chqt, statement);
 }
 
@@ -33,10 +33,11 @@ bool remove_payment_order(Run& r, const std::string& number) {
 bool MOV_FINANCIERO(Run& r) {
   const std::string number = rt::trim(LQE.CNSFINANCIERO.text());
   const std::string destination = rt::upper(rt::trim(LQE.DESTINOFINANCIERO.text()));
-  r.traced(" BUSCAR MOV FINANCIERO CONSECUTIVO " + LQE.CNSFINANCIERO.text() + " DESTINO " +
+  r.traced([&] {
+    return " BUSCAR MOV FINANCIERO CONSECUTIVO " + LQE.CNSFINANCIERO.text() + " DESTINO " +
            LQE.DESTINOFINANCIERO.text() + " Kllg:NativaMCH " + rt::to_text(r.settings.NativaMCH) +
-           " Daca:TpNativa " + r.settings.TpNativa + " Lqe:DevIntegrada " +
-           r.settings.DevIntegrada);
+           " Daca:TpNativa " + r.settings.TpNativa + " Lqe:DevIntegrada " + r.settings.DevIntegrada;
+  });
   // The payment verification refused a settlement whose document was paid.
   if (!number.empty() && number != shared::kSinMovimientoBancario &&
       number != shared::kSinFactura && !destination.empty()) {
@@ -48,7 +49,7 @@ bool MOV_FINANCIERO(Run& r) {
     else if (destination == shared::kDestinoOrdenPago)
       ok = remove_payment_order(r, number);
     else
-      r.traced(" DESTINO FINANCIERO SIN DOCUMENTO " + destination);
+      r.traced([&] { return " DESTINO FINANCIERO SIN DOCUMENTO " + destination; });
     if (!ok) return false;
     // The records of what the posting made go with it (its rows are gone already).
     shared::Undone done;

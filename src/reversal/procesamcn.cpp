@@ -27,9 +27,9 @@ posting::AccountBook account_book(const Run& r) {
 // PasarMCH of the reversal: every text a voucher line.
 bool pasarmch(Run& r, posting::VoucherContext& ctx, posting::AccountLookups& accounts,
               CounterEntries& c, posting::VoucherLines& lines) {
-  r.traced(std::string(48, ' '));
+  r.traced([&] { return std::string(48, ' '); });
   r.traced("----------------PasarMCH---------------------");
-  r.traced(" RECORDS(MCPTXT) " + std::to_string(c.MCPTXT.size()));
+  r.traced([&] { return " RECORDS(MCPTXT) " + std::to_string(c.MCPTXT.size()); });
   const posting::AccountBook where = account_book(r);
   for (const auto& [text_key, text] : c.MCPTXT) {
     posting::McptxtKey key = text_key;
@@ -79,17 +79,19 @@ bool native(Run& r, posting::VoucherContext& ctx, posting::VoucherLines& lines) 
 
 bool PROCESAMCN(Run& r, CounterEntries& c, posting::AccountLookups& accounts) {
   const Settings& s = r.settings;
-  r.traced(std::string(44, ' '));
-  r.traced(" **PROCESAMCN Kllg:NativaMCH " + number(s.NativaMCH) + " Lqe:DevIntegrada " +
-           s.DevIntegrada);
+  r.traced([&] { return std::string(44, ' '); });
+  r.traced([&] {
+    return " **PROCESAMCN Kllg:NativaMCH " + number(s.NativaMCH) + " Lqe:DevIntegrada " +
+           s.DevIntegrada;
+  });
   if (c.voucher == CounterVoucher::None) return true;
   // Nothing was posted to accounting: there is nothing to cancel.
   if (c.entries == 0) {
     r.traced(" PROCESAMCN SIN CONTRAPARTIDAS ");
     return true;
   }
-  r.traced(std::string(44, ' '));
-  r.traced(" PROCESAMCN CONTABILIZA " + s.CONTABILIZA);
+  r.traced([&] { return std::string(44, ' '); });
+  r.traced([&] { return " PROCESAMCN CONTABILIZA " + s.CONTABILIZA; });
   posting::RunContext<Run> ctx(r);
   posting::VoucherLines lines;
   if (!pasarmch(r, ctx, accounts, c, lines)) return false;
@@ -99,8 +101,10 @@ bool PROCESAMCN(Run& r, CounterEntries& c, posting::AccountLookups& accounts) {
         " Exportacion No Generada " + failed,
         " PARA LA LIQUIDACION DEL EMPLEADO " + Run::employee() + " EXPORTACION NO GENERADA ",
         "REVISE");
-  r.traced(" VERNATIVA Kllg:NativaMCH " + number(s.NativaMCH) + " Lqe:DevIntegrada " +
-           s.DevIntegrada + " CCNIF:StoreMCP " + s.StoreMCP);
+  r.traced([&] {
+    return " VERNATIVA Kllg:NativaMCH " + number(s.NativaMCH) + " Lqe:DevIntegrada " +
+           s.DevIntegrada + " CCNIF:StoreMCP " + s.StoreMCP;
+  });
   if (c.voucher == CounterVoucher::Native) return native(r, ctx, lines);
   return LLAMA_STORE(r);
 }

@@ -8,7 +8,9 @@ namespace reversal {
 
 bool registro_reversa_acu(Run& r) {
   if (!r.settings.reverse_accumulations()) return true;
-  r.traced(" INICIA registro_reversa_acu RECORDS(LQACU) " + std::to_string(r.LQACU.size()));
+  r.traced([&] {
+    return " INICIA registro_reversa_acu RECORDS(LQACU) " + std::to_string(r.LQACU.size());
+  });
   thread_local db::Table<ACURecord> acu;
   for (const ACURecord& row : r.LQACU) {
     acu.clear();
@@ -16,7 +18,7 @@ bool registro_reversa_acu(Run& r) {
     const std::string values = " ACU:VALOR " + acu.VALOR.text() + " ACU:HORAS " + acu.HORAS.text() +
                                " ACU:ANO " + acu.ANO.text() + " ACU:MES " + acu.MES.text() +
                                " ACU:PERIODO " + acu.PERIODO.text();
-    r.traced(" ACU:CONCEPTO " + acu.CONCEPTO.text() + values);
+    r.traced([&] { return " ACU:CONCEPTO " + acu.CONCEPTO.text() + values; });
     // The row gets a number of its own; a row that cannot be added leaves the rest going.
     acu.CNSACU = 0;
     if (!acu.add()) r.line(" ERROR GRABANDO REVERSA ACU:CONCEPTO " + acu.CONCEPTO.text() + values);

@@ -12,9 +12,9 @@ bool retirement_record(Run& r) {
   shared::Undone done;
   const auto before = [&r](char clase, const db::Record& row) {
     if (clase == 'A' && row.table() == std::string_view(EMR.table()))
-      r.traced(" BORRANDO EMR EMPLEADO " + EMP.EMPLEADO.text());
+      r.traced([&] { return " BORRANDO EMR EMPLEADO " + EMP.EMPLEADO.text(); });
     else if (clase == 'M' && row.table() == std::string_view(EMPV.table()))
-      r.traced(" FILTRADO EMPV " + shared::row_key(row));
+      r.traced([&] { return " FILTRADO EMPV " + shared::row_key(row); });
   };
   shared::UndoOptions options;
   options.tables = {EMR.table(), MEFT.table(), EMPV.table()};

@@ -34,16 +34,18 @@ bool find_period(Run& r, computation::CatPeriod& cat) {
 bool social_security(Run& r) {
   computation::CatPeriod cat;
   if (!find_period(r, cat)) return false;
-  r.traced("PERIODO AUTOLIQUIDACION ANO " + cat.ANO + " MES " + cat.MES +
+  r.traced([&] {
+    return "PERIODO AUTOLIQUIDACION ANO " + cat.ANO + " MES " + cat.MES +
            " CALCULANDO FECHA INICIAL " +
-           shared::log_date(std::max<rt::Date>(cat.F_INI, EMP.F_ANTIGUEDAD)));
+           shared::log_date(std::max<rt::Date>(cat.F_INI, EMP.F_ANTIGUEDAD));
+  });
   shared::Undone done;
   const auto before = [&r](char clase, const db::Record& row) {
     if (row.table() == std::string_view(ESE.table())) {
       if (clase == 'M' && rt::trim(row.field("ESTADO")->text()).empty())
         r.line("Matricula del Empleado Activa ");
     } else if (clase == 'A') {
-      r.traced(" DELETE WDUM:C1 " + shared::row_key(row));
+      r.traced([&] { return " DELETE WDUM:C1 " + shared::row_key(row); });
     }
   };
   if (undo_tables(r, closing_processes(), {ESE.table(), NVS.table()}, done, before)) return true;

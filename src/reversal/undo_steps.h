@@ -22,6 +22,7 @@
 // voucher is on) and on the Run. It returns false when the settlement must not be reversed,
 // after writing its reason with Run::refuse or Run::line; the driver then calls the stop
 // step and rolls the settlement back.
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -119,6 +120,12 @@ class Run {
   void line(std::string_view t) { module_.ctx().line(t); }
   void traced(std::string_view t) {
     if (settings.debug) line(t);
+  }
+  // t() builds the line, only while the trace is on.
+  template <class F>
+  requires std::invocable<F&>
+  void traced(F&& t) {
+    if (settings.debug) line(t());
   }
   // The box on the desktop only.
   void box(std::string_view text, std::string_view caption);

@@ -29,8 +29,10 @@ bool agreement_undo(Run& r) {
 }
 
 bool reinstate(Run& r) {
-  r.traced(" UPDATEEMP GLO:IND_CONVENIO " + suite::glo().IND_CONVENIO.text() + " LQE:INDAFECTSS " +
-           LQE.INDAFECTSS.text());
+  r.traced([&] {
+    return " UPDATEEMP GLO:IND_CONVENIO " + suite::glo().IND_CONVENIO.text() + " LQE:INDAFECTSS " +
+           LQE.INDAFECTSS.text();
+  });
   if (resettlement()) return true;
   if (agreement_mode() && rt::upper(rt::trim(LQE.INDAFECTSS.text())) == "N")
     return agreement_undo(r);
@@ -43,8 +45,10 @@ bool reinstate(Run& r) {
   EMP.clear();
   EMP.EMPLEADO = rt::trim(LQE.EMPLEADO.text());
   if (EMP.get(EMP.EMPLLAVE))
-    r.traced(" ACTUALIZA EMP EMPLEADO " + EMP.EMPLEADO.text() + " ESTADO " + EMP.ESTADO.text() +
-             " F_RETIRO " + shared::log_date(EMP.F_RETIRO));
+    r.traced([&] {
+      return " ACTUALIZA EMP EMPLEADO " + EMP.EMPLEADO.text() + " ESTADO " + EMP.ESTADO.text() +
+             " F_RETIRO " + shared::log_date(EMP.F_RETIRO);
+    });
   return agreement_undo(r);
 }
 

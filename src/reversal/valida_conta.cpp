@@ -19,7 +19,7 @@ bool posted_vouchers(Run& r, std::vector<std::string>& keys) {
   db::Table<WDUMRecord> found;
   const std::string statement =
       "SELECT MCPCNS FROM MCP WHERE MCP.DETALLE = " + FNSQLFMT(r.posted.DETALLEMCP);
-  r.traced(" BUS_MCP FILTRO " + statement);
+  r.traced([&] { return " BUS_MCP FILTRO " + statement; });
   if (!r.sql(found, statement)) return false;
   while (found.next()) keys.push_back(rt::trim(found.C1.text()));
   return true;
@@ -29,10 +29,12 @@ bool posted_vouchers(Run& r, std::vector<std::string>& keys) {
 
 bool valida_conta(Run& r) {
   const Settings& s = r.settings;
-  r.traced(" VALIDA_CONTA  Daca:BorraMCP " + s.BorraMCP + " Kllg:NativaMCH " +
+  r.traced([&] {
+    return " VALIDA_CONTA  Daca:BorraMCP " + s.BorraMCP + " Kllg:NativaMCH " +
            rt::to_text(s.NativaMCH) + " Daca:TpNativa " + s.TpNativa + " Lqe:DevIntegrada " +
            s.DevIntegrada + " LQECNSFINANCIERO " + r.financial_found + " LQE:CNSFINANCIERO " +
-           LQE.CNSFINANCIERO.text());
+           LQE.CNSFINANCIERO.text();
+  });
   if (rt::trim(s.BorraMCP) != "S" || !s.integrated()) return true;
   if (rt::trim(r.financial_found).empty()) return true;
   std::vector<std::string> keys;
@@ -44,7 +46,7 @@ bool valida_conta(Run& r) {
     if (!mcp.get(mcp.MCPLLAVE)) continue;
     db::Table<MCHRecord> mch;
     const std::string statement = "DELETE FROM MCH WHERE MCH.MCPCNS = " + FNSQLFMT(key);
-    r.traced(" BORRAR MCH FILTRO  " + statement);
+    r.traced([&] { return " BORRAR MCH FILTRO  " + statement; });
     if (!r.sql(mch, statement)) return false;
     if (!mcp.del()) return r.failed_call(mcp, "MCP " + key);
     ++removed;

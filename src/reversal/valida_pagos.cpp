@@ -17,12 +17,14 @@ std::string flag(bool paid) {
 bool invoice_paid(Run& r, const std::string& number) {
   db::Table<FCTRecord> fct;
   const std::string statement = " SELECT * FROM FCT  WHERE  FCT.CNSFCT = " + FNSQLFMT(number);
-  r.traced(" VALIDA_FCT FCT " + statement);
+  r.traced([&] { return " VALIDA_FCT FCT " + statement; });
   if (!r.sql(fct, statement)) return false;
   while (fct.next()) {
     if (fct.ACUM_PAG.value() > 0) r.paid = true;
-    r.traced(" FACTURA CONSECUTIVO " + number + " FCT:ACUM_PAG " + fct.ACUM_PAG.text() +
-             " PAGALQE# " + flag(r.paid));
+    r.traced([&] {
+      return " FACTURA CONSECUTIVO " + number + " FCT:ACUM_PAG " + fct.ACUM_PAG.text() +
+             " PAGALQE# " + flag(r.paid);
+    });
   }
   return true;
 }
@@ -30,15 +32,17 @@ bool invoice_paid(Run& r, const std::string& number) {
 bool order_paid(Run& r, const std::string& number) {
   db::Table<CHQTRecord> chqt;
   const std::string statement = " SELECT * FROM CHQT  WHERE  CHQT.CNSCHQT = " + FNSQLFMT(number);
-  r.traced(" VALIDA_CHQT CHQT " + statement);
+  r.traced([&] { return " VALIDA_CHQT CHQT " + statement; });
   if (!r.sql(chqt, statement)) return false;
   while (chqt.next()) {
     const std::string state = rt::trim(chqt.ESTADO.text());
     if (state == "2" || state == "3") r.paid = true;
-    r.traced(" TRANFERERENCIA CONSECUTIVO " + number + " CHQT:ESTADO " + state + " PAGALQE# " +
-             flag(r.paid));
+    r.traced([&] {
+      return " TRANFERERENCIA CONSECUTIVO " + number + " CHQT:ESTADO " + state + " PAGALQE# " +
+             flag(r.paid);
+    });
   }
-  r.traced(" FIN VALIDA_CHQT CONSECUTIVO " + number + " PAGALQE# " + flag(r.paid));
+  r.traced([&] { return " FIN VALIDA_CHQT CONSECUTIVO " + number + " PAGALQE# " + flag(r.paid); });
   return true;
 }
 
@@ -47,15 +51,17 @@ bool order_paid(Run& r, const std::string& number) {
 bool movement_paid(Run& r, const std::string& number) {
   db::Table<MBCRecord> mbc;
   const std::string statement = " SELECT * FROM MBC  WHERE  MBC.CNSMBC = " + FNSQLFMT(number);
-  r.traced(" VALIDA_MBC MBC " + statement);
+  r.traced([&] { return " VALIDA_MBC MBC " + statement; });
   if (!r.sql(mbc, statement)) return false;
   while (mbc.next()) {
     const bool as_made = rt::trim(mbc.MARCA1.text()) == "1" && rt::trim(mbc.MARCA2.text()) == "0" &&
                          rt::trim(mbc.MARCA3.text()) == "0" && rt::trim(mbc.MARCA4.text()) == "N";
     if (!as_made) r.paid = true;
-    r.traced(" MOVIMIENTO BANCARIO CONSECUTIVO " + number + " MARCAS " + mbc.MARCA1.text() +
+    r.traced([&] {
+      return " MOVIMIENTO BANCARIO CONSECUTIVO " + number + " MARCAS " + mbc.MARCA1.text() +
              mbc.MARCA2.text() + mbc.MARCA3.text() + mbc.MARCA4.text() + " PAGALQE# " +
-             flag(r.paid));
+             flag(r.paid);
+    });
   }
   return true;
 }
@@ -66,9 +72,11 @@ bool valida_pagos(Run& r) {
   r.paid = false;
   const std::string number = rt::trim(r.financial_found);
   const std::string kind = rt::upper(rt::trim(r.destination_found));
-  r.traced(" VALIDA_PAGOS  CONSECUTIVO " + number + " DESTINO " + kind + " Kllg:NativaMCH " +
+  r.traced([&] {
+    return " VALIDA_PAGOS  CONSECUTIVO " + number + " DESTINO " + kind + " Kllg:NativaMCH " +
            rt::to_text(r.settings.NativaMCH) + " Daca:TpNativa " + r.settings.TpNativa +
-           " Lqe:DevIntegrada " + r.settings.DevIntegrada);
+           " Lqe:DevIntegrada " + r.settings.DevIntegrada;
+  });
   // "SIN MBC": the posting made no movement.
   if (!number.empty() && number != "SIN MBC") {
     const bool ok = kind == "FCT"    ? invoice_paid(r, number)
@@ -87,7 +95,7 @@ bool valida_pagos(Run& r) {
   const std::string statement =
       "SELECT CNSFCT FROM FCT WHERE FCT.IDAFILIADO = " + FNSQLFMT(r.posted.IDAFILIADO) + " AND " +
       "FCT.ACUM_PAG > 0 ";
-  r.traced(" FCT_PAG FILTRO " + statement);
+  r.traced([&] { return " FCT_PAG FILTRO " + statement; });
   if (!r.sql(paid, statement)) return false;
   if (paid.next()) {
     r.paid = true;

@@ -52,7 +52,7 @@ bool desacumular_acu(Run& r, std::vector<std::string>& concepts) {
   // period (an original and its re-settlement) keeps its own.
   if (posted) where += " AND  ACU.CNSLQE = " + std::to_string(LQE.CNS.value());
   const std::string statement = " SELECT * FROM ACU  WHERE " + where;
-  r.traced(" DESACUMULAR ACU " + statement);
+  r.traced([&] { return " DESACUMULAR ACU " + statement; });
   db::Table<ACURecord> acu;
   if (!r.sql(acu, statement)) return false;
   while (acu.next()) {
@@ -66,14 +66,18 @@ bool desacumular_acu(Run& r, std::vector<std::string>& concepts) {
       next.VALOR = -acu.VALOR.value();
       next.PROCESO = "REVERSAR";
       r.LQACU.push_back(next);
-      r.traced(" acumulo en cola periodo siguiente " + r.ANOSGT + r.MESSGT + r.PERSGT +
+      r.traced([&] {
+        return " acumulo en cola periodo siguiente " + r.ANOSGT + r.MESSGT + r.PERSGT +
                " CONCEPTO " + acu.CONCEPTO.text() + " EMPLEADO " + acu.EMPLEADO.text() +
                " LQACU:VALOR " + rt::to_text(next.VALOR) + " LQACU:HORAS " +
-               rt::to_text(next.HORAS));
+               rt::to_text(next.HORAS);
+      });
     }
-    r.traced(" DESCONTO y borro ACUMLADO DEL PERIODO " + period(r) + " CONCEPTO " +
+    r.traced([&] {
+      return " DESCONTO y borro ACUMLADO DEL PERIODO " + period(r) + " CONCEPTO " +
              acu.CONCEPTO.text() + " EMPLEADO " + acu.EMPLEADO.text() + " VALOR " +
-             rt::to_text(acu.VALOR) + " HORAS " + rt::to_text(acu.HORAS));
+             rt::to_text(acu.VALOR) + " HORAS " + rt::to_text(acu.HORAS);
+    });
   }
   if (acu.error_code() != db::kOk && acu.error_code() != db::kNoRecord)
     return r.failed_call(acu, statement);
@@ -109,7 +113,7 @@ bool VER_DESacumular(Run& r) {
   const std::string statement = "SELECT * FROM LQD  WHERE  LQD.CNS_LQE = " + LQE.CNS.text() +
                                 " AND " + " LQD.EMPLEADO = " + FNSQLFMT(LQE.EMPLEADO.text()) +
                                 " ORDER BY LQD.F_RETIRO";
-  r.traced(" VER_DESacumular LQD " + statement);
+  r.traced([&] { return " VER_DESacumular LQD " + statement; });
   db::Table<LQDRecord> lines;
   if (!r.sql(lines, statement)) return false;
   while (lines.next()) {
@@ -121,15 +125,19 @@ bool VER_DESacumular(Run& r) {
       LQD.VALOR = LQD.VALOR - LQD.VALOR_RELIQ;
       LQD.HORAS = LQD.HORAS - LQD.HORAS_RELIQ;
     }
-    r.traced(" CONCEPTO " + LQD.CONCEPTO.text() + " VALOR " + rt::to_text(LQD.VALOR) +
+    r.traced([&] {
+      return " CONCEPTO " + LQD.CONCEPTO.text() + " VALOR " + rt::to_text(LQD.VALOR) +
              " FPf:TIPO_PAGO " + FPF.TIPO_PAGO.text() + " CPT:Tipo " + CPT.TIPO.text() +
-             " CPT:MOD_PREST " + CPT.MOD_PREST.text() + " LQD:N_PRESTAMO " + LQD.N_PRESTAMO.text());
+             " CPT:MOD_PREST " + CPT.MOD_PREST.text() + " LQD:N_PRESTAMO " + LQD.N_PRESTAMO.text();
+    });
     if (!paid_by_payroll && std::find(accumulated.begin(), accumulated.end(),
                                       rt::trim(LQD.CONCEPTO.text())) == accumulated.end())
       not_found(r);
     ++r.lines;
-    r.traced(" FINALIZO ACTUALIZACION CONCEPTO " + LQD.CONCEPTO.text() + " VALOR " +
-             rt::to_text(LQD.VALOR));
+    r.traced([&] {
+      return " FINALIZO ACTUALIZACION CONCEPTO " + LQD.CONCEPTO.text() + " VALOR " +
+             rt::to_text(LQD.VALOR);
+    });
   }
   if (lines.error_code() != db::kOk && lines.error_code() != db::kNoRecord)
     return r.failed_call(lines, statement);

@@ -8,8 +8,10 @@
 namespace reversal {
 
 bool VER_MLQE(Run& r) {
-  r.traced(" Inicia VER_MLQE LQE:INDRELIQ " + LQE.INDRELIQ.text() + " EMP:Empleado " +
-           EMP.EMPLEADO.text() + " lqe:f_retiro " + shared::log_date(LQE.F_RETIRO));
+  r.traced([&] {
+    return " Inicia VER_MLQE LQE:INDRELIQ " + LQE.INDRELIQ.text() + " EMP:Empleado " +
+           EMP.EMPLEADO.text() + " lqe:f_retiro " + shared::log_date(LQE.F_RETIRO);
+  });
   if (resettlement()) return true;
   thread_local db::Table<MLQERecord> mlqe;
   const std::string statement = " DELETE FROM MLQE  WHERE  MLQE.ANO       = " + FNSQLFMT(r.ANO) +

@@ -10,7 +10,7 @@ namespace reversal {
 bool VERCES(Run& r) {
   const std::string who =
       " EMP:Empleado " + EMP.EMPLEADO.text() + " lqe:f_retiro " + shared::log_date(LQE.F_RETIRO);
-  r.traced(" Inicia VERCES DACA:Actces " + r.settings.Actces + who);
+  r.traced([&] { return " Inicia VERCES DACA:Actces " + r.settings.Actces + who; });
   if (resettlement() || rt::upper(rt::trim(r.settings.Actces)) == "N") return true;
   // Only the row the posting added goes: a row of the same date that was there before stays.
   shared::Undone done;
@@ -27,7 +27,7 @@ bool VERCES(Run& r) {
   if (!CES.get(CES.CESLLAVE))
     r.line(" No se encontro el CES" + who);
   else
-    r.traced(" CES ANTERIOR A LA CONTABILIZACION, SE CONSERVA" + who);
+    r.traced([&] { return " CES ANTERIOR A LA CONTABILIZACION, SE CONSERVA" + who; });
   return true;
 }
 

@@ -52,7 +52,7 @@ void sql_check_reversal(run::Context& ctx, const db::Status& status) {
       end_item_in_web(ctx, text);
     }
   }
-  ctx.traced(" LOC:FILTRADO " + statement);
+  ctx.traced([&] { return " LOC:FILTRADO " + statement; });
 }
 
 }  // namespace shared

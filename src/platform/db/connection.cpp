@@ -161,6 +161,22 @@ void keep_freed_heap() {
 
 }  // namespace
 
+namespace {
+
+void checkpoint(sqlite_api::sqlite3* db) {
+  // Passive: copies what no reader still needs and waits for nobody; a failure leaves the
+  // log for the next try.
+  sqlite_api::sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
+int on_log_commit(void* session, sqlite_api::sqlite3* db, const char*, int pages) {
+  auto* s = static_cast<Session*>(session);
+  s->log_pages = pages;
+  if (!s->in_commit && pages >= Session::kCheckpointPages) checkpoint(db);
+  return SQLITE_OK;
+}
+}  // namespace
+
 Session::Session(Engine e, const std::string& connect_string, uint64_t gen)
     : engine(e), generation(gen) {
   keep_freed_heap();
@@ -170,6 +186,9 @@ Session::Session(Engine e, const std::string& connect_string, uint64_t gen)
     std::string mode;
     sql << "PRAGMA journal_mode=WAL", soci::into(mode);
     sql << "PRAGMA synchronous=NORMAL";
+    auto* be = static_cast<soci::sqlite3_session_backend*>(sql.get_backend());
+    // Replaces the engine's automatic checkpoint.
+    sqlite_api::sqlite3_wal_hook(be->conn_, &on_log_commit, this);
   } else {
     sql.open(*soci::factory_postgresql(), connect_string);
     sql << "SET client_min_messages = warning";
@@ -182,6 +201,12 @@ Session::Session(Engine e, const std::string& connect_string, uint64_t gen)
 
 // Cursors hold their session, so none is live when it goes.
 Session::~Session() = default;
+
+void Session::checkpoint_if_due() {
+  if (!sqlite() || log_pages < kCheckpointPages) return;
+  log_pages = 0;
+  checkpoint(static_cast<soci::sqlite3_session_backend*>(sql.get_backend())->conn_);
+}
 
 namespace {
 thread_local uint64_t sent = 0;

@@ -53,6 +53,16 @@ class Session {
   // round trip; the savepoint counts as set from then on.
   std::string guard_prefix();
 
+  // SQLite: the log's checkpoint is not run inside the commit that fills the log but after
+  // it, between transactions, and only once the log holds kCheckpointPages pages (the
+  // engine's own threshold is a tenth of that, so the hot pages were copied ten times as
+  // often). Autocommit statements still checkpoint as they commit.
+  static constexpr int kCheckpointPages = 10000;
+  bool in_commit = false;
+  int log_pages = 0;  // in the log after the last commit
+  // After a transaction's commit: the checkpoint when it is due.
+  void checkpoint_if_due();
+
   // True when the engine gave up the open transaction by itself.
   bool transaction_lost();
 

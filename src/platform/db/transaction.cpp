@@ -67,10 +67,14 @@ bool Transaction::commit() {
                                           : "el motor anuló la transacción";
       return false;
     }
+    s.in_commit = true;
     s.sql << "COMMIT";
+    s.in_commit = false;
     committed_ = true;
+    s.checkpoint_if_due();
     return true;
   } catch (const std::exception& e) {
+    s.in_commit = false;
     detail::set_failure(status_, e, "COMMIT", &s);
     try {
       if (!s.transaction_lost()) s.sql << "ROLLBACK";

@@ -12,6 +12,7 @@
 //   ctx.fail("...");   // or ctx.refuse("...") ; neither: completed
 //   ...
 //   run::last_result() -> the outcome and reasons, once ctx is gone
+#include <concepts>
 #include <functional>
 #include <optional>
 #include <string>
@@ -89,6 +90,12 @@ class Context {
   void line(std::string_view text) { log_.line(text); }
   void traced(std::string_view text) {
     if (trace) log_.line(text);
+  }
+  // text() builds the line, only while the trace is on.
+  template <class F>
+  requires std::invocable<F&>
+  void traced(F&& text) {
+    if (trace) log_.line(text());
   }
   // Desktop: shows the box and returns the button pressed. Web: writes log_line and returns
   // the box's default button.

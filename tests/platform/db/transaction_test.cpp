@@ -1,5 +1,10 @@
-#include <gtest/gtest.h>
+#include <filesystem>
+#include <string>
 
+#include <gtest/gtest.h>
+#include <soci/soci.h>
+
+#include "platform/db/native.h"
 #include "platform/db/scalar.h"
 #include "platform/db/transaction.h"
 #include "support/db_fixture.h"
@@ -86,6 +91,25 @@ TEST_F(TransactionTest, FailedStatementsDoNotEndTheTransaction) {
     EXPECT_TRUE(tx.commit()) << tx.status().driver;
   }
   EXPECT_EQ(TQA.records(), 3);
+}
+
+// The automatic checkpoint is off: the log a transaction filled must still be copied into
+// the database file once it commits, or it grows without bound.
+TEST_F(TransactionTest, TheLogReachesTheDatabaseFileAfterTheCommit) {
+  if (pg()) GTEST_SKIP() << "solo SQLite";
+  const std::string& url = dbtest::test_url();
+  const size_t at = url.find("db=") + 3;
+  const std::string file = url.substr(at, url.find(' ', at) - at);
+  const auto size_before = std::filesystem::file_size(file);
+  soci::session& sql = db::native_session();
+  {
+    db::Transaction tx;
+    sql << "CREATE TABLE TLOG (B BLOB)";
+    sql << "INSERT INTO TLOG VALUES (zeroblob(48000000))";  // about 12,000 pages
+    ASSERT_TRUE(tx.commit());
+  }
+  EXPECT_GT(std::filesystem::file_size(file), size_before + 40000000);
+  sql << "DROP TABLE TLOG";
 }
 
 }  // namespace

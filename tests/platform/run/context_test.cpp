@@ -97,12 +97,19 @@ TEST_F(RunContext, ResultReachesTheCallerAfterTheRun) {
 TEST_F(RunContext, TraceAndStatementBuffer) {
   Lines log;
   run::Context c("KLQD015", run::Mode::Web, log);
+  bool built = false;
   c.traced("no");
+  c.traced([&] {
+    built = true;
+    return std::string("no");
+  });
+  EXPECT_FALSE(built);  // a line left out is never built
   c.trace = true;
   c.traced("si");
+  c.traced([] { return std::string("si") + " 2"; });
   c.set_statement(std::string(run::kStatementChars + 5, 'x'));
   EXPECT_EQ(c.statement().size(), run::kStatementChars);
-  EXPECT_EQ(log.lines, std::vector<std::string>{"si"});
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"si", "si 2"}));
   c.set_today([] { return rt::date(3, 5, 2024); });
   c.set_clock([] { return rt::time_of(10, 0, 0); });
   EXPECT_EQ(c.today(), rt::date(3, 5, 2024));
