@@ -16,6 +16,7 @@
 #include "platform/ui/message.h"
 #include "shared/run_variables.h"
 #include "shared/scope_employee.h"
+#include "suite/global_binding.h"
 #include "suite/siblings/concept_debug.h"
 #include "suite/siblings/security.h"
 #include "suite/tables.h"
@@ -80,14 +81,12 @@ class Klqd015 : public frame::WindowFrame {
         .at(96, 26, 80, 12)
         .set_entries(
             {{"Particular", "Particular"}, {"Global", "Global"}, {"Clasificado", "Clasificado"}})
-        .use(ui::bind([]() -> ui::Value { return GLO.TIPO_LIQ.get(); },
-                      [](const ui::Value& v) { GLO.TIPO_LIQ = ui::text_of(v); }));
+        .use(suite::bind(GLO.TIPO_LIQ));
     w.add(ControlKind::Check, "?GLO:APLAZAGEN", "Aplaza Generación ")
         .set_parent("?TAB1")
         .at(96, 46, 100, 10)
         .set_values("1", "0")
-        .use(ui::bind([]() -> ui::Value { return GLO.APLAZAGEN.get(); },
-                      [](const ui::Value& v) { GLO.APLAZAGEN = ui::text_of(v); }));
+        .use(suite::bind(GLO.APLAZAGEN));
     w.add(ControlKind::String, "?GLO:EMPLEADOV")
         .set_parent("?TAB1")
         .at(12, 66, 60, 10)

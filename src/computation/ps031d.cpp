@@ -14,6 +14,7 @@
 #include "shared/lqe.h"
 #include "shared/module_globals.h"
 #include "shared/scope_employee.h"
+#include "suite/global_binding.h"
 #include "suite/siblings/user_variables.h"
 #include "suite/tables.h"
 
@@ -47,8 +48,7 @@ class Ps031d : public frame::WindowFrame {
             {{kParticular, kParticular}, {"Global", "Global"}, {"Clasificado", "Clasificado"}})
         .set_msg("Tipo de Liquidacion")
         .set_tip("Tipo de Liquidacion")
-        .use(ui::bind([]() -> ui::Value { return GLO.TIPO_LIQ.get(); },
-                      [](const ui::Value& v) { GLO.TIPO_LIQ = ui::text_of(v); }));
+        .use(suite::bind(GLO.TIPO_LIQ));
     w.add(ControlKind::String, "?LOC:EMPLEADO")
         .set_parent("?TAB1")
         .at(12, 44, 80, 10)

@@ -11,6 +11,7 @@
 #include "platform/ui/window.h"
 #include "shared/module_globals.h"
 #include "shared/scope_employee.h"
+#include "suite/global_binding.h"
 #include "suite/siblings/kllq.h"
 #include "suite/tables.h"
 
@@ -32,8 +33,7 @@ class Ps034 : public frame::WindowFrame {
         .set_entries(
             {{kParticular, kParticular}, {"Global", "Global"}, {"Clasificado", "Clasificado"}})
         .set_tip("Tipo de Liquidacion")
-        .use(ui::bind([]() -> ui::Value { return GLO.TIPO_LIQ.get(); },
-                      [](const ui::Value& v) { GLO.TIPO_LIQ = ui::text_of(v); }));
+        .use(suite::bind(GLO.TIPO_LIQ));
     w.add(ControlKind::String, "?LOC:NOMBRE")
         .at(96, 32, 190, 10)
         .set_picture("@s35")

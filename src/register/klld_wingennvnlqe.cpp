@@ -11,6 +11,7 @@
 #include "platform/ui/message.h"
 #include "register/register.h"
 #include "shared/module_globals.h"
+#include "suite/global_binding.h"
 #include "suite/tables.h"
 
 namespace register_ {
@@ -19,11 +20,6 @@ namespace {
 using ui::ControlKind;
 
 constexpr int kPeriods = 1;
-
-ui::BindingPtr bind_global(suite::GlobalText& g) {
-  return ui::bind([&g]() -> ui::Value { return g.get(); },
-                  [&g](const ui::Value& v) { g = ui::text_of(v); });
-}
 
 class WinGenNvnLqe : public frame::WindowFrame {
  public:
@@ -55,7 +51,7 @@ class WinGenNvnLqe : public frame::WindowFrame {
         .set_parent("?Tab:1")
         .at(60, 54, 20, 10)
         .set_picture("@s2")
-        .use(bind_global(GLO.ENVIO));
+        .use(suite::bind(GLO.ENVIO));
     w.add(ControlKind::Prompt, "?GLO:TIPO_NOM:PROMPT", "Nómina :")
         .set_parent("?Tab:1")
         .at(16, 68, 40, 10);
@@ -64,14 +60,14 @@ class WinGenNvnLqe : public frame::WindowFrame {
         .at(60, 66, 20, 12)
         .set_picture("@s2")
         .set_tip("Tipo de Nómina")
-        .use(bind_global(GLO.TIPO_NOM));
+        .use(suite::bind(GLO.TIPO_NOM));
     w.add(ControlKind::Entry, "?GLO:CLASE_NOM")
         .set_parent("?Tab:1")
         .at(84, 66, 20, 12)
         .set_picture("@s2")
         .set_tip("Clase de Nómina")
         .set_read_only(true)
-        .use(bind_global(GLO.CLASE_NOM));
+        .use(suite::bind(GLO.CLASE_NOM));
     w.add(ControlKind::Prompt, "?GLO:ANO:PROMPT", "Período :")
         .set_parent("?Tab:1")
         .at(16, 82, 40, 10);
@@ -80,21 +76,21 @@ class WinGenNvnLqe : public frame::WindowFrame {
         .at(60, 80, 28, 12)
         .set_picture("@s4")
         .set_msg("Año de Proceso")
-        .use(bind_global(GLO.ANO));
+        .use(suite::bind(GLO.ANO));
     w.add(ControlKind::Entry, "?GLO:MES")
         .set_parent("?Tab:1")
         .at(92, 80, 20, 12)
         .set_picture("@s2")
         .set_msg("Mes de Proceso")
         .set_read_only(true)
-        .use(bind_global(GLO.MES));
+        .use(suite::bind(GLO.MES));
     w.add(ControlKind::Entry, "?GLO:PRD")
         .set_parent("?Tab:1")
         .at(116, 80, 20, 12)
         .set_picture("@s2")
         .set_msg("Periodo de Proceso")
         .set_read_only(true)
-        .use(bind_global(GLO.PRD));
+        .use(suite::bind(GLO.PRD));
     w.add(ControlKind::Button, "?CallLookup:2", "...").set_parent("?Tab:1").at(140, 80, 14, 12);
     w.add(ControlKind::Button, "?Button7", "Grabar").at(68, 106, 45, 14);
     w.add(ControlKind::Button, "?Help", "Ayuda").at(117, 106, 45, 14);

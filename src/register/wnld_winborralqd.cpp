@@ -25,6 +25,7 @@
 #include "shared/module_globals.h"
 #include "shared/run.h"
 #include "shared/scope_employee.h"
+#include "suite/global_binding.h"
 #include "suite/siblings/kllq.h"
 #include "suite/tables.h"
 
@@ -47,11 +48,6 @@ struct Target {
   bool automatic = false;  // an automatic re-settlement
 };
 
-ui::BindingPtr bind_global(suite::GlobalText& g) {
-  return ui::bind([&g]() -> ui::Value { return g.get(); },
-                  [&g](const ui::Value& v) { g = ui::text_of(v); });
-}
-
 class WinBorraLqd : public frame::WindowFrame {
  public:
   WinBorraLqd() : WindowFrame(kProcedure, "WINBORRALQD", "Borra Liquidación") {
@@ -63,7 +59,7 @@ class WinBorraLqd : public frame::WindowFrame {
         .at(74, 8, 80, 12)
         .set_entries({{kParticular, kParticular}, {kGlobal, kGlobal}})
         .set_msg("Tipo de Liquidacion")
-        .use(bind_global(GLO.TIPO_LIQ));
+        .use(suite::bind(GLO.TIPO_LIQ));
     w.add(ControlKind::String, "?LOC:NOMBRE").at(52, 26, 150, 10).set_picture("@s35").use(nombre_);
     w.add(ControlKind::Check, "?LOC:BORRAENC", "Borrar encabezados ?")
         .at(8, 42, 120, 10)

@@ -16,6 +16,7 @@
 #include "shared/module_globals.h"
 #include "shared/run.h"
 #include "shared/scope_employee.h"
+#include "suite/global_binding.h"
 #include "suite/siblings/calendar.h"
 #include "suite/tables.h"
 
@@ -61,8 +62,7 @@ class WinLqeDev : public frame::WindowFrame {
         .at(84, 8, 80, 12)
         .set_entries({{kParticular, kParticular}, {"Clasificado", "Clasificado"}})
         .set_tip("Tipo de Liquidacion")
-        .use(ui::bind([]() -> ui::Value { return GLO.TIPO_LIQ.get(); },
-                      [](const ui::Value& v) { GLO.TIPO_LIQ = ui::text_of(v); }));
+        .use(suite::bind(GLO.TIPO_LIQ));
     w.add(ControlKind::Prompt, "?FECHA:PROMPT", "Fecha :").at(8, 28, 60, 10);
     w.add(ControlKind::Entry, "?GLO:FECHA").at(84, 26, 60, 12).set_picture("@d6.").use(fecha_);
     w.add(ControlKind::Button, "?BUTTON3", "C").at(148, 26, 14, 12);
