@@ -79,22 +79,19 @@ report::Band header_box() {
       {"Fecha de Liquidación:", field(6100, 0, 1100, "F_LIQ", kDay, Align::Right)},
       {"Estado:", field(6100, 0, 1100, "ESTADO", "@s20", Align::Right)},
       {"Cesantías Parciales:", field(5700, 0, 1500, "CESANTIAS", kAmount, Align::Right)}};
-  int y = 335;
-  for (const auto& [label, value] : left) {
-    b.controls.push_back(text(100, y, 1700, label, Align::Left, true));
-    Control v = value;
-    v.y = y;
-    b.controls.push_back(v);
-    y += 360;
-  }
-  y = 335;
-  for (const auto& [label, value] : right) {
-    b.controls.push_back(text(4700, y, 1400, label, Align::Left, true));
-    Control v = value;
-    v.y = y;
-    b.controls.push_back(v);
-    y += 360;
-  }
+  // A column of labels with their values, one row every 360 from the top.
+  const auto column = [&b](const auto& rows, int x, int label_width) {
+    int y = 335;
+    for (const auto& [label, value] : rows) {
+      b.controls.push_back(text(x, y, label_width, label, Align::Left, true));
+      Control v = value;
+      v.y = y;
+      b.controls.push_back(v);
+      y += 360;
+    }
+  };
+  column(left, 100, 1700);
+  column(right, 4700, 1400);
   return b;
 }
 
