@@ -12,7 +12,7 @@
 #include "shared/header_lines.h"
 #include "shared/lqd.h"
 #include "shared/lqe.h"
-#include "suite/settlement/ldfnw_formulas.h"
+#include "settlement/ldfnw_formulas.h"
 #include "suite/siblings/sql_literal.h"
 #include "suite/tables.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "classification/criteria_sql.h"
+#include "settlement/criteria_sql.h"
 #include "platform/framework/request.h"
 #include "platform/rt/text.h"
 #include "platform/ui/message.h"

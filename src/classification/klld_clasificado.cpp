@@ -7,7 +7,7 @@
 
 #include "classification/catalogues.h"
 #include "classification/classification.h"
-#include "classification/criteria_sql.h"
+#include "settlement/criteria_sql.h"
 #include "platform/framework/level.h"
 #include "platform/rt/text.h"
 #include "platform/ui/message.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "computation/closing_steps.h"
+#include "settlement/closing_steps.h"
 #include "platform/run/run_context.h"
 
 // KLQD015: on the desktop the window KLLD011 "Autorizar Liquidación" (the request is not

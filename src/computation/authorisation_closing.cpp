@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "computation/authorisation_run.h"
-#include "computation/closing_text.h"
+#include "settlement/closing_text.h"
 #include "platform/proc/components.h"
 #include "platform/rt/text.h"
 #include "platform/ui/message.h"
 #include "shared/lqd.h"
 #include "shared/row_journal.h"
 #include "shared/sql_check.h"
-#include "suite/settlement/settlement.h"
+#include "settlement/settlement.h"
 #include "suite/siblings/sql_literal.h"
 #include "suite/siblings/yearly_values.h"
 #include "suite/tables.h"

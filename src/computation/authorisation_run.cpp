@@ -5,7 +5,7 @@
 
 #include "classification/classification.h"
 #include "computation/authorisation_run.h"
-#include "computation/closing_text.h"
+#include "settlement/closing_text.h"
 #include "platform/proc/registry.h"
 #include "platform/rt/picture.h"
 #include "platform/rt/text.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "computation/authorisation.h"
-#include "computation/closing_steps.h"
+#include "settlement/closing_steps.h"
 #include "shared/lqe.h"
 #include "shared/module_globals.h"
 #include "shared/run.h"

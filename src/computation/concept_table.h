@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "suite/settlement/settlement.h"
+#include "settlement/settlement.h"
 
 namespace computation {
 

@@ -6,7 +6,7 @@
 
 #include "computation/authorisation.h"
 #include "computation/authorisation_run.h"
-#include "computation/closing_text.h"
+#include "settlement/closing_text.h"
 #include "computation/process_variables.h"
 #include "frame/frame.h"
 #include "platform/framework/relation_manager.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "classification/classification.h"
-#include "classification/criteria_sql.h"
+#include "settlement/criteria_sql.h"
 #include "computation/format_printing.h"
 #include "frame/frame.h"
 #include "platform/db/catalogue.h"

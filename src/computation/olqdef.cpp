@@ -25,7 +25,7 @@
 #include "shared/module_globals.h"
 #include "shared/run.h"
 #include "shared/sql_check.h"
-#include "suite/settlement/settlement.h"
+#include "settlement/settlement.h"
 #include "suite/siblings/concept_variables.h"
 #include "suite/siblings/security.h"
 #include "suite/siblings/sql_literal.h"

@@ -19,7 +19,7 @@
 #include "shared/lqe.h"
 #include "shared/run_log.h"
 #include "shared/sql_check.h"
-#include "suite/settlement/settlement.h"
+#include "settlement/settlement.h"
 #include "suite/siblings/concept_variables.h"
 #include "suite/siblings/sql_literal.h"
 #include "suite/tables.h"

@@ -3,7 +3,7 @@
 #include "computation/computation.h"
 #include "computation/format_printing.h"
 #include "platform/proc/registry.h"
-#include "suite/settlement/settlement.h"
+#include "settlement/settlement.h"
 
 namespace computation {
 

@@ -1,7 +1,7 @@
 // The closing steps of the computation folder with the posting's profile, on the run's log.
 #include "posting/closing_binding.h"
 
-#include "computation/closing_steps.h"
+#include "settlement/closing_steps.h"
 #include "shared/module_globals.h"
 #include "shared/sql_check.h"
 

@@ -6,7 +6,7 @@
 #include "frame/frame.h"
 #include "platform/framework/relation_manager.h"
 #include "platform/rt/text.h"
-#include "register/brwlqe.h"
+#include "settlement/brwlqe.h"
 #include "register/details.h"
 #include "register/register.h"
 #include "suite/siblings/periods.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "register/brwlqe.h"
+#include "settlement/brwlqe.h"
 #include "suite/siblings/zef55.h"
 
 namespace register_ {

@@ -7,7 +7,7 @@
 #include "platform/framework/locator.h"
 #include "platform/framework/relation_manager.h"
 #include "platform/rt/text.h"
-#include "register/brwlqe.h"
+#include "settlement/brwlqe.h"
 #include "register/details.h"
 #include "register/register.h"
 #include "suite/siblings/self_service.h"

@@ -72,9 +72,7 @@ void register_procedures();
 
 // ---------------------------------------------------------------- a header and its lines
 
-// Whether the motive is one of the items of a comma-separated list (each item and the motive
-// compared clipped and upper-cased; blank items never match).
-bool motive_in_list(std::string_view list, std::string_view motive);
+using shared::motive_in_list;
 
 // The SET part that carries the structure columns changed from `before` to `after` to the
 // lines (" LQD.DPTO = 'D2', LQD.CCOSTO= 'C9'"); blank when none changed.

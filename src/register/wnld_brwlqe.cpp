@@ -12,7 +12,7 @@
 #include "platform/ui/bind_field.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/message.h"
-#include "register/brwlqe.h"
+#include "settlement/brwlqe.h"
 #include "register/register.h"
 #include "shared/codes.h"
 #include "shared/module_globals.h"

@@ -16,7 +16,7 @@
 #include "platform/rt/text.h"
 #include "platform/ui/bind_field.h"
 #include "platform/ui/message.h"
-#include "register/header_form.h"
+#include "settlement/header_form.h"
 #include "register/register.h"
 #include "shared/codes.h"
 #include "shared/flags.h"
@@ -34,18 +34,6 @@
 namespace register_ {
 
 // ---------------------------------------------------------------- a header and its lines
-
-bool motive_in_list(std::string_view list, std::string_view motive) {
-  const std::string want = rt::upper(rt::clip(rt::left_trim(motive)));
-  if (want.empty()) return false;
-  std::string_view rest = list;
-  while (true) {
-    const size_t comma = rest.find(',');
-    if (rt::upper(rt::clip(rt::left_trim(rest.substr(0, comma)))) == want) return true;
-    if (comma == std::string_view::npos) return false;
-    rest.remove_prefix(comma + 1);
-  }
-}
 
 namespace {
 

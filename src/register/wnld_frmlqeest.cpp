@@ -9,7 +9,7 @@
 #include "platform/rt/text.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/message.h"
-#include "register/header_form.h"
+#include "settlement/header_form.h"
 #include "register/register.h"
 #include "shared/codes.h"
 #include "shared/flags.h"

@@ -18,7 +18,7 @@
 #include "platform/rt/text.h"
 #include "platform/ui/bind_field.h"
 #include "platform/ui/message.h"
-#include "register/brwlqe.h"
+#include "settlement/brwlqe.h"
 #include "register/register.h"
 #include "shared/codes.h"
 #include "shared/header_lines.h"

@@ -1,7 +1,7 @@
 // The reinstatement steps as the reversal calls them, and what their procedures share.
 #include "reversal/reinstatement_steps.h"
 
-#include "computation/closing_steps.h"
+#include "settlement/closing_steps.h"
 #include "platform/rt/text.h"
 #include "posting/posting.h"
 #include "reversal/reinstatement.h"

@@ -9,7 +9,7 @@
 #include "platform/rt/text.h"
 #include "platform/ui/bind_field.h"
 #include "platform/ui/message.h"
-#include "register/brwlqe.h"
+#include "settlement/brwlqe.h"
 #include "shared/module_globals.h"
 #include "shared/value_pictures.h"
 #include "suite/siblings/kllq.h"

@@ -3,7 +3,7 @@
 // novelty date the closing used must still be there.
 #include <algorithm>
 
-#include "computation/closing_steps.h"
+#include "settlement/closing_steps.h"
 #include "platform/rt/text.h"
 #include "reversal/reinstatement.h"
 #include "shared/lqe.h"

@@ -9,7 +9,7 @@
 // Every line of the settlement is counted; the severance and authorisation undo follow.
 #include <algorithm>
 
-#include "computation/closing_steps.h"
+#include "settlement/closing_steps.h"
 #include "platform/rt/text.h"
 #include "reversal/counter_entries.h"
 #include "reversal/journal_undo.h"

@@ -1,6 +1,6 @@
 // Wnld:BrwLqeDEV: the posted settlements of retired employees, from which one is reversed.
 #include "platform/rt/text.h"
-#include "register/brwlqe.h"
+#include "settlement/brwlqe.h"
 #include "reversal/reversal.h"
 #include "reversal/settled_browse.h"
 #include "shared/codes.h"

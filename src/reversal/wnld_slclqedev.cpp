@@ -1,6 +1,6 @@
 // Wnld:SlcLqeDEV: the settlements a reversal has returned to pending (observation 'D').
 #include "platform/rt/text.h"
-#include "register/brwlqe.h"
+#include "settlement/brwlqe.h"
 #include "reversal/reversal.h"
 #include "reversal/settled_browse.h"
 #include "shared/codes.h"

@@ -26,4 +26,16 @@ bool is_resettlement(const LQERecord& lqe) {
   return ind == kReliqAutomatic || ind == kReliqManual;
 }
 
+bool motive_in_list(std::string_view list, std::string_view motive) {
+  const std::string want = rt::upper(rt::clip(rt::left_trim(motive)));
+  if (want.empty()) return false;
+  std::string_view rest = list;
+  while (true) {
+    const size_t comma = rest.find(',');
+    if (rt::upper(rt::clip(rt::left_trim(rest.substr(0, comma)))) == want) return true;
+    if (comma == std::string_view::npos) return false;
+    rest.remove_prefix(comma + 1);
+  }
+}
+
 }  // namespace shared

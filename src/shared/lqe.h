@@ -141,4 +141,8 @@ bool is_closed(const LQERecord& lqe);
 // INDRELIQ '1' or '2'.
 bool is_resettlement(const LQERecord& lqe);
 
+// Whether the motive is one of the items of a comma-separated list (each item and the motive
+// compared clipped and upper-cased; blank items never match).
+bool motive_in_list(std::string_view list, std::string_view motive);
+
 }  // namespace shared

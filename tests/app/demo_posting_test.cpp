@@ -8,7 +8,7 @@
 #include "platform/db/scalar.h"
 #include "platform/rt/date.h"
 #include "shared/tables.h"
-#include "suite/settlement/settlement.h"
+#include "settlement/settlement.h"
 #include "suite/siblings/database_procedures.h"
 #include "suite/tables.h"
 #include "support/db_fixture.h"

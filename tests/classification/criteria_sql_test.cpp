@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "classification/criteria_sql.h"
+#include "settlement/criteria_sql.h"
 #include "platform/db/scalar.h"
 #include "platform/rt/date.h"
 #include "shared/lqe.h"

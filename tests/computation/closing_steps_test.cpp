@@ -1,7 +1,7 @@
 // The closing steps on a small company: the accumulation row of a line in both profiles,
 // the deletions by settlement, the retirement records, the affiliations and their
 // novelties, the failure callback and the record of what was changed.
-#include "computation/closing_steps.h"
+#include "settlement/closing_steps.h"
 
 #include <gtest/gtest.h>
 

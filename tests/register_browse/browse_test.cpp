@@ -12,7 +12,7 @@
 #include "platform/db/scalar.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/window.h"
-#include "register/brwlqe.h"
+#include "settlement/brwlqe.h"
 #include "register/register.h"
 #include "shared/module_globals.h"
 #include "suite/tables.h"

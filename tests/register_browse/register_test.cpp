@@ -9,7 +9,7 @@
 #include "platform/db/scalar.h"
 #include "platform/proc/registry.h"
 #include "platform/ui/window.h"
-#include "register/brwlqe.h"
+#include "settlement/brwlqe.h"
 #include "register/register.h"
 #include "shared/module_globals.h"
 #include "suite/tables.h"

@@ -10,7 +10,7 @@
 #include "platform/framework/request.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/window.h"
-#include "register/brwlqe.h"
+#include "settlement/brwlqe.h"
 #include "register/register.h"
 #include "suite/tables.h"
 

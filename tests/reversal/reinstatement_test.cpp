@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "computation/closing_steps.h"
+#include "settlement/closing_steps.h"
 #include "frame/web_mode.h"
 #include "platform/rt/text.h"
 #include "posting/posting.h"

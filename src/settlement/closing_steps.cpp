@@ -1,6 +1,6 @@
 // What the closing steps share: the log, the failure, the SQL check and the record of what
 // they changed for the settlement.
-#include "computation/closing_steps.h"
+#include "settlement/closing_steps.h"
 
 #include "platform/rt/picture.h"
 #include "platform/rt/text.h"

@@ -1,5 +1,5 @@
 // The pieces both settlement header forms share.
-#include "register/header_form.h"
+#include "settlement/header_form.h"
 
 #include <fmt/format.h>
 
@@ -9,10 +9,10 @@
 #include "platform/rt/date.h"
 #include "platform/rt/text.h"
 #include "platform/ui/message.h"
-#include "register/register.h"
 #include "shared/codes.h"
 #include "shared/flags.h"
 #include "shared/header_lines.h"
+#include "shared/module_globals.h"
 #include "shared/period.h"
 #include "suite/siblings/calendar.h"
 #include "suite/siblings/concept_variables.h"
@@ -221,7 +221,7 @@ bool HeaderForm::OtherSettlement() {
   query_settlements(statement);
   while (WQBS.next()) {
     const std::string motive = rt::cut(WQBS.C1.text(), 2);
-    if (!rt::clip(excepted).empty() && motive_in_list(excepted, motive)) continue;
+    if (!rt::clip(excepted).empty() && shared::motive_in_list(excepted, motive)) continue;
     mark_ = true;
     found_ = Found::OtherSettlement;
     break;

@@ -1,7 +1,7 @@
 // The accumulation policy of the closing.
 #include <gtest/gtest.h>
 
-#include "suite/settlement/settlement_fixture.h"
+#include "settlement/settlement_fixture.h"
 
 namespace {
 

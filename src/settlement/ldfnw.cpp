@@ -13,7 +13,7 @@
 #include "shared/header_lines.h"
 #include "shared/header_scope.h"
 #include "shared/lqd.h"
-#include "suite/settlement/settlement.h"
+#include "settlement/settlement.h"
 #include "suite/siblings/kllq.h"
 #include "suite/tables.h"
 

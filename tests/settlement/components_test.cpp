@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/proc/components.h"
-#include "suite/settlement/settlement_fixture.h"
+#include "settlement/settlement_fixture.h"
 
 namespace {
 

@@ -9,8 +9,7 @@
 #include "platform/proc/registry.h"
 #include "platform/rt/text.h"
 #include "platform/ui/message.h"
-#include "register/brwlqe.h"
-#include "register/register.h"
+#include "settlement/brwlqe.h"
 #include "shared/codes.h"
 #include "shared/flags.h"
 #include "shared/module_globals.h"
@@ -281,7 +280,7 @@ std::optional<std::string> other_settlement(const LQERecord& header,
   while (other.next()) {
     if (other.F_RETIRO.value() == retired) continue;
     if (!rt::clip(excepted_motives).empty() &&
-        motive_in_list(excepted_motives, other.MOT_RETIRO.text()))
+        shared::motive_in_list(excepted_motives, other.MOT_RETIRO.text()))
       continue;
     return text;
   }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <set>
 
-#include "computation/closing_steps.h"
-#include "computation/closing_text.h"
+#include "settlement/closing_steps.h"
+#include "settlement/closing_text.h"
 #include "platform/rt/picture.h"
 #include "platform/rt/text.h"
 #include "shared/tables.h"

@@ -3,7 +3,7 @@
 #include "shared/header_lines.h"
 #include "shared/lqd.h"
 #include "suite/globals.h"
-#include "suite/settlement/settlement.h"
+#include "settlement/settlement.h"
 
 bool GRABARLQD(std::string_view concepto, double sal_pro, double valor, double horas,
                double dias_porc, std::string_view manual) {

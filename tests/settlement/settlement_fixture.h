@@ -6,7 +6,7 @@
 
 #include "platform/db/scalar.h"
 #include "shared/tables.h"
-#include "suite/settlement/settlement.h"
+#include "settlement/settlement.h"
 #include "suite/tables.h"
 #include "support/db_fixture.h"
 #include "support/statements.h"

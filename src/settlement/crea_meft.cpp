@@ -1,6 +1,6 @@
 // CREA_MEFT with SEGSOCIAL_, FONDO_CES, PRIMAVUELO, BUSCARAFC and the benefit flags: the
 // ex-employee record of a retirement.
-#include "computation/closing_steps.h"
+#include "settlement/closing_steps.h"
 #include "platform/rt/text.h"
 #include "shared/tables.h"
 #include "suite/globals.h"

@@ -1,12 +1,12 @@
 // APLICARET, UPDATEEMP with its agreement step, CANCELA_DTE, CREA_EMR, RETIRA_EMPV and
 // CREAR_CHQT: the employee's retirement outside the settlement.
-#include "computation/closing_steps.h"
-#include "computation/closing_text.h"
+#include "settlement/closing_steps.h"
+#include "settlement/closing_text.h"
 #include "platform/rt/picture.h"
 #include "platform/rt/text.h"
 #include "shared/tables.h"
 #include "suite/globals.h"
-#include "suite/settlement/settlement.h"
+#include "settlement/settlement.h"
 #include "suite/siblings/kllq.h"
 #include "suite/siblings/salary_history.h"
 #include "suite/siblings/structure_description.h"

@@ -1,4 +1,4 @@
-#include "classification/criteria_sql.h"
+#include "settlement/criteria_sql.h"
 
 #include <optional>
 #include <utility>

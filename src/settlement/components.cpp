@@ -3,7 +3,7 @@
 #include <mutex>
 
 #include "platform/proc/components.h"
-#include "suite/settlement/settlement.h"
+#include "settlement/settlement.h"
 
 namespace kldfn {
 namespace {

@@ -1,4 +1,4 @@
-#include "suite/settlement/ldfnw_formulas.h"
+#include "settlement/ldfnw_formulas.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "shared/module_globals.h"
-#include "suite/settlement/settlement_fixture.h"
+#include "settlement/settlement_fixture.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // payroll values, and the removal of what an earlier closing of the same settlement wrote.
 #include <cmath>
 
-#include "computation/closing_steps.h"
-#include "computation/closing_text.h"
+#include "settlement/closing_steps.h"
+#include "settlement/closing_text.h"
 #include "frame/frame.h"
 #include "platform/rt/picture.h"
 #include "platform/rt/text.h"

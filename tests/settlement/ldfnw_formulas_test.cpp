@@ -1,7 +1,7 @@
 // The computation's formulas against figures worked out by hand.
 #include <gtest/gtest.h>
 
-#include "suite/settlement/ldfnw_formulas.h"
+#include "settlement/ldfnw_formulas.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "suite/globals.h"
-#include "suite/settlement/settlement_fixture.h"
+#include "settlement/settlement_fixture.h"
 #include "suite/siblings/sql_literal.h"
 
 namespace {

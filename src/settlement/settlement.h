@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "suite/settlement/ldfnw_formulas.h"
+#include "settlement/ldfnw_formulas.h"
 
 // Adds one line to the header in the LQE buffer, from the LQD buffer as the caller left it
 // (cleared, or with columns of its own) and these values. The line takes the header's tie

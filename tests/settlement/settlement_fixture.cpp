@@ -1,4 +1,4 @@
-#include "suite/settlement/settlement_fixture.h"
+#include "settlement/settlement_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "shared/codes.h"
 #include "shared/lqe.h"
 #include "suite/globals.h"
-#include "suite/settlement/settlement.h"
+#include "settlement/settlement.h"
 #include "suite/siblings/kllq.h"
 #include "suite/tables.h"
 
