@@ -3,8 +3,6 @@
 // taken from the employee and the employee's payroll calendar.
 #include <string>
 
-#include <fmt/format.h>
-
 #include "frame/form_frame.h"
 #include "platform/db/scalar.h"
 #include "platform/db/transaction.h"
@@ -134,7 +132,7 @@ class FrmLqe : public HeaderForm {
              [this] {
                return PeriodTyped(LQE.PER_PRO_ACUM, "?LQE:PER_PRO_ACUM", false, PeriodList());
              }},
-        button("?Button10", "...", [this] { return AccumulationPeriodButton(); }),
+        button("?Button10", "...", [this] { return AccumulationPeriodButton(PeriodList()); }),
         date("?LQE:F_ULP", "Fecha de Ultimo Pago :", LQE.F_ULP),
         calendar("?Button11", LQE.F_ULP),
         SocialSecurityList(),
@@ -155,7 +153,7 @@ class FrmLqe : public HeaderForm {
          .prompt = "Estado:",
          .picture = "@s1",
          .field = &LQE.ESTADO,
-         .accepted = [this] { return StateTyped(); }},
+         .accepted = [this] { return StateTyped("?LQE:ESTADO"); }},
         code("?LQE:BANCO", "Banco :", "@s2", LQE.BANCO),
         code("?LQE:SUCURSAL", "Sucursal :", "@s2", LQE.SUCURSAL),
         code("?LQE:CTA_BCO", "Cuenta Banco :", "@s20", LQE.CTA_BCO),
@@ -257,21 +255,13 @@ class FrmLqe : public HeaderForm {
   }
 
   fw::Level Ask() override {
-    Window()["?LQE:ESTADO:PROMPT"].disable();
-    Window()["?LQE:ESTADO"].disable();
-    Window().alert(ui::key::CtrlF10);
+    LockTypedState();
     return WindowFrame::Ask();
   }
 
   fw::Level TakeWindowEvent() override {
     if (Event().kind == ui::EventKind::AlertKey && Event().key == ui::key::CtrlF10)
-      return StateLegend(
-          " Estado = Blanco al Crearla , 1 al Autorizar Por Nomina , 2 al Cerrar la Nomina, 2 al "
-          "Autorizar por Acumulados, X al Aplazar la Liquidacion ",
-          " Continua : ? ", [this] {
-            Window()["?LQE:ESTADO:PROMPT"].enable();
-            Window()["?LQE:ESTADO"].enable();
-          });
+      return TypedStateLegend();
     return WindowFrame::TakeWindowEvent();
   }
 
@@ -284,25 +274,7 @@ class FrmLqe : public HeaderForm {
       TellOtherSettlement();
       return fw::Level::Fatal;
     }
-    shared::store_blank_state(LQE);
-    AccountingDateDefault();
-    BankDefaults();
-    EMP.clear();
-    EMP.EMPLEADO = LQE.EMPLEADO.text();
-    EMP.get_or_clear(EMP.EMPLLAVE);
-    for (const char* name : shared::kStructureColumns) {
-      db::Field& mine = *LQE.field(name);
-      if (mine.text().empty()) mine.copy_from(*EMP.field(name));
-    }
-    if (LQE.SUCURSALAMA.empty()) {
-      O_BUSCARAMASUC();
-      LQE.SUCURSALAMA = ESE.SUCURSAL.text();
-    }
-    LQE.NROCONTRATO = EMP.NROCONTRATO.text();
-    LQE.CNSHSL = EMP.CNSHSL.value();
-    LQE.FCH_MDF_DATE = rt::today();
-    LQE.FCH_MDF_TIME = rt::clock();
-    LQE.USUARIO = GLO.USUARIO.text();
+    CompletionDefaults(true);
 
     switch (Request) {
       case fw::ChangeRecord:
@@ -334,12 +306,6 @@ class FrmLqe : public HeaderForm {
     if (Request == fw::InsertRecord) OrganisationalCopy();
     PaymentFormByBank();
     return Shown();
-  }
-
-  void BankDefaults() {
-    if (LQE.BANCO.empty()) LQE.BANCO = EMP.BANCO.text();
-    if (LQE.SUCURSAL.empty()) LQE.SUCURSAL = EMP.SUCURSAL.text();
-    if (LQE.CTA_BCO.empty()) LQE.CTA_BCO = EMP.CTA_BCO.text();
   }
 
   // Another settlement on the retirement date typed (insert only, when Lqe:ValidaOtraLQ asks);
@@ -496,22 +462,6 @@ class FrmLqe : public HeaderForm {
   fw::Level LastPaymentPeriodButton() {
     PeriodButton(LQE.PER_PRO_ULP, kPeriods);
     LastPaymentDefault();
-    return Shown();
-  }
-
-  fw::Level AccumulationPeriodButton() {
-    PeriodButton(LQE.PER_PRO_ACUM, PeriodList());
-    const rt::Date t = rt::today();
-    if (CPR.ANO.text() + CPR.MES.text() < fmt::format("{:04}{:02}", rt::year(t), rt::month(t)))
-      ui::message("Periodo de Acumulacion menor al mes actual ", "Revise", ui::Icon::Exclamation);
-    return Shown();
-  }
-
-  // ---- the state
-
-  fw::Level StateTyped() {
-    LQE.ESTADO = rt::upper(LQE.ESTADO.text());
-    if (!valid_state(LQE.ESTADO.text())) return RefuseState("?LQE:ESTADO");
     return Shown();
   }
 

@@ -344,19 +344,6 @@ class FrmLqeEst : public HeaderForm {
     return Shown();
   }
 
-  // Another settlement of the employee that is not closed, read apart from the form's header.
-  bool OtherOpenSettlement() {
-    const std::string statement =
-        " SELECT * FROM LQE  WHERE  LQE.EMPLEADO = " + FNSQLFMT(EMP.EMPLEADO.text()) + " AND " +
-        " LQE.ESTADO  <> " + FNSQLFMT("2");
-    db::Table<LQERecord> other;
-    if (!other.sql(statement)) {
-      ui::stop(other.error() + " " + other.driver_error(), statement);
-      return false;
-    }
-    return other.next();
-  }
-
   // The radio "3" stands for the pending state, stored blank; the others as chosen.
   fw::Level StateChosen() {
     if (state_unlocked_ && rt::equal_clipped(LQE.ESTADO.text(), kPendingRadio)) LQE.ESTADO = "";

@@ -8,12 +8,14 @@
 #include "platform/framework/texts.h"
 #include "platform/rt/date.h"
 #include "platform/rt/text.h"
+#include "platform/ui/keys.h"
 #include "platform/ui/message.h"
 #include "shared/codes.h"
 #include "shared/flags.h"
 #include "shared/header_lines.h"
 #include "shared/module_globals.h"
 #include "shared/period.h"
+#include "shared/structure_columns.h"
 #include "suite/siblings/calendar.h"
 #include "suite/siblings/concept_variables.h"
 #include "suite/siblings/kllq.h"
@@ -368,7 +370,80 @@ fw::Level HeaderForm::RefuseState(const char* control) {
   return Refocus(control);
 }
 
+fw::Level HeaderForm::StateTyped(const char* control) {
+  LQE.ESTADO = rt::upper(LQE.ESTADO.text());
+  if (!valid_state(LQE.ESTADO.text())) return RefuseState(control);
+  return Shown();
+}
+
+void HeaderForm::LockTypedState() {
+  Window()["?LQE:ESTADO:PROMPT"].disable();
+  Window()["?LQE:ESTADO"].disable();
+  Window().alert(ui::key::CtrlF10);
+}
+
+fw::Level HeaderForm::TypedStateLegend() {
+  return StateLegend(
+      " Estado = Blanco al Crearla , 1 al Autorizar Por Nomina , 2 al Cerrar la Nomina, 2 al "
+      "Autorizar por Acumulados, X al Aplazar la Liquidacion ",
+      " Continua : ? ", [this] {
+        Window()["?LQE:ESTADO:PROMPT"].enable();
+        Window()["?LQE:ESTADO"].enable();
+      });
+}
+
+// ---------------------------------------------------------------- the employee's other settlements
+
+bool HeaderForm::OtherOpenSettlement() {
+  const std::string statement =
+      " SELECT * FROM LQE  WHERE  LQE.EMPLEADO = " + FNSQLFMT(EMP.EMPLEADO.text()) + " AND " +
+      " LQE.ESTADO  <> " + FNSQLFMT("2");
+  db::Table<LQERecord> other;
+  if (!other.sql(statement)) {
+    ui::stop(other.error() + " " + other.driver_error(), statement);
+    return false;
+  }
+  return other.next();
+}
+
+fw::Level HeaderForm::AccumulationPeriodButton(int list) {
+  PeriodButton(LQE.PER_PRO_ACUM, list);
+  const rt::Date t = rt::today();
+  if (CPR.ANO.text() + CPR.MES.text() < fmt::format("{:04}{:02}", rt::year(t), rt::month(t)))
+    ui::message("Periodo de Acumulacion menor al mes actual ", "Revise", ui::Icon::Exclamation);
+  return Shown();
+}
+
 // ---------------------------------------------------------------- completion
+
+void HeaderForm::BankDefaults() {
+  if (LQE.BANCO.empty()) LQE.BANCO = EMP.BANCO.text();
+  if (LQE.SUCURSAL.empty()) LQE.SUCURSAL = EMP.SUCURSAL.text();
+  if (LQE.CTA_BCO.empty()) LQE.CTA_BCO = EMP.CTA_BCO.text();
+}
+
+void HeaderForm::CompletionDefaults(bool stamps) {
+  shared::store_blank_state(LQE);
+  AccountingDateDefault();
+  BankDefaults();
+  EMP.clear();
+  EMP.EMPLEADO = LQE.EMPLEADO.text();
+  EMP.get_or_clear(EMP.EMPLLAVE);
+  for (const char* name : shared::kStructureColumns) {
+    db::Field& mine = *LQE.field(name);
+    if (mine.text().empty()) mine.copy_from(*EMP.field(name));
+  }
+  if (LQE.SUCURSALAMA.empty()) {
+    O_BUSCARAMASUC();
+    LQE.SUCURSALAMA = ESE.SUCURSAL.text();
+  }
+  LQE.NROCONTRATO = EMP.NROCONTRATO.text();
+  if (!stamps) return;
+  LQE.CNSHSL = EMP.CNSHSL.value();
+  LQE.FCH_MDF_DATE = rt::today();
+  LQE.FCH_MDF_TIME = rt::clock();
+  LQE.USUARIO = GLO.USUARIO.text();
+}
 
 fw::Level HeaderForm::Missing(const std::string& text, const char* control) {
   ui::message(text, "Revise", ui::Icon::Exclamation);
@@ -417,11 +492,11 @@ fw::Level HeaderForm::CheckCodes(const char* state_control) {
   return fw::Level::Benign;
 }
 
-fw::Level HeaderForm::ConfirmedDelete() {
+fw::Level HeaderForm::ConfirmedDelete(const std::function<bool(db::Status*)>& lines_first) {
   if (ConfirmDelete && ui::message(fw::kDeleteQuestion, fw::kDeleteCaption, ui::Icon::Question,
                                    ui::Yes | ui::No, ui::No) != ui::Yes)
     return fw::Level::Notify;
-  return Write(true);
+  return Write(true, lines_first);
 }
 
 fw::Level HeaderForm::Write(bool deleting, const std::function<bool(db::Status*)>& lines_first) {

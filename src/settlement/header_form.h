@@ -1,8 +1,8 @@
 #pragma once
-// What both settlement header forms (Wnld:frmLqe and the register's Wnld:frmLqeEst) share: the
-// checks that refuse or warn when an employee is entered, the payroll-period defaults and
-// lookups, the structure values, the state legend, the code checks before a write, and the
-// write of a header with its lines in one transaction.
+// What the settlement header forms (Wnld:frmLqe, the register's Wnld:frmLqeEst and the
+// re-settlements') share: the checks that refuse or warn when an employee is entered, the
+// payroll-period defaults and lookups, the structure values, the state legend, the code checks
+// and defaults before a write, and the write of a header with its lines in one transaction.
 #include <functional>
 #include <string>
 
@@ -86,14 +86,34 @@ class HeaderForm : public frame::FormFrame {
                         const std::function<void()>& unlock);
   fw::Level RefuseState(const char* control);
 
+  // A typed state, upper-cased: one of the codes, or refused.
+  fw::Level StateTyped(const char* control);
+  // The state typed in "?LQE:ESTADO": locked (its prompt too) until the legend of Ctrl+F10,
+  // which tells what each state means, unlocks it.
+  void LockTypedState();
+  fw::Level TypedStateLegend();
+
   // Every code on the form must name a row, and a changed state must be one of the codes.
   fw::Level CheckCodes(const char* state_control);
   // A change or deletion of the header with its lines, in one transaction: a deletion takes
   // the lines with it, a new employee or retirement date carries them along. `lines_first`,
   // when given, writes the lines before that (false with the failure refuses the write).
   fw::Level Write(bool deleting, const std::function<bool(db::Status*)>& lines_first = {});
-  // A deletion the user confirmed, with its lines.
-  fw::Level ConfirmedDelete();
+  // A deletion the user confirmed, with its lines (`lines_first` as for Write).
+  fw::Level ConfirmedDelete(const std::function<bool(db::Status*)>& lines_first = {});
+
+  // Another settlement of the employee in EMP that is not closed (state other than '2'),
+  // whatever its kind, read apart from the form's header.
+  bool OtherOpenSettlement();
+  // "...": the accumulation period picked in `list`; one before the current month is warned of.
+  fw::Level AccumulationPeriodButton(int list);
+  // The employee's bank in each blank bank field (EMP as the form read it).
+  void BankDefaults();
+  // What a completed header takes, in this order: the state stored as one blank, the
+  // accounting date, the bank defaults, the blank organisational columns and "Sucursal AMA"
+  // from the employee read again, the contract number and, with `stamps`, the salary-history
+  // number, the modification stamp and the user.
+  void CompletionDefaults(bool stamps);
 
   LQERecord start_;  // the header as the form read it (as primed for an insert)
   EmployeeRules rules_;
