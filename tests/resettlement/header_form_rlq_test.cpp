@@ -374,6 +374,23 @@ TEST_F(HeaderFormRlq, TheAccumulationPeriodAndThePaymentForm) {
   EXPECT_EQ(header(newest()).PER_PRO_ACUM.text(), "");
 }
 
+TEST_F(HeaderFormRlq, TheCalendarsPickTheRetirementAndTheAccountingDate) {
+  const int revised = closed([](LQERecord& h) { h.FECHACTABLE = dmy(5, 7, 2024); });
+  script.window("KLLD073")
+      .press("?BUTTON5")
+      .expect("?LQE:F_RETIRO", "28.06.2024")
+      .press("?BUTTON13")
+      .expect("?LQE:FECHACTABLE", "10.07.2024")
+      .press("?OK");
+  script.window("O_CALENDAR").press("?DIA28");  // on the month of the retirement date
+  script.window("O_CALENDAR").press("?DIA10");  // on the month of the accounting date
+  EXPECT_EQ(resettle(revised), fw::RequestCompleted);
+  ASSERT_TRUE(script.ok()) << script.report();
+  const LQERecord h = header(newest());
+  EXPECT_EQ(h.F_RETIRO.value(), dmy(28, 6, 2024));
+  EXPECT_EQ(h.FECHACTABLE.value(), dmy(10, 7, 2024));
+}
+
 TEST_F(HeaderFormRlq, TheStateIsTypedOnlyAfterTheLegendAndOnlyAsOneOfTheCodes) {
   const char* const kLegend =
       " Estado = Blanco al Crearla , 1 al Autorizar Por Nomina , 2 al Cerrar la Nomina, 2 al "
