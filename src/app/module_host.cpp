@@ -16,11 +16,13 @@
 #include "platform/db/schema.h"
 #include "posting/posting.h"
 #include "register/register.h"
+#include "resettlement/resettlement.h"
 #include "reversal/reversal.h"
 #include "shared/tables.h"
 #include "suite/globals.h"
 #include "suite/siblings/database_procedures.h"
 #include "suite/tables.h"
+#include "variants/variants.h"
 
 namespace app {
 
@@ -72,6 +74,8 @@ void register_procedures() {
   computation::register_procedures();
   reversal::register_procedures();
   posting::register_procedures();
+  resettlement::register_line_forms();
+  variants::register_line_form();
 }
 
 std::string os_login() {

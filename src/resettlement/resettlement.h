@@ -1,0 +1,21 @@
+#pragma once
+// Re-settlement: what other subsystems call.
+
+// ---------------------------------------------------------------- line forms
+
+// Wnld:FrmLQDRlq, the line form of an automatic re-settlement: the current amount and hours
+// beside those of the settlement revised. The header in the thread's LQE buffer and, for 2, 3
+// and 6, the line in LQD; GlobalRequest 1 insert, 2 change, 3 delete, 6 view; GlobalResponse
+// 1 when the user completed it. A new line under a header with INDRELIQ '1' carries the link.
+void Wnld_FrmLQDRlq();
+// Wnld:FrmLQDRlqManual, the line form of a manual re-settlement: no previous values, and the
+// manual mark and the state shown but not typed. A new line under a header with INDRELIQ '2'
+// carries the link.
+void Wnld_FrmLQDRlqManual();
+
+namespace resettlement {
+
+// Registers the line forms by name.
+void register_line_forms();
+
+}  // namespace resettlement
