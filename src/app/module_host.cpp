@@ -74,8 +74,8 @@ void register_procedures() {
   computation::register_procedures();
   reversal::register_procedures();
   posting::register_procedures();
-  resettlement::register_line_forms();
-  variants::register_line_form();
+  variants::register_procedures();
+  resettlement::register_procedures();
 }
 
 std::string os_login() {

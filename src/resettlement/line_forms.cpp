@@ -1,7 +1,6 @@
 // Wnld:FrmLQDRlq and Wnld:FrmLQDRlqManual: the line forms of the automatic and the manual
 // re-settlement, the register's line form with the previous values and the link the header
 // calls for.
-#include "platform/proc/registry.h"
 #include "register/register.h"
 #include "resettlement/resettlement.h"
 
@@ -36,13 +35,3 @@ void Wnld_FrmLQDRlqManual() {
                             .notice = ui::Icon::Information,
                             .delete_text = ""});
 }
-
-namespace resettlement {
-
-void register_line_forms() {
-  proc::register_procedure("Wnld:FrmLQDRlq", [](const std::string&) { Wnld_FrmLQDRlq(); });
-  proc::register_procedure("Wnld:FrmLQDRlqManual",
-                           [](const std::string&) { Wnld_FrmLQDRlqManual(); });
-}
-
-}  // namespace resettlement

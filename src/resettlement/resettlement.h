@@ -1,5 +1,10 @@
 #pragma once
-// Re-settlement: what other subsystems call.
+// Re-settlement: the authorisation of one re-settlement, which the host calls, and the line
+// forms of the re-settlement registers.
+
+// Klld:WinAutRlq, "Autorizar ReLiquidación": authorises the settlement in the thread's LQE
+// buffer on its own (its state only). The response is completed when it was authorised.
+int Klld_WinAutRlq();
 
 // ---------------------------------------------------------------- line forms
 
@@ -15,7 +20,6 @@ void Wnld_FrmLQDRlqManual();
 
 namespace resettlement {
 
-// Registers the line forms by name.
-void register_line_forms();
+void register_procedures();
 
 }  // namespace resettlement

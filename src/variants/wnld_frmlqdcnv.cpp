@@ -1,6 +1,5 @@
 // Wnld:FrmLQDCNV: one line of a settlement by collective agreement, the register's line form
 // with the header's organisational codes and the company's structure list.
-#include "platform/proc/registry.h"
 #include "register/register.h"
 #include "variants/variants.h"
 
@@ -18,11 +17,3 @@ void Wnld_FrmLQDCNV() {
                             .notice = ui::Icon::Information,
                             .delete_text = ""});
 }
-
-namespace variants {
-
-void register_line_form() {
-  proc::register_procedure("Wnld:FrmLQDCNV", [](const std::string&) { Wnld_FrmLQDCNV(); });
-}
-
-}  // namespace variants

@@ -38,8 +38,8 @@ void LineFormTest::SetUp() {
   frame::build_lqdtup();
   sib::register_all();
   classification::register_procedures();
-  resettlement::register_line_forms();
-  variants::register_line_form();
+  resettlement::register_procedures();
+  variants::register_procedures();
 
   ZUSU.clear();
   ZUSU.USUARIO = "ANA";
