@@ -22,6 +22,7 @@
 #include "suite/globals.h"
 #include "suite/siblings/database_procedures.h"
 #include "suite/tables.h"
+#include "variants/variants.h"
 
 namespace app {
 
@@ -73,7 +74,8 @@ void register_procedures() {
   computation::register_procedures();
   reversal::register_procedures();
   posting::register_procedures();
-  resettlement::register_header_forms();
+  variants::register_procedures();
+  resettlement::register_procedures();
 }
 
 std::string os_login() {

@@ -1,6 +1,7 @@
-// The structure codes of a settlement line: built from the structure criteria of the line
-// table, edited one by one, followed through a change of company and from a parent code to
-// its only child code, and written back into the line.
+// The structure codes of a settlement line, criteria variant: built from the structure
+// criteria of the line table, edited one by one, followed through a change of company and
+// from a parent code to its only child code; and, for both variants, written back into the
+// line.
 #include <mutex>
 #include <string>
 
@@ -16,7 +17,7 @@
 namespace register_ {
 namespace {
 
-// Two forms building at once would mix their rows in the criteria queue.
+// GLO:CIA_TRC and LQDTUP are the process's: one build at a time.
 std::mutex build_mu;
 
 struct WriteBackColumn {
@@ -90,17 +91,39 @@ void describe_structure_entry(QtrcEntry& e) {
   e.DESCRIPCION = DTS.get(DTS.DTSLLAVE) ? rt::cut(DTS.DESCRIPCION.text(), 45) : std::string();
 }
 
+const char* structure_line_column(std::string_view index) {
+  const std::string want = key(index);
+  for (const WriteBackColumn& w : kWriteBack)
+    if (key(w.index) == want) return w.column;
+  return nullptr;
+}
+
 void LineStructure::Build() {
+  if (variant_ == Variant::CompanyList)
+    BuildFromCompany();
+  else
+    BuildFromCriteria();
+}
+
+int LineStructure::Edit(int row, const std::function<void()>& redisplay) {
+  return variant_ == Variant::CompanyList ? EditCompany(row, redisplay)
+                                          : EditCriteria(row, redisplay);
+}
+
+void LineStructure::BuildFromCriteria() {
   Entries.free();
   {
     std::lock_guard lock(build_mu);
+    // The criteria go to a queue of the build's own: GLO:QCL may hold the ranked criteria of
+    // an open classification or programming window.
+    q::Queue<suite::QclEntry> criteria;
     const int32_t saved = GLO.ACTIVAEMPRESTRUC.get();
     GLO.ACTIVAEMPRESTRUC = 1;
-    O_CREARQCL("LQD");
+    O_CREARQCL("LQD", criteria);
     GLO.ACTIVAEMPRESTRUC = saved;
-    GLO.QCL.sort({q::desc(&suite::QclEntry::CNS1), q::desc(&suite::QclEntry::CLA2)});
+    criteria.sort({q::desc(&suite::QclEntry::CNS1), q::desc(&suite::QclEntry::CLA2)});
     GLO.CIA_TRC = GLO.CIAUSR.text();
-    for (const suite::QclEntry& c : GLO.QCL.entries()) {
+    for (const suite::QclEntry& c : criteria.entries()) {
       if (c.ESTRUCTURA != 1) continue;
       QtrcEntry& e = Entries.buf;
       e = QtrcEntry{};
@@ -113,24 +136,42 @@ void LineStructure::Build() {
       describe_structure_entry(e);
       Entries.add(by_index());
     }
-    GLO.QCL.free();
   }
   Entries.sort(by_index());
 
+  // Each dependency takes its parent's line field. LQDTUP is kept in parent order, so the
+  // parent is matched once per run of its dependencies, and only rows that change are
+  // written.
   frame::ensure_lqdtup();
-  const std::vector<QtrcEntry> all = Entries.entries();
-  for (int i = 1; i <= GLO.LQDTUP.records(); ++i) {
-    if (!GLO.LQDTUP.get(i)) break;
-    for (const QtrcEntry& e : all) {
-      if (key(e.INDICE) != key(GLO.LQDTUP.buf.INDICEPAPA)) continue;
-      GLO.LQDTUP.buf.CAMPO_INDICEPAPA = rt::cut(OCHGCAMPO(e.CAMPO, ".", ":"), 20);
-      GLO.LQDTUP.put();
-      break;
+  std::vector<std::pair<std::string, std::string>> fields;  // index in capitals, line field
+  for (const QtrcEntry& e : Entries.entries())
+    fields.emplace_back(key(e.INDICE), field_name(e.CAMPO));
+  std::vector<std::pair<int, const std::string*>> changes;
+  std::string parent;
+  const std::string* field = nullptr;
+  int position = 0;
+  for (const LqdtupEntry& d : GLO.LQDTUP.entries()) {
+    ++position;
+    if (position == 1 || d.INDICEPAPA != parent) {
+      parent = d.INDICEPAPA;
+      const std::string k = key(parent);
+      field = nullptr;
+      for (const auto& f : fields)
+        if (f.first == k) {
+          field = &f.second;
+          break;
+        }
     }
+    if (field && d.CAMPO_INDICEPAPA != *field) changes.emplace_back(position, field);
+  }
+  for (const auto& [at, value] : changes) {
+    if (!GLO.LQDTUP.get(at)) break;
+    GLO.LQDTUP.buf.CAMPO_INDICEPAPA = *value;
+    GLO.LQDTUP.put();
   }
 }
 
-int LineStructure::Edit(int row, const std::function<void()>& redisplay) {
+int LineStructure::EditCriteria(int row, const std::function<void()>& redisplay) {
   const auto show = [&] {
     if (redisplay) redisplay();
   };
@@ -143,7 +184,7 @@ int LineStructure::Edit(int row, const std::function<void()>& redisplay) {
   const std::string company_name = rt::clip(GLO.TRCINDICECIA.text());
   if (company)
     ui::message("Va a cambiar el Codigo de la Compañia " + previous, " Indice " + company_name,
-                ui::Icon::Exclamation);
+                notice_);
 
   int response = klld_FrmQTRC(Entries);
 
@@ -152,7 +193,7 @@ int LineStructure::Edit(int row, const std::function<void()>& redisplay) {
   if (company && response == fw::RequestCompleted && rt::clip(Entries.buf.CODIGO) != previous) {
     const std::string code = rt::clip(Entries.buf.CODIGO);
     ui::message("Por Cambio del Codigo de la Compañia " + code,
-                " Indice " + company_name + " Codigo Anterior " + previous, ui::Icon::Exclamation);
+                " Indice " + company_name + " Codigo Anterior " + previous, notice_);
     const int n = Entries.records();
     for (int i = 1; i <= n; ++i) {
       if (!Entries.get(i) || Entries.buf.IND_CIA == 0) continue;
@@ -169,7 +210,7 @@ int LineStructure::Edit(int row, const std::function<void()>& redisplay) {
     const std::string parent = key(Entries.buf.INDICE);
     const std::string parent_code = key(Entries.buf.CODIGO);
     for (const LqdtupEntry& d : GLO.LQDTUP.entries()) {
-      if (key(d.INDICEPAPA) != parent || key(d.CODIGOPAPA) != parent_code || d.NRO != 1) continue;
+      if (d.NRO != 1 || key(d.INDICEPAPA) != parent || key(d.CODIGOPAPA) != parent_code) continue;
       const int child = find_entry(Entries, d.INDICEHIJO);
       if (!child || !Entries.get(child)) continue;
       Entries.buf.CODIGO = rt::cut(key(d.CODIGOHIJO), 20);
@@ -185,35 +226,37 @@ void LineStructure::WriteBack(LQDRecord& lqd) const {
   for (const QtrcEntry& e : Entries.entries()) {
     const std::string code = rt::clip(e.CODIGO);
     if (code.empty()) continue;
-    for (const WriteBackColumn& w : kWriteBack) {
-      if (key(w.index) != key(e.INDICE)) continue;
-      if (db::Field* f = lqd.field(w.column)) f->set_text(code);
-      break;
-    }
+    if (const char* column = structure_line_column(e.INDICE))
+      if (db::Field* f = lqd.field(column)) f->set_text(code);
   }
 }
 
-ui::ListFormat LineStructure::Format() {
-  return {{{.heading = "Indice", .width = 80, .picture = "@s20"},
-           {.heading = "Codigo", .width = 80, .picture = "@s20"},
-           {.heading = "Descripción", .width = 120, .picture = "@s45"},
-           {.heading = "Ind_CIa", .width = 20, .picture = "@n3", .align = ui::Align::Right},
-           {.heading = "Campo", .width = 60, .picture = "@s20"},
-           {.heading = "Hijo?", .width = 20, .picture = "@n3", .align = ui::Align::Right},
-           {.heading = "Indice Papa", .width = 60, .picture = "@s20"},
-           {.heading = "Cia Trc", .width = 60, .picture = "@s20"}},
-          {}};
+ui::ListFormat LineStructure::Format() const {
+  ui::ListFormat format{
+      {{.heading = "Indice", .width = 80, .picture = "@s20"},
+       {.heading = "Codigo", .width = 80, .picture = "@s20"},
+       {.heading = "Descripción", .width = 120, .picture = "@s45"},
+       {.heading = "Ind_CIa", .width = 20, .picture = "@n3", .align = ui::Align::Right},
+       {.heading = "Campo", .width = 60, .picture = "@s20"},
+       {.heading = "Hijo?", .width = 20, .picture = "@n3", .align = ui::Align::Right},
+       {.heading = "Indice Papa", .width = 60, .picture = "@s20"},
+       {.heading = "Cia Trc", .width = 60, .picture = "@s20"}},
+      {}};
+  if (variant_ == Variant::CompanyList) format.columns.resize(3);
+  return format;
 }
 
 std::vector<ui::Row> LineStructure::Rows() const {
   std::vector<ui::Row> rows;
+  const size_t columns = Format().columns.size();
   for (const QtrcEntry& e : Entries.entries()) {
     ui::Row r;
     for (ui::Value v :
-         {ui::Value(e.INDICE), ui::Value(e.CODIGO), ui::Value(e.DESCRIPCION),
-          ui::Value(static_cast<double>(e.IND_CIA)), ui::Value(e.CAMPO),
-          ui::Value(static_cast<double>(e.ES_HIJO)), ui::Value(e.INDICEPAPA), ui::Value(e.CIA_TRC)})
-      r.cells.push_back({std::move(v), {}, 0});
+         {ui::Value(variant_ == Variant::CompanyList ? rt::upper(e.INDICE) : e.INDICE),
+          ui::Value(e.CODIGO), ui::Value(e.DESCRIPCION), ui::Value(static_cast<double>(e.IND_CIA)),
+          ui::Value(e.CAMPO), ui::Value(static_cast<double>(e.ES_HIJO)), ui::Value(e.INDICEPAPA),
+          ui::Value(e.CIA_TRC)})
+      if (r.cells.size() < columns) r.cells.push_back({std::move(v), {}, 0});
     rows.push_back(std::move(r));
   }
   return rows;

@@ -8,6 +8,7 @@
 #include "platform/db/table.h"
 #include "platform/queue/queue.h"
 #include "platform/ui/list.h"
+#include "platform/ui/message.h"
 #include "shared/header_lines.h"
 #include "shared/lqd.h"
 #include "shared/lqe.h"
@@ -86,29 +87,89 @@ std::string accumulation_filter(std::string_view employee, std::string_view acu_
 
 // ---------------------------------------------------------------- structure codes of a line
 
-// The "Estructura" tab of a line form: the structure indexes of the line table with the
-// line's code for each and the code's description, in index order. Each form keeps its own
-// list; the process-wide parts it uses are GLO:QCL (filled and emptied by Build), GLO:CIA_TRC
-// and LQDTUP.
+// The "Estructura" tab of a line form: the structure indexes of the line with the line's code
+// for each and the code's description. Each form keeps its own list. Two variants:
+// - Criteria: the structure criteria of the line table, in index order; a change of the
+//   company index is followed through every per-company entry, and a parent code with a
+//   single child code in LQDTUP fills the child entry. Uses GLO:CIA_TRC and LQDTUP; GLO:QCL
+//   is left as it was.
+// - CompanyList: the indexes of the user's company (TRC) that have a line column, in the
+//   order the database gives them; a stored code fills its children from DTUP.
 class LineStructure {
  public:
+  enum class Variant { Criteria, CompanyList };
+  // `notice`: the icon of the two company-change messages.
+  explicit LineStructure(Variant variant = Variant::Criteria,
+                         ui::Icon notice = ui::Icon::Exclamation)
+      : variant_(variant), notice_(notice) {}
+
   q::Queue<QtrcEntry> Entries;  // QTRC of this form
 
   // Refills the list from the line in the thread's LQD buffer.
   void Build();
-  // Edits entry `row` (the first when 0 or out of range) in klld:FrmQTRC. A stored change of
-  // the company index is followed through every per-company entry; a stored code that has a
-  // single child code in LQDTUP fills the child entry. `redisplay` runs whenever the list
-  // changed. Returns the response of the last structure entry window.
+  // Edits entry `row` (the first when 0 or out of range) in klld:FrmQTRC and follows a stored
+  // code as the variant says. `redisplay` runs whenever the list changed. Returns the
+  // response of the last structure entry window.
   int Edit(int row, const std::function<void()>& redisplay = {});
   // The non-blank codes into the line's columns.
   void WriteBack(LQDRecord& lqd) const;
   void Empty() { Entries.free(); }
 
-  // The list control's columns and rows.
-  static ui::ListFormat Format();
+  // The list control's columns and rows: eight, or the first three for the company list.
+  ui::ListFormat Format() const;
   std::vector<ui::Row> Rows() const;
+
+ private:
+  void BuildFromCriteria();
+  void BuildFromCompany();
+  int EditCriteria(int row, const std::function<void()>& redisplay);
+  int EditCompany(int row, const std::function<void()>& redisplay);
+
+  Variant variant_;
+  ui::Icon notice_;
 };
+
+// The line column that holds the index's code ("Sucursal" -> SUC_CIA; the name compared
+// clipped and in any case); null when the index has none.
+const char* structure_line_column(std::string_view index);
+
+// ---------------------------------------------------------------- the line forms
+
+// One settlement line form, as Wnld:FrmLQD and the re-settlement and agreement line forms
+// configure it. Every form looks the concept up (CO2:SLCCPT), refuses a blank or unknown one
+// at completion, stores a blank loan number as one blank, writes the structure codes back
+// and marks a new line of a concept paid in kind (Ldf:Especie "B") with state '2'.
+struct LineFormConfig {
+  // Where the organisational columns of a new line come from: the employee, or the header
+  // (then SUCURSAL, SUC_CIA and SUCURSALAMA still from the employee).
+  enum class Origin { Employee, Header };
+  // The re-settlement link a new line takes from its header: under an automatic
+  // re-settlement (INDRELIQ '1'), under a manual one ('2'), or never.
+  enum class Tie { Automatic, Manual, None };
+
+  const char* procedure = "";  // its registered name, for security and help
+  const char* window = "";
+  const char* caption = "";
+  int width = 0;  // dialog units; 0: the display's choice
+  int height = 0;
+  // "Valor :" and "Horas:" in the group "Actuales ", and, with previous values, the group
+  // "Anteriores " with the previous amount and hours beside it.
+  bool groups = false;
+  bool previous_values = false;
+  bool state_typed = true;  // "Liquidacion Manual :" and "Estado :" take typing
+  int list_height = 0;      // of the structure list; 0: the display's choice
+  Origin origin = Origin::Employee;
+  Tie tie = Tie::Automatic;
+  LineStructure::Variant structure = LineStructure::Variant::Criteria;
+  ui::Icon notice = ui::Icon::Exclamation;  // of the company-change messages
+  // The action text of a deletion in the caption; blank: none.
+  const char* delete_text = "Registro a Borrar";
+};
+
+// Runs the line form: GlobalRequest 1 insert, 2 change, 3 delete, 6 view, the header in the
+// thread's LQE buffer and, for 2, 3 and 6, the line in LQD; GlobalResponse 1 when the user
+// completed it.
+void run_line_form(const LineFormConfig& config);
 
 // The description of an entry's code: DTX of its company when its values are per company,
 // DTS otherwise; blank when the code has none.

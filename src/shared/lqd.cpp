@@ -12,6 +12,13 @@ void tie_to_resettlement(LQDRecord& lqd, const LQERecord& lqe) {
   }
 }
 
+void tie_to_manual_resettlement(LQDRecord& lqd, const LQERecord& lqe) {
+  if (lqe.INDRELIQ == kReliqManual) {
+    lqd.INDRELIQ = kReliqManual;
+    lqd.CNS_RELIQ = lqe.CNS_RELIQ;
+  }
+}
+
 void store_loan_number(LQDRecord& lqd) {
   if (lqd.N_PRESTAMO.empty()) lqd.N_PRESTAMO = " ";
 }

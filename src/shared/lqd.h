@@ -90,6 +90,9 @@ namespace shared {
 // Under an automatic re-settlement header (INDRELIQ '1') a new line carries '1' and the
 // revised settlement's number; under any other header both stay blank and 0.
 void tie_to_resettlement(LQDRecord& lqd, const LQERecord& lqe);
+// Under a manual re-settlement header (INDRELIQ '2') a new line carries '2' and the revised
+// settlement's number; under any other header both stay blank and 0.
+void tie_to_manual_resettlement(LQDRecord& lqd, const LQERecord& lqe);
 
 // An empty loan number is stored as one blank, never as an empty text.
 void store_loan_number(LQDRecord& lqd);

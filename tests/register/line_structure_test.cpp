@@ -55,7 +55,7 @@ class StructureTest : public RegisterTest {
 
 TEST_F(StructureTest, TheListShowsTheLinesCodesWithTheirDescriptions) {
   // A classification the user completed earlier: the form takes only its own structure rows
-  // and leaves the queue empty.
+  // and leaves the queue as it was.
   GLO.QCL.buf = suite::QclEntry{};
   GLO.QCL.buf.CNS = 1;
   GLO.QCL.buf.CLASIFICA = "Empleado";
@@ -75,7 +75,7 @@ TEST_F(StructureTest, TheListShowsTheLinesCodesWithTheirDescriptions) {
           }
           opened.push_back(row);
         }
-        EXPECT_EQ(GLO.QCL.records(), 0);  // the criteria queue is left empty
+        EXPECT_EQ(GLO.QCL.records(), 1);  // the criteria queue is left as it was
       })
       .press("?CANCEL");
   line_form(fw::ChangeRecord, cns_, line_);

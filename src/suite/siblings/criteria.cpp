@@ -5,9 +5,9 @@
 
 #include "platform/db/catalogue.h"
 #include "platform/rt/text.h"
+#include "suite/globals.h"
 #include "suite/siblings/sql_literal.h"
 #include "suite/siblings/text_fit.h"
-#include "suite/globals.h"
 #include "suite/tables/structure.h"
 
 namespace kllq {
@@ -26,7 +26,11 @@ std::string structure_column(std::string_view index) {
 
 }  // namespace kllq
 
-int O_CREARQCL(std::string_view table_in) {
+int O_CREARQCL(std::string_view table) {
+  return O_CREARQCL(table, suite::glo().QCL);
+}
+
+int O_CREARQCL(std::string_view table_in, q::Queue<suite::QclEntry>& into) {
   const db::TableInfo* info = db::catalogue_find(rt::trim(table_in));
   if (!info) return 0;
   const std::string table = info->name;
@@ -49,7 +53,7 @@ int O_CREARQCL(std::string_view table_in) {
     const std::string column = kllq::structure_column(dtr.INDICE.text());
     if (column.empty() || !db::is_column(table, column)) continue;
     const std::string label = dtr.INDICE.text();
-    suite::QclEntry& e = g.QCL.buf;
+    suite::QclEntry& e = into.buf;
     e = suite::QclEntry{};
     e.CLASIFICA = rt::cut(label, 60);
     e.CAMPO = rt::cut(table + "." + column, 40);
@@ -57,7 +61,7 @@ int O_CREARQCL(std::string_view table_in) {
     e.IND_CIA = dtr.IND_CIA.value() != 0 ? 1 : 0;
     e.PROMPT = sib::fit(dtr.DESCRIPCION.empty() ? label : dtr.DESCRIPCION.text(), 40);
     e.ESTRUCTURA = 1;
-    g.QCL.add(suite::qcl_llave());
+    into.add(suite::qcl_llave());
     ++added;
   }
   return added;

@@ -1,0 +1,17 @@
+// The registry entries of this folder's procedures.
+#include "platform/proc/registry.h"
+#include "resettlement/resettlement.h"
+
+namespace resettlement {
+
+void register_procedures() {
+  proc::register_procedure("Klld:WinAutRlq", [](const std::string&) { Klld_WinAutRlq(); });
+  proc::register_procedure("Wnld:FrmLQDRlq", [](const std::string&) { Wnld_FrmLQDRlq(); });
+  proc::register_procedure("Wnld:FrmLQDRlqManual",
+                           [](const std::string&) { Wnld_FrmLQDRlqManual(); });
+  proc::register_procedure("Wnld:frmLqeRlq", [](const std::string&) { Wnld_frmLqeRlq(); });
+  proc::register_procedure("Klld:frmLqeRlqManual",
+                           [](const std::string&) { Klld_frmLqeRlqManual(); });
+}
+
+}  // namespace resettlement

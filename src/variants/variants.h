@@ -1,0 +1,27 @@
+#pragma once
+// The register variants: the settlements in a range of settlement dates, and the settlement
+// selection browse the host calls, and the line form of the agreement register.
+
+// The range window "Consultas de Liquidaciones Entre Fechas" and its read-only list of the
+// headers whose settlement date lies in GLO:F_D..GLO:F_H (the global request: select (4)
+// shows "&Seleccionar"; the chosen header is left in the thread's LQE buffer).
+void wnld_WinLqeFecha();
+int Wnld_SlsLQEfechas();
+// The headers of the date kind GLO:FCH in GLO:F_D..GLO:F_H paid by GLO:FORMAPAGO; with the
+// select request the chosen one is left in the thread's LQE buffer. Returns the response.
+int wnld_SlcLQE();
+
+// ---------------------------------------------------------------- line forms
+
+// Wnld:FrmLQDCNV, the line form of a settlement by collective agreement: the organisational
+// columns of a new line come from the header, the structure tab lists the user's company's
+// indexes, and no re-settlement link is primed. The header in the thread's LQE buffer and,
+// for 2, 3 and 6, the line in LQD; GlobalRequest 1 insert, 2 change, 3 delete, 6 view;
+// GlobalResponse 1 when the user completed it.
+void Wnld_FrmLQDCNV();
+
+namespace variants {
+
+void register_procedures();
+
+}  // namespace variants
