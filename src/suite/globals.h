@@ -159,6 +159,19 @@ struct Framework {
   Global<uint8_t> A_BOR;
   Global<uint8_t> A_VERONLY;
   SelfService SELFSV;
+  // The output dialog's choice (O_GETDEV) for the report that runs next.
+  GlobalText DESTINO{30};   // a printer, "Disco", "Archivo", "MetaFile" or "Email"
+  GlobalText TMPFILE{255};  // the output folder and the base file name (60 at most)
+  GlobalText GENPRINT{30};  // the printer device for "Disco"
+  GlobalText SAVPRINTER{30};
+  GlobalText LOGO{255};
+  Global<int16_t> NCOPIAS{1};
+  Global<uint8_t> SLCFONT;  // non-zero: the font below on every control
+  GlobalText TYPEFACE{20};
+  Global<int32_t> FONTSIZE{8};
+  Global<int32_t> FONTCOLOR;  // 0x00BBGGRR
+  Global<int32_t> FONTSTYLE{400};
+  Global<uint8_t> LANDSCAPE;
 
   // ZEF:PROCESO_WEB names the web process ("Kweb.exe", compared clipped and upper-cased).
   bool web_mode() const;

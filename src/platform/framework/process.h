@@ -34,6 +34,8 @@ class ProcessClass {
   void Init(db::View& view, WindowManager* window = nullptr);
   void Init(db::TableAccess& table, std::string statement, WindowManager* window = nullptr);
   void SetTotal(long long rows) { total_ = rows; }
+  // The window that gets the turns (a progress window), when Init was given another.
+  void SetWindow(WindowManager* window) { window_ = window; }
   void SetProgress(ui::Control* control) { progress_control_ = control; }
   void SetProgress(std::function<void(int)> progress) { progress_ = std::move(progress); }
 

@@ -1,19 +1,10 @@
 #include "platform/os/open_file.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 #include <mutex>
-#include <thread>
-#include <vector>
 
 #include "platform/os/files.h"
-
-extern char** environ;
+#include "platform/os/run_command.h"
 
 namespace os {
 namespace {
@@ -59,42 +50,9 @@ std::string opener_program() {
 
 int run_opener(const std::string& prog, const std::string& file) {
   // A name starting with '-' would be read as an option.
-  std::string arg = (!file.empty() && file[0] == '-') ? "./" + file : file;
-  std::vector<char*> argv = {const_cast<char*>(prog.c_str()), const_cast<char*>(arg.c_str()),
-                             nullptr};
-
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
-  // The viewer must not inherit database sockets and lock files.
-  posix_spawn_file_actions_addclosefrom_np(&fa, 3);
-#endif
-  pid_t pid = 0;
-  int rc = prog.find('/') == std::string::npos
-               ? posix_spawnp(&pid, prog.c_str(), &fa, nullptr, argv.data(), environ)
-               : posix_spawn(&pid, prog.c_str(), &fa, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&fa);
-  if (rc != 0) return kOpenerNotFound;
-
-  auto deadline = std::chrono::steady_clock::now() + kWait;
-  int wstatus = 0;
-  for (;;) {
-    pid_t done = ::waitpid(pid, &wstatus, WNOHANG);
-    if (done == pid) break;
-    if (done < 0 && errno != EINTR) return kOpenerOk;  // reaped elsewhere: nothing more to know
-    if (std::chrono::steady_clock::now() >= deadline) {
-      std::thread([pid] {
-        int ignored;
-        while (::waitpid(pid, &ignored, 0) < 0 && errno == EINTR) {
-        }
-      }).detach();
-      return kOpenerOk;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  if (WIFEXITED(wstatus)) return WEXITSTATUS(wstatus);
-  return -1;
+  const std::string arg = (!file.empty() && file[0] == '-') ? "./" + file : file;
+  const int status = run_command({prog, arg}, kWait);
+  return status == kCommandNotFound ? kOpenerNotFound : status;
 }
 
 OpenOutcome open_file(const std::string& file) {

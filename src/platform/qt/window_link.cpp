@@ -47,6 +47,7 @@ void WindowLink::changed(const Change& c, bool bound) {
   } else {
     bound_[upper(c.control)] = bound;
     if (c.prop == Prop::Added || c.prop == Prop::Parent) rebuild_ = true;
+    if (c.prop == Prop::Fit) rebuild_ = true;  // an image in a scrolled box, or out of one
     props_[c.control].insert(c.prop);
     if (c.prop == Prop::Row) rows_[c.control].insert(c.row);
   }

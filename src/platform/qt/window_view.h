@@ -69,6 +69,7 @@ class WindowView : public QWidget {
     QTabWidget* sheet = nullptr;     // a tab: its sheet
     int tab_index = -1;              // a tab: its index on the sheet
     QButtonGroup* radios = nullptr;  // an option group
+    QWidget* scroll = nullptr;       // an image: the scrolled box it sits in
     int parent = -1;                 // the item it sits on
     bool laid_out = false;           // placed by the layout (what is not stays hidden)
     QString caption;  // buttons, checks, radios, prompts: the text, its accelerator unique

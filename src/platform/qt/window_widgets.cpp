@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTabWidget>
 #include <algorithm>
@@ -182,6 +183,16 @@ QWidget* WindowView::make_widget(int index, QWidget* root) {
       auto* l = new QLabel(root);
       l->setAlignment(Qt::AlignCenter);
       w = l;
+      if (s.fit != ImageFit::Box) {
+        // A picture larger than its box is scrolled in it.
+        auto* area = new QScrollArea(root);
+        area->setWidgetResizable(true);
+        area->setFrameShape(QFrame::NoFrame);
+        area->setAlignment(Qt::AlignCenter);
+        area->setWidget(l);
+        area->setObjectName(qs(s.use + ":scroll"));
+        it.scroll = area;
+      }
       break;
     }
     case K::Progress: {
@@ -197,7 +208,7 @@ QWidget* WindowView::make_widget(int index, QWidget* root) {
   w->setObjectName(qs(s.use));
   w->setProperty("klld_use", qs(s.use));
   it.widget = w;
-  it.box = w;
+  it.box = it.scroll ? it.scroll : w;
   return w;
 }
 
@@ -460,7 +471,16 @@ void WindowView::refresh(Item& it, const ControlState& now, const std::set<Prop>
       }
       QSize area = pixels(now.rect, pm.size()).size();
       if (!absolute_ && !(now.rect.w && now.rect.h)) area = QSize(du_.x(50), du_.y(50));
-      l->setPixmap(pm.scaled(area, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+      if (now.fit == ImageFit::Own) {
+        l->setPixmap(pm);
+      } else if (now.fit == ImageFit::Width) {
+        // The box's width less room for the bar that scrolls down.
+        const int width =
+            std::max(1, area.width() - l->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 2);
+        l->setPixmap(pm.scaledToWidth(width, Qt::SmoothTransformation));
+      } else {
+        l->setPixmap(pm.scaled(area, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+      }
       break;
     }
     case K::Progress: {

@@ -50,6 +50,10 @@ struct Rect {
   std::optional<int> x, y, w, h;
 };
 
+// How an image shows its picture: scaled into its box; scaled to the box's width (scrolled
+// down when taller); at the picture's own size (scrolled both ways).
+enum class ImageFit { Box, Width, Own };
+
 // A drop list's or combo's entry: what it shows and what it stores.
 struct Entry {
   std::string text;
@@ -77,6 +81,8 @@ struct ControlState {
   std::string file;         // an image's file
   int key = 0;              // a button's hot key (key::Insert for "&Insertar")
   std::vector<int> alerts;  // keys alerted on this control only
+
+  ImageFit fit = ImageFit::Box;  // an image: how its picture fits its box
 
   // Values on screen.
   std::string screen;  // entry, text, combo, spin, string: the text shown
@@ -110,6 +116,7 @@ enum class Prop {
   Background,
   Icon,
   File,
+  Fit,
   Key,
   Alerts,
   Parent,
@@ -173,6 +180,7 @@ class Control {
   Control& set_background(Colour c);
   Control& set_icon(std::string icon);
   Control& set_file(std::string file);
+  Control& set_fit(ImageFit fit);
   Control& set_key(int key);
   Control& alert(int key);
   Control& unalert(int key);
@@ -205,6 +213,7 @@ class Control {
   bool required() const;
   bool is_default() const;
   int key() const;
+  ImageFit fit() const;
   std::vector<int> alerts() const;
   std::string screen() const;
   bool checked() const;

@@ -4,5 +4,6 @@
 #include "suite/siblings/calendar.h"
 #include "suite/siblings/export_window.h"
 #include "suite/siblings/help_window.h"
+#include "suite/siblings/o_getdev.h"
 #include "suite/siblings/security.h"
 #include "suite/siblings/security_definition.h"
