@@ -21,6 +21,7 @@
 #include "suite/globals.h"
 #include "suite/siblings/database_procedures.h"
 #include "suite/tables.h"
+#include "variants/variants.h"
 
 namespace app {
 
@@ -72,6 +73,7 @@ void register_procedures() {
   computation::register_procedures();
   reversal::register_procedures();
   posting::register_procedures();
+  variants::register_procedures();
 }
 
 std::string os_login() {

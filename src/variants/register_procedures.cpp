@@ -1,0 +1,12 @@
+// The registry entries of this folder's procedures.
+#include "platform/proc/registry.h"
+#include "variants/variants.h"
+
+namespace variants {
+
+void register_procedures() {
+  proc::register_procedure("Wnld:BrwLqePagApl", [](const std::string&) { Wnld_BrwLqePagApl(); });
+  proc::register_procedure("Wnld:AutAplazado", [](const std::string&) { Wnld_AutAplazado(); });
+}
+
+}  // namespace variants
