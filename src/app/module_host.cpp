@@ -16,6 +16,7 @@
 #include "platform/db/schema.h"
 #include "posting/posting.h"
 #include "register/register.h"
+#include "resettlement/resettlement.h"
 #include "reversal/reversal.h"
 #include "shared/tables.h"
 #include "suite/globals.h"
@@ -74,6 +75,7 @@ void register_procedures() {
   reversal::register_procedures();
   posting::register_procedures();
   variants::register_procedures();
+  resettlement::register_procedures();
 }
 
 std::string os_login() {

@@ -1,5 +1,15 @@
 #pragma once
-// The register variants: what the host and other subsystems call.
+// The register variants: the settlements in a range of settlement dates, the settlement
+// selection browse the host calls, and the deferred settlements with their authorisation.
+
+// The range window "Consultas de Liquidaciones Entre Fechas" and its read-only list of the
+// headers whose settlement date lies in GLO:F_D..GLO:F_H (the global request: select (4)
+// shows "&Seleccionar"; the chosen header is left in the thread's LQE buffer).
+void wnld_WinLqeFecha();
+int Wnld_SlsLQEfechas();
+// The headers of the date kind GLO:FCH in GLO:F_D..GLO:F_H paid by GLO:FORMAPAGO; with the
+// select request the chosen one is left in the thread's LQE buffer. Returns the response.
+int wnld_SlcLQE();
 
 // Wnld:BrwLqePagApl, the register of deferred settlements: the headers in state 'X' the user
 // may reach, the lines of the one under the cursor with their total, and the actions on it,
@@ -11,7 +21,6 @@ void Wnld_AutAplazado();
 
 namespace variants {
 
-// Registers this folder's procedures by name.
 void register_procedures();
 
 }  // namespace variants

@@ -43,7 +43,9 @@ std::vector<Call> calls() {
 void register_procedures_once() {
   static std::once_flag once;
   std::call_once(once, [] {
-    // Before the module's own registrations, so that these stand in for them.
+    // In place of whatever another fixture of this binary put there, and before the module's
+    // own registrations, so that these stand in for them.
+    for (const char* name : {"KPS035A", "ps034", "PS031d"}) proc::unregister_procedure(name);
     for (const char* name : {"KPS035A", "ps034"})
       proc::register_procedure(name, [name](const std::string&) { record(name); });
     proc::register_procedure("PS031d", [](const std::string&) {
