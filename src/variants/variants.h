@@ -1,6 +1,7 @@
 #pragma once
-// The register variants: the settlements in a range of settlement dates, and the settlement
-// selection browse the host calls, and the line form of the agreement register.
+// The register variants: the settlements in a range of settlement dates, the settlement
+// selection browse the host calls, the line form of the agreement register, and the deferred
+// settlements with their authorisation.
 
 // The range window "Consultas de Liquidaciones Entre Fechas" and its read-only list of the
 // headers whose settlement date lies in GLO:F_D..GLO:F_H (the global request: select (4)
@@ -19,6 +20,14 @@ int wnld_SlcLQE();
 // for 2, 3 and 6, the line in LQD; GlobalRequest 1 insert, 2 change, 3 delete, 6 view;
 // GlobalResponse 1 when the user completed it.
 void Wnld_FrmLQDCNV();
+
+// Wnld:BrwLqePagApl, the register of deferred settlements: the headers in state 'X' the user
+// may reach, the lines of the one under the cursor with their total, and the actions on it,
+// each on the deferred road.
+void Wnld_BrwLqePagApl();
+// Wnld:AutAplazado: authorises the deferred settlement in the thread's LQE buffer
+// ("Particular") or every deferred settlement the user may reach ("Global").
+void Wnld_AutAplazado();
 
 namespace variants {
 
