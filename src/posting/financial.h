@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/run/clock_key.h"
-#include "posting/analysis_indices.h"
 #include "posting/posting.h"
+#include "settlement/analysis_indices.h"
 #include "suite/tables/accounting.h"
 
 namespace posting {
@@ -118,20 +118,7 @@ bool validamcp(Run& r);
 bool actualizar_lqe(Run& r, const std::string& documento, const std::string& ano,
                     const std::string& mes);
 
-// The fourteen arguments of the procedure for the period, in their order (trimmed), and the
-// statement the engine setting (Kllg:Motor) names: "EXEC name a,b,..." for "MSSQL", else
-// "CALL name (a,b,...)", its values written as literals (for the log: the call binds them).
+// The fourteen arguments of the stored procedure for the period, in their order (trimmed).
 std::vector<std::string> store_arguments(const Run& r);
-std::string store_statement(std::string_view motor, std::string_view name,
-                            const std::vector<std::string>& args);
-
-// What the posting and the reversal share of the procedure's checks: the count of the
-// closings it recorded for a payroll period (BUSCARPCID), and the nine lines of the voucher
-// text file for a voucher it made (VALIDAMCP; nomina: payroll type and class, periodo: year,
-// month and period; false when a line was not written: the file's error says why).
-std::string pcid_count_statement(std::string_view tipo_nom, std::string_view clase_nom,
-                                 std::string_view ano, std::string_view mes, std::string_view prd);
-bool procedure_voucher_lines(shared::VoucherFile& det, const MCPRecord& mcp,
-                             std::string_view nomina, std::string_view periodo);
 
 }  // namespace posting

@@ -3,9 +3,9 @@
 #include <fmt/format.h>
 
 #include "platform/rt/text.h"
-#include "posting/analysis_indices.h"
 #include "posting/financial.h"
 #include "posting/run_steps.h"
+#include "settlement/analysis_indices.h"
 #include "shared/codes.h"
 #include "shared/lqe.h"
 #include "shared/module_globals.h"

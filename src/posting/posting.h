@@ -37,8 +37,7 @@
 #include "platform/db/table.h"
 #include "platform/rt/date.h"
 #include "platform/run/run_context.h"
-#include "posting/mcptxt.h"
-#include "posting/payables.h"
+#include "settlement/native_voucher.h"
 #include "shared/closing_settings.h"
 #include "shared/run.h"
 #include "shared/voucher_file.h"
@@ -84,13 +83,6 @@ struct Document {
   std::string DIVISION;           // the settlement employee's division
   char division_found = '0';
   int32_t number = 0;  // the document number taken for it
-};
-
-// A voucher that the voucher steps made for the settlement.
-struct VoucherMade {
-  std::string type;    // voucher type
-  std::string number;  // document number
-  std::string key;     // the voucher's key (MCP)
 };
 
 // What a caller hands to the posting run: the scope and the settlements to post.
@@ -256,6 +248,9 @@ class Steps {
   // The closing's retirement of the employee record (state '2' is in the buffer).
   virtual bool retire_employee(Run&) { return true; }
 };
+
+// The posting's run as the voucher code's context.
+using RunVoucherContext = RunContext<Run>;
 
 // The steps a run uses: what the factory makes (until one is set, PostingSteps of
 // posting_steps.h).

@@ -12,10 +12,10 @@
 #include <map>
 #include <string>
 
-#include "posting/account_lookups.h"
 #include "posting/closing_binding.h"
 #include "posting/financial.h"
 #include "posting/line_procedures.h"
+#include "settlement/account_lookups.h"
 
 namespace posting {
 

@@ -14,23 +14,23 @@ void ReversalSteps::begin_settlement(Run&) {
 }
 
 bool ReversalSteps::crear_contabilidad(Run& r) {
-  return CREAR_CONTABILIDAD(r, counter_);
+  return reversal::crear_contabilidad(r, counter_);
 }
 
 bool ReversalSteps::ver_desacumular(Run& r) {
-  return VER_DESacumular(r);
+  return reversal::ver_desacumular(r);
 }
 
 bool ReversalSteps::ver_mlqe(Run& r) {
-  return VER_MLQE(r);
+  return reversal::ver_mlqe(r);
 }
 
 bool ReversalSteps::verces(Run& r) {
-  return VERCES(r);
+  return reversal::verces(r);
 }
 
 bool ReversalSteps::mov_financiero(Run& r) {
-  return MOV_FINANCIERO(r);
+  return reversal::mov_financiero(r);
 }
 
 bool ReversalSteps::registro_reversa_acu(Run& r) {
@@ -42,7 +42,7 @@ bool ReversalSteps::retirement_record(Run& r) {
 }
 
 bool ReversalSteps::cancela_dte(Run& r) {
-  return CANCELA_DTE(r);
+  return reversal::cancela_dte(r);
 }
 
 bool ReversalSteps::social_security(Run& r) {
@@ -50,11 +50,11 @@ bool ReversalSteps::social_security(Run& r) {
 }
 
 bool ReversalSteps::updateemp(Run& r) {
-  return UPDATEEMP(r);
+  return reversal::updateemp(r);
 }
 
 bool ReversalSteps::procesamcn(Run& r) {
-  return PROCESAMCN(r, counter_, accounts_);
+  return reversal::procesamcn(r, counter_, accounts_);
 }
 
 namespace {
