@@ -5,10 +5,12 @@
 // Each settlement is one transaction: it is closed or deferred whole, with its retirement
 // and its authorisation record MLQE, or left exactly as it was, the run log saying why.
 #include <cstdint>
+#include <functional>
 #include <string>
 
-#include "settlement/closing_steps.h"
 #include "platform/run/run_context.h"
+#include "posting/posting.h"
+#include "settlement/closing_steps.h"
 
 // KLQD015: on the desktop the window KLLD011 "Autorizar Liquidación" (the request is not
 // read); in web mode (ZEF:PROCESO_WEB) the 32-character request carries the scope and the
@@ -18,8 +20,15 @@ int KLQD015(const std::string& request);
 
 namespace computation {
 
-// The posting run that the posting road calls by its registered name.
+// The posting run's registered name, as the host knows it.
 inline constexpr const char* kPostingRun = "KLLD:CONTABILIZALQE";
+
+// The posting that the posting road hands its settlements to, with the scope, the list and
+// the authorisation record of each settlement posted: posting::post, whose result it gets
+// back. An installation without the posting sets none (the road then fails, saying so); a
+// test stands in with its own.
+using PostingRun = std::function<run::Result(const posting::Input&)>;
+void set_posting_run(PostingRun p);
 
 // The settings of one authorisation, read at its start (user variables as read).
 struct AuthorisationSettings {

@@ -5,12 +5,10 @@
 
 #include "classification/classification.h"
 #include "computation/authorisation_run.h"
-#include "settlement/closing_text.h"
-#include "platform/proc/registry.h"
 #include "platform/rt/picture.h"
 #include "platform/rt/text.h"
-#include "platform/run/call.h"
 #include "platform/ui/message.h"
+#include "settlement/closing_text.h"
 #include "shared/header_scope.h"
 #include "shared/sql_check.h"
 #include "suite/siblings/concept_variables.h"
@@ -19,6 +17,20 @@
 #include "suite/tables.h"
 
 namespace computation {
+
+namespace {
+
+PostingRun& posting_run() {
+  static PostingRun p = posting::post;
+  return p;
+}
+
+}  // namespace
+
+void set_posting_run(PostingRun p) {
+  posting_run() = std::move(p);
+}
+
 namespace {
 
 std::string t3(rt::Time t) {
@@ -374,7 +386,8 @@ void Authorisation::deferral_road() {
 // The posting run over one header (Particular) or the list of this run's scope; each
 // settlement it posts gets its authorisation record in its own transaction.
 void Authorisation::post(const std::vector<LqlqeEntry>& list, bool particular_run) {
-  if (!proc::find_procedure(kPostingRun)) {
+  const PostingRun& posting = posting_run();
+  if (!posting) {
     const std::string m = "El procedimiento " + std::string(kPostingRun) +
                           " no esta disponible: las liquidaciones no se contabilizan";
     ctx_.notify({m, "Atencion", ui::Icon::Hand}, m);
@@ -383,45 +396,23 @@ void Authorisation::post(const std::vector<LqlqeEntry>& list, bool particular_ru
     return;
   }
   const LQERecord kept = LQE;
-  // The posting works on this run's hand-over values: the scope it is handed for the call.
-  shared::RunValues& glo = run_.glo;
-  const std::string tipo = glo.TIPO_LIQ.get(), aplazagen = glo.APLAZAGEN.get();
-  const std::vector<LqlqeEntry> selection = glo.LQLQE.entries();
-  const auto fill = [&glo](const std::vector<LqlqeEntry>& entries) {
-    glo.LQLQE.free();
-    for (const LqlqeEntry& e : entries) {
-      glo.LQLQE.buf = e;
-      glo.LQLQE.add();
-    }
-  };
   const bool classified_scope = up(in_.TIPO_LIQ) == "CLASIFICADO";
-  glo.TIPO_LIQ = particular_run ? "Particular" : classified_scope ? "Clasificado" : "Global";
-  glo.APLAZAGEN = "0";
+  posting::Input handed;
+  handed.scope = particular_run ? "Particular" : classified_scope ? "Clasificado" : "Global";
+  handed.deferred = run_.glo.APLAZA == "1";
+  handed.settlements = list;
+  handed.listed = !particular_run;
   std::optional<int32_t> last;
-  {
-    struct Handed {
-      shared::RunValues& glo;
-      ~Handed() {
-        glo.LISTED = false;
-        glo.POSTED = nullptr;
-      }
-    } handed{glo};
-    glo.LISTED = !particular_run;
-    glo.POSTED = [&]() -> std::string {
-      if (!manual()) last = LQE.CNS.value();
-      return mlqe_row();
-    };
-    fill(list);
-    const run::Result r = run::call(kPostingRun);
-    glo.TIPO_LIQ = tipo;
-    glo.APLAZAGEN = aplazagen;
-    fill(selection);
-    if (!r.ok()) {
-      // A posting that refused its settlement posted nothing of it: a refusal, not a failure.
-      for (const std::string& why : r.reasons)
-        r.outcome == run::Outcome::Refused ? ctx_.refuse(why) : ctx_.fail(why);
-      failure();
-    }
+  handed.record = [&]() -> std::string {
+    if (!manual()) last = LQE.CNS.value();
+    return mlqe_row();
+  };
+  const run::Result r = posting(handed);
+  if (!r.ok()) {
+    // A posting that refused its settlement posted nothing of it: a refusal, not a failure.
+    for (const std::string& why : r.reasons)
+      r.outcome == run::Outcome::Refused ? ctx_.refuse(why) : ctx_.fail(why);
+    failure();
   }
   if (last) {
     db::Table<LQERecord> h;

@@ -2,21 +2,11 @@
 // that row it did not post the period.
 #include "platform/rt/text.h"
 #include "posting/financial.h"
+#include "settlement/stored_procedure.h"
 #include "shared/module_globals.h"
-#include "suite/siblings/database_procedures.h"
-#include "suite/siblings/sql_literal.h"
 #include "suite/tables.h"
 
 namespace posting {
-
-std::string pcid_count_statement(std::string_view tipo_nom, std::string_view clase_nom,
-                                 std::string_view ano, std::string_view mes, std::string_view prd) {
-  return " SELECT COUNT(*) FROM PCID  WHERE  PCID.PROCESO  = " + FNSQLFMT("CCNIIF") + " AND " +
-         " PCID.CIERREDE  = " + FNSQLFMT(sib::kPostingProcedure) + " AND " +
-         " PCID.TIPO_NOM = " + FNSQLFMT(tipo_nom) + " AND " +
-         " PCID.CLASE_NOM = " + FNSQLFMT(clase_nom) + " AND " + " PCID.ANO = " + FNSQLFMT(ano) +
-         " AND " + " PCID.MES = " + FNSQLFMT(mes) + " AND " + " PCID.PERIODO = " + FNSQLFMT(prd);
-}
 
 bool buscarpcid(Run& r) {
   r.traced(" ANTES DE BUSCARPCID ENCONTRO# 0");

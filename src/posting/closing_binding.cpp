@@ -22,7 +22,7 @@ bool ClosingBinding::start(Run& r) {
   computation::Settings cs;
   static_cast<shared::ClosingSettings&>(cs) = s;
   cs.AplicaRet = s.AplicaRet;
-  cs.deferring = r.glo().APLAZAGEN == "1";
+  cs.deferring = r.input.deferring;
   computation::StepHooks hooks;
   hooks.line = [&r](std::string_view t) { r.line(t); };
   // A failed step returns false: the posting rolls the settlement back.

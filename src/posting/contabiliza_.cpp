@@ -203,12 +203,12 @@ bool contabiliza(Run& r) {
                   para(" NO ESTA PENDIENTE, ESTADO " + state), "REVISE");
   r.traced([&] {
     return " ------**CONTABILIZA_ GLO:TRCINDICECIA " + rt::trim(GLO.TRCINDICECIA.text()) +
-           " LQE:EMPLEADO " + LQE.EMPLEADO.text() + " GLO:APLAZAGEN " + r.glo().APLAZAGEN.get() +
-           " Lqe:ContNeg " + r.settings.ContNeg;
+           " LQE:EMPLEADO " + LQE.EMPLEADO.text() + " GLO:APLAZAGEN " +
+           (r.input.deferring ? "1" : "0") + " Lqe:ContNeg " + r.settings.ContNeg;
   });
   if (!net_rule(r)) return false;
   if (!consecutivo(r)) return false;
-  if (r.glo().APLAZAGEN == "1")
+  if (r.input.deferring)
     return refuse(r, para(" NO SE PUEDE APLAZAR "), para(" NO SE PUEDE APLAZAR "), "REVISE");
   r.traced([&] { return std::string(65, ' '); });
   r.traced([&] {
@@ -408,8 +408,8 @@ bool actualizalqe(Run& r) {
 
 // The caller's record of the posted settlement (the authorisation's), in its transaction.
 bool caller_record(Run& r) {
-  if (!r.glo().POSTED) return true;
-  const std::string why = r.glo().POSTED();
+  if (!r.input.record) return true;
+  const std::string why = r.input.record();
   if (why.empty()) return true;
   r.line(" " + why);
   return false;

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/run/clock_key.h"
-#include "posting/analysis_indices.h"
 #include "posting/posting.h"
+#include "settlement/analysis_indices.h"
 #include "suite/tables/accounting.h"
 
 namespace posting {
@@ -72,6 +72,34 @@ inline int net_sign(double net) {
 // month, "#", day, "#" and the clock in hundredths (a plain number) of the stamp.
 std::string financial_key(const run::Stamp& st);
 
+// What a posted settlement's header says of its financial document (the reversal finds the
+// document to verify and to remove by these two fields, read with financial_document()):
+//
+//   LQE.DESTINOFINANCIERO  LQE.CNSFINANCIERO       the document
+//   "FCT"                  FCT.CNSFCT               payables invoice, with its one FCTI
+//   "FCT"                  "SIN FCT"                none: the net was zero
+//   "MBC"                  MBC.CNSMBC               bank movement, with its two MBCD lines
+//   "MBC"                  "SIN MBC"                none: zero net, or the payment form's
+//                                                   "Daca:Pagos" switch is not 'S'
+//   "CHQT"                 CHQT.CNSCHQT             payment order (the closing steps make it
+//                                                   when LQE:CONTNIIF or LQE:CREARCHQT is 'S';
+//                                                   with LQE:CONTNIIF 'S' the stored-procedure
+//                                                   posting names "CHQT" before)
+//   blank                  blank                    none (no native posting, or 'B')
+//
+// With an invoice LQE.ANO and LQE.MES are its accounting year and month (those of its date);
+// with a bank movement those of the movement. LQE.DOCUMENTO takes the invoice number, but
+// the voucher number replaces it when the settlement has a voucher, so the key is what names
+// the document. The codes are those of shared/codes.h. Every row is written in the
+// settlement's transaction.
+// The financial document the settlement header in the LQE buffer names.
+struct FinancialDocument {
+  std::string kind;  // shared::kDestinoFactura, kDestinoMovimientoBancario, kDestinoOrdenPago
+  std::string key;   // FCT.CNSFCT, MBC.CNSMBC or CHQT.CNSCHQT; blank when none was made
+  bool made() const { return !kind.empty() && !key.empty(); }
+};
+FinancialDocument financial_document();
+
 // MOV_FINANCIERO, with crea_FCT (payables invoice) and CREAR_MBC (bank movement, on the
 // bank payment form).
 bool mov_financiero(Run& r, FinancialLookups& look);
@@ -90,20 +118,7 @@ bool validamcp(Run& r);
 bool actualizar_lqe(Run& r, const std::string& documento, const std::string& ano,
                     const std::string& mes);
 
-// The fourteen arguments of the procedure for the period, in their order (trimmed), and the
-// statement the engine setting (Kllg:Motor) names: "EXEC name a,b,..." for "MSSQL", else
-// "CALL name (a,b,...)", its values written as literals (for the log: the call binds them).
+// The fourteen arguments of the stored procedure for the period, in their order (trimmed).
 std::vector<std::string> store_arguments(const Run& r);
-std::string store_statement(std::string_view motor, std::string_view name,
-                            const std::vector<std::string>& args);
-
-// What the posting and the reversal share of the procedure's checks: the count of the
-// closings it recorded for a payroll period (BUSCARPCID), and the nine lines of the voucher
-// text file for a voucher it made (VALIDAMCP; nomina: payroll type and class, periodo: year,
-// month and period; false when a line was not written: the file's error says why).
-std::string pcid_count_statement(std::string_view tipo_nom, std::string_view clase_nom,
-                                 std::string_view ano, std::string_view mes, std::string_view prd);
-bool procedure_voucher_lines(shared::VoucherFile& det, const MCPRecord& mcp,
-                             std::string_view nomina, std::string_view periodo);
 
 }  // namespace posting

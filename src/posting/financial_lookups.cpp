@@ -1,7 +1,7 @@
 // The settings and parameter rows of the financial movement, read once per run.
 #include "platform/rt/text.h"
-#include "posting/analysis_indices.h"
 #include "posting/financial.h"
+#include "settlement/analysis_indices.h"
 #include "shared/module_globals.h"
 #include "suite/siblings/user_variables.h"
 #include "suite/tables.h"

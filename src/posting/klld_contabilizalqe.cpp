@@ -78,8 +78,7 @@ bool parameter_checks(Run& r) {
 // The headers of a Global run into LQLQE, with the company and self-service restrictions
 // of the settlement lists.
 bool select_global(Run& r) {
-  q::Queue<LqlqeEntry>& list = r.glo().LQLQE;
-  list.free();
+  r.list.clear();
   std::string statement = r.deferred ? "Select * FROM LQE  WHERE  LQE.ESTADO = " + FNSQLFMT("X")
                                      : " SELECT * FROM LQE WHERE  LQE.ESTADO = " + FNSQLFMT(" ");
   if (shared::company_restricted())
@@ -93,12 +92,11 @@ bool select_global(Run& r) {
   while (walk.next()) {
     r.traced([&] {
       return " ---------POR GLOBAL INICIA EMPLEADO " + walk.EMPLEADO.text() + " GLO:APLAZA " +
-             r.glo().APLAZA.get() + " LQE:ESTADO " + walk.ESTADO.text() + "--------------";
+             (r.deferred ? "1" : "0") + " LQE:ESTADO " + walk.ESTADO.text() + "--------------";
     });
     if (!r.deferred && !walk.ESTADO.empty()) continue;
-    list.buf = LqlqeEntry{rt::cut(rt::clip(walk.EMPLEADO.text()), 20), walk.F_RETIRO.value(),
-                          walk.CNS.value()};
-    list.add();
+    r.list.push_back(LqlqeEntry{rt::cut(rt::clip(walk.EMPLEADO.text()), 20), walk.F_RETIRO.value(),
+                                walk.CNS.value()});
   }
   return walk.error_code() == db::kOk || walk.error_code() == db::kNoRecord ||
          r.failed_call(walk, statement);
@@ -106,9 +104,8 @@ bool select_global(Run& r) {
 
 // Posts each entry of LQLQE in its order, until one fails.
 bool walk_list(Run& r) {
-  const q::Queue<LqlqeEntry>& list = r.glo().LQLQE;
-  r.traced([&] { return " POR CLASIFICADO RECORDS(lQLQE) " + std::to_string(list.records()); });
-  if (list.records() == 0) {
+  r.traced([&] { return " POR CLASIFICADO RECORDS(lQLQE) " + std::to_string(r.list.size()); });
+  if (r.list.empty()) {
     if (r.web())
       r.line("No HAY EMPLEADOS PARA ESA Clasificacion Atencion");
     else
@@ -117,14 +114,14 @@ bool walk_list(Run& r) {
     r.end_refused("No HAY EMPLEADOS PARA ESA Clasificacion");
     return false;
   }
-  const std::vector<LqlqeEntry> entries = list.entries();
+  const std::vector<LqlqeEntry> entries = r.list;
   for (const LqlqeEntry& e : entries) {
     LQE.clear();
     LQE.CNS = e.CNS;
     if (!LQE.get(LQE.LQELLAVE0)) continue;
     r.traced([&] {
       return " ---------POR CLASIFICADO INICIA EMPLEADO " + LQE.EMPLEADO.text() + " GLO:APLAZA " +
-             r.glo().APLAZA.get() + " LQE:ESTADO " + LQE.ESTADO.text() + "--------------";
+             (r.deferred ? "1" : "0") + " LQE:ESTADO " + LQE.ESTADO.text() + "--------------";
     });
     if (!post_settlement(r)) return false;
   }
@@ -154,17 +151,17 @@ namespace {
 bool walk_run(Run& r) {
   shared::VoucherFile& det = r.det();
   Steps& steps = r.steps();
-  r.scope = rt::upper(rt::trim(r.glo().TIPO_LIQ.get()));
+  r.scope = rt::upper(rt::trim(r.input.scope));
   // A blank scope would post every pending settlement of the company: only a named one runs.
   if (r.scope != "PARTICULAR" && r.scope != "CLASIFICADO" && r.scope != "GLOBAL") {
-    const std::string m = "Tipo de liquidacion '" + rt::trim(r.glo().TIPO_LIQ.get()) +
+    const std::string m = "Tipo de liquidacion '" + rt::trim(r.input.scope) +
                           "' no valido para contabilizar: debe ser Particular, Global o "
                           "Clasificado";
     r.refuse(m, m, "Atencion");
     r.end_refused(m);
     return false;
   }
-  r.deferred = r.glo().APLAZA == "1";
+  r.deferred = r.input.deferred;
   if (VSY.CPTO_PARM.empty() && r.sql(VSY, "SELECT * FROM VSY") && !VSY.next()) VSY.clear();
 
   read_settings(r);
@@ -196,7 +193,6 @@ bool walk_run(Run& r) {
     r.end_refused(det.error());
     return false;
   }
-  r.glo().OUPUT = det.file();
   r.QCPTO.clear();
   r.doc = Document{};
 
@@ -216,7 +212,7 @@ bool walk_run(Run& r) {
   bool ok = true;
   if (r.scope == "PARTICULAR") {
     ok = post_settlement(r);
-  } else if (r.scope == "CLASIFICADO" || r.glo().LISTED) {
+  } else if (r.scope == "CLASIFICADO" || r.input.listed) {
     ok = walk_list(r);
   } else {
     ok = select_global(r) && walk_list(r);
@@ -231,15 +227,26 @@ bool walk_run(Run& r) {
 
 }  // namespace
 
-bool run_posting(run::Context& ctx, shared::RunValues* values, Steps& steps) {
+bool run_posting(run::Context& ctx, const Input& in, Steps& steps) {
   shared::VoucherFile det;
-  Run r(ctx, det, steps, values);
+  Run r(ctx, det, steps, in);
   const bool ok = walk_run(r);
   // A check that ended the run on a failed statement or step has written its line.
   if (!ok && !r.ended_badly())
     r.end_failed(r.last_line().empty() ? " FINALIZA con fallo PROCESO PROCEDURE RETURN "
                                        : r.last_line());
   return ok;
+}
+
+bool run_posting(run::Context& ctx, shared::RunValues* values, Steps& steps) {
+  if (values) return run_posting(ctx, input_of(*values), steps);
+  // Outside a module run, as the process globals hold them now.
+  Input in;
+  in.scope = GLO.TIPO_LIQ.get();
+  in.deferred = GLO.APLAZA == "1";
+  in.deferring = GLO.APLAZAGEN == "1";
+  in.settlements = GLO.LQLQE.entries();
+  return run_posting(ctx, in, steps);
 }
 
 namespace {
@@ -257,24 +264,34 @@ bool allowed(run::Context& ctx) {
 
 }  // namespace
 
-run::Result KLLD_CONTABILIZALQE() {
+run::Result post(const Input& in) {
   if (shared::Run* caller = shared::current_run()) {
-    // The caller's log and values; the result is the posting's own.
+    // The caller's log; the result is the posting's own.
     run::Context ctx(kProcess, caller->ctx().mode(), caller->log());
     if (!allowed(ctx)) return ctx.result();
     std::unique_ptr<Steps> steps = make_steps();
-    if (const auto turn = shared::take_turn(ctx, GLO.COMPANIA.text()))
-      run_posting(ctx, &caller->glo, *steps);
+    if (const auto turn = shared::take_turn(ctx, GLO.COMPANIA.text())) run_posting(ctx, in, *steps);
     return ctx.result();
   }
   // Called on its own, it is its own caller: its log is shown at the end on the desktop.
   shared::Run own(kProcess);
   if (allowed(own.ctx())) {
     std::unique_ptr<Steps> steps = make_steps();
-    if (own.take_turn(GLO.COMPANIA.text())) run_posting(own.ctx(), &own.glo, *steps);
+    if (own.take_turn(GLO.COMPANIA.text())) run_posting(own.ctx(), in, *steps);
   }
   own.log().end();
   return own.ctx().result();
+}
+
+run::Result KLLD_CONTABILIZALQE() {
+  if (const shared::Run* caller = shared::current_run()) return post(input_of(caller->glo));
+  // A run of its own takes the scope the window left in the process globals; it has no list
+  // of its own to walk.
+  Input in;
+  in.scope = GLO.TIPO_LIQ.get();
+  in.deferred = GLO.APLAZA == "1";
+  in.deferring = GLO.APLAZAGEN == "1";
+  return post(in);
 }
 
 }  // namespace posting

@@ -54,9 +54,6 @@ struct Definition {
 };
 // CREA_CPBTE: one accounting line (MCN) and its share of MCPTXT.
 bool crea_cpbte(Run& r, const Definition& d, RunCache& cache);
-// The accounting line in the MCN buffer into the voucher texts (the settlement in LQE); the
-// reversal merges its counter-entries the same way.
-void merge_mcptxt(Mcptxt& texts);
 
 // The severance consolidation: at most one CES row.
 bool actualiza_ces(Run& r);

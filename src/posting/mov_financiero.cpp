@@ -1,15 +1,32 @@
 // MOV_FINANCIERO: the financial document that pays the settlement's net, and what the
-// header says of it (financial_steps.h).
+// header says of it (financial.h).
+#include <fmt/format.h>
+
 #include "platform/rt/text.h"
-#include "posting/analysis_indices.h"
 #include "posting/financial.h"
 #include "posting/run_steps.h"
+#include "settlement/analysis_indices.h"
 #include "shared/codes.h"
 #include "shared/lqe.h"
 #include "shared/module_globals.h"
 #include "suite/tables.h"
 
 namespace posting {
+
+std::string financial_key(const run::Stamp& st) {
+  return rt::trim(GLO.CIAUSR.text()) + "#" + rt::trim(GLO.IDSEDE.text()) + "#" + "##" +
+         std::to_string(rt::year(st.day)) +
+         fmt::format("#{:02}#{:02}#", rt::month(st.day), rt::day(st.day)) + st.clock();
+}
+
+FinancialDocument financial_document() {
+  FinancialDocument d;
+  d.kind = rt::trim(LQE.DESTINOFINANCIERO.text());
+  d.key = rt::trim(LQE.CNSFINANCIERO.text());
+  if (d.key == shared::kSinFactura || d.key == shared::kSinMovimientoBancario) d.key.clear();
+  return d;
+}
+
 namespace {
 
 // The header's financial fields; nothing of a document made for another settlement.

@@ -11,10 +11,10 @@
 // calling module run, on that run's log) holding the company's turn; its result, refused
 // or failed with the reasons, goes back to the caller.
 //
-// The steps that other folders provide are called through Steps; each does nothing until
-// its implementation is bound (ClosingBinding binds the closing steps of the computation):
+// The run calls its steps through Steps, the one seam of the run: each default does nothing,
+// PostingSteps (posting_steps.h) calls the posting's procedures, and a test replaces them:
 //
-//   class MyVoucher : public posting::ClosingBinding {
+//   class MyVoucher : public posting::PostingSteps {
 //     bool voucher(posting::Run& r) override {...}
 //   };
 //   posting::set_steps_factory([] { return std::make_unique<MyVoucher>(); });
@@ -37,8 +37,7 @@
 #include "platform/db/table.h"
 #include "platform/rt/date.h"
 #include "platform/run/run_context.h"
-#include "posting/mcptxt.h"
-#include "posting/payables.h"
+#include "settlement/native_voucher.h"
 #include "shared/closing_settings.h"
 #include "shared/run.h"
 #include "shared/voucher_file.h"
@@ -86,12 +85,22 @@ struct Document {
   int32_t number = 0;  // the document number taken for it
 };
 
-// A voucher that the voucher steps made for the settlement.
-struct VoucherMade {
-  std::string type;    // voucher type
-  std::string number;  // document number
-  std::string key;     // the voucher's key (MCP)
+// What a caller hands to the posting run: the scope and the settlements to post.
+struct Input {
+  std::string scope;  // "Particular" (the settlement in the LQE buffer), "Global", "Clasificado"
+  bool deferred = false;   // APLAZA '1': a run over deferred headers
+  bool deferring = false;  // APLAZAGEN '1': the authorisation's deferral switch (refused)
+  // The settlements of a Clasificado scope, in their order; of a Global one only when listed
+  // (walked as they are, not selected again): otherwise the run selects the pending headers.
+  std::vector<LqlqeEntry> settlements;
+  bool listed = false;
+  // The caller's record of each settlement posted, written in that settlement's transaction
+  // (the settlement in LQE, its employee in EMP): the failure's text, empty when it is done.
+  std::function<std::string()> record;
 };
+// The input that a module run's hand-over values name (TIPO_LIQ, APLAZA, APLAZAGEN, LQLQE):
+// what a call by name posts.
+Input input_of(const shared::RunValues& values);
 
 class Steps;
 class ConceptCache;
@@ -99,11 +108,8 @@ class ConceptCache;
 // The working values of one posting run, shared by every step.
 class Run {
  public:
-  // ctx: the run's context (its log, mode and result); values: the hand-over values of the
-  // module run it belongs to (scope, deferral, the classified list); without them, values
-  // of its own taken from the process globals.
-  Run(run::Context& ctx, shared::VoucherFile& det, Steps& steps,
-      shared::RunValues* values = nullptr);
+  // ctx: the run's context (its log, mode and result); in: what it posts.
+  Run(run::Context& ctx, shared::VoucherFile& det, Steps& steps, Input in = {});
   ~Run();
   Run(const Run&) = delete;
   Run& operator=(const Run&) = delete;
@@ -111,7 +117,6 @@ class Run {
   run::Context& ctx() { return ctx_; }
   shared::VoucherFile& det() { return det_; }
   Steps& steps() { return steps_; }
-  shared::RunValues& glo() { return glo_; }
   // The concepts of the run's lines (concept_cache.h).
   ConceptCache& concepts() { return *concepts_; }
   bool web() const { return ctx_.web(); }
@@ -150,8 +155,12 @@ class Run {
   bool failed_call(const db::TableAccess& t, std::string_view what);
 
   Settings settings;
-  std::string scope;         // "PARTICULAR", "CLASIFICADO" or "GLOBAL"
-  bool deferred = false;     // APLAZA '1'
+  const Input input;      // what the caller handed in
+  std::string scope;      // "PARTICULAR", "CLASIFICADO" or "GLOBAL"
+  bool deferred = false;  // APLAZA '1'
+  // The settlements a Global or Clasificado run walks: those handed in, or those a Global
+  // run selected.
+  std::vector<LqlqeEntry> list;
   std::string voucher_type;  // Cmpbte:Def, per settlement the division's
   std::string book;          // CCNIF:LIBRO, per settlement the division's
   int32_t run_number = 0;    // the run's document number (Global, Clasificado)
@@ -199,13 +208,11 @@ class Run {
   run::Context& ctx_;
   shared::VoucherFile& det_;
   Steps& steps_;
-  std::unique_ptr<shared::RunValues> own_glo_;
-  shared::RunValues& glo_;
   std::unique_ptr<ConceptCache> concepts_;
   std::string last_line_;
 };
 
-// The steps that other folders provide. Each default does nothing and succeeds.
+// The steps of the run, in the order it calls them. Each default does nothing and succeeds.
 class Steps {
  public:
   virtual ~Steps() = default;
@@ -242,24 +249,30 @@ class Steps {
   virtual bool retire_employee(Run&) { return true; }
 };
 
+// The posting's run as the voucher code's context.
+using RunVoucherContext = RunContext<Run>;
+
 // The steps a run uses: what the factory makes (until one is set, PostingSteps of
 // posting_steps.h).
 void set_steps_factory(std::function<std::unique_ptr<Steps>()> make);
 std::unique_ptr<Steps> make_steps();
 
-// KLLD:CONTABILIZALQE: the scope in TIPO_LIQ, APLAZA, APLAZAGEN of the calling module run
-// (of the process globals when there is none); the settlement in the LQE buffer
-// (Particular) or the run's list LQLQE (Clasificado). Inside a module run (the
-// authorisation) it writes to that run's log; otherwise it is a run of its own. Returns the
-// run's result: completed when every settlement of the scope was posted, refused when a
-// check ended it before any was, failed when a settlement failed. A caller by name gets the
-// same with run::call("KLLD:CONTABILIZALQE") (platform/run/call.h). Call it outside a
-// transaction: each settlement then commits on its own (inside one it joins the caller's,
-// and a failed settlement rolls the caller's transaction back with it).
+// The posting of what in names, with the steps make_steps() gives. Inside a module run (the
+// authorisation) it writes to that run's log; otherwise it is a run of its own, whose log is
+// shown at the end on the desktop. Returns the run's result: completed when every settlement
+// of the scope was posted, refused when a check ended it before any was (or the user has no
+// right to post), failed when a settlement failed. Call it outside a transaction: each
+// settlement then commits on its own (inside one it joins the caller's, and a failed
+// settlement rolls the caller's transaction back with it).
+run::Result post(const Input& in);
+// KLLD:CONTABILIZALQE, the registered procedure: post() of the scope in TIPO_LIQ, APLAZA,
+// APLAZAGEN and LQLQE of the calling module run (of the process globals when there is none).
+// A caller by name gets the same result with run::call (platform/run/call.h).
 run::Result KLLD_CONTABILIZALQE();
-// The run on a given context, values (null: taken from the process globals) and steps; the
-// voucher file is the run's own. Returns whether every settlement of the scope was posted;
-// the context's result says why not.
+// The run on a given context, input and steps; the voucher file is the run's own. Returns
+// whether every settlement of the scope was posted; the context's result says why not.
+bool run_posting(run::Context& ctx, const Input& in, Steps& steps);
+// The same with the input of values (null: of the process globals).
 bool run_posting(run::Context& ctx, shared::RunValues* values, Steps& steps);
 
 // Names under which a posted settlement's keys are stored in LQEMOV (PROCESO kProcess,

@@ -1,43 +1,48 @@
 #pragma once
-// The posting's steps as a run uses them: the closing steps of the computation, the
-// per-line steps (accounting lines, side effects, severance), the voucher steps (voucher
-// preparation, native voucher) and the financial steps (financial movement, the stored
-// procedure). Each area lives in its own files and is made by its own factory, so that
-// the areas grow apart:
+// The posting's own steps, each calling its procedure: the closing steps (ClosingBinding),
+// the per-line side effects and accounting lines (line_procedures.h), the voucher
+// (voucher_preparation.h) and the financial movement and stored procedure (financial.h).
+// What a step reads once per run lives here beside it and is read anew at the run's start.
 //
-//   line_steps.h       make_line_steps()
-//   voucher_steps.h    make_voucher_steps()
-//   financial_steps.h  make_financial_steps()
-#include <memory>
+// Every row the per-line steps add, change or delete outside the settlement (except its
+// accounting lines, which the reversal counter-posts) is recorded under kProcess in LQEMOV,
+// so that the reversal puts back exactly what the posting changed.
+//
+// A test that wants some of them only derives from Steps and forwards to a PostingSteps.
+#include <map>
+#include <string>
 
 #include "posting/closing_binding.h"
-#include "posting/financial_steps.h"
-#include "posting/line_steps.h"
-#include "posting/voucher_steps.h"
+#include "posting/financial.h"
+#include "posting/line_procedures.h"
+#include "settlement/account_lookups.h"
 
 namespace posting {
 
 class PostingSteps : public ClosingBinding {
  public:
-  PostingSteps();
-  ~PostingSteps() override;
-
   bool start(Run& r) override;
   void begin_settlement(Run& r) override;
-  bool transfer_novelties(Run& r) override { return lines_->transfer_novelties(r); }
-  bool loan_or_savings(Run& r) override { return lines_->loan_or_savings(r); }
-  bool allowance(Run& r) override { return lines_->allowance(r); }
-  bool historics(Run& r) override { return lines_->historics(r); }
-  bool line_accounting(Run& r) override { return lines_->line_accounting(r); }
-  bool severance(Run& r) override { return lines_->severance(r); }
-  bool voucher(Run& r) override { return vouchers_->voucher(r); }
-  bool stored_procedure(Run& r) override { return financial_->stored_procedure(r); }
-  bool financial(Run& r) override { return financial_->financial(r); }
+  bool transfer_novelties(Run& r) override;
+  bool loan_or_savings(Run& r) override;
+  bool allowance(Run& r) override;
+  // The cost-centre historics, then the cancellation of allowances and loans.
+  bool historics(Run& r) override;
+  bool line_accounting(Run& r) override;
+  bool severance(Run& r) override;
+  bool voucher(Run& r) override;
+  bool stored_procedure(Run& r) override;
+  bool financial(Run& r) override;
 
  private:
-  std::unique_ptr<LineSteps> lines_;
-  std::unique_ptr<VoucherSteps> vouchers_;
-  std::unique_ptr<FinancialSteps> financial_;
+  // The concept variables of the line's concept, read once per run.
+  const lines::ConceptSettings& concept_settings();
+
+  bool cancelled_ = false;  // the settlement's allowances and loans are marked paid already
+  std::map<std::string, lines::ConceptSettings> concepts_;
+  lines::RunCache lines_;
+  AccountLookups accounts_;
+  FinancialLookups financial_;
 };
 
 }  // namespace posting

@@ -7,29 +7,21 @@
 #include "shared/sql_check.h"
 
 namespace posting {
-namespace {
-
-// Hand-over values of a run outside a module run, as the process globals hold them now.
-std::unique_ptr<shared::RunValues> from_process() {
-  auto v = std::make_unique<shared::RunValues>();
-  v->TIPO_LIQ = GLO.TIPO_LIQ.get();
-  v->APLAZA = GLO.APLAZA.get();
-  v->APLAZAGEN = GLO.APLAZAGEN.get();
-  for (const LqlqeEntry& e : GLO.LQLQE.entries()) {
-    v->LQLQE.buf = e;
-    v->LQLQE.add();
-  }
-  return v;
+Input input_of(const shared::RunValues& v) {
+  Input in;
+  in.scope = v.TIPO_LIQ.get();
+  in.deferred = v.APLAZA == "1";
+  in.deferring = v.APLAZAGEN == "1";
+  in.settlements = v.LQLQE.entries();
+  return in;
 }
 
-}  // namespace
-
-Run::Run(run::Context& ctx, shared::VoucherFile& det, Steps& steps, shared::RunValues* values)
-    : ctx_(ctx),
+Run::Run(run::Context& ctx, shared::VoucherFile& det, Steps& steps, Input in)
+    : input(std::move(in)),
+      list(input.settlements),
+      ctx_(ctx),
       det_(det),
       steps_(steps),
-      own_glo_(values ? nullptr : from_process()),
-      glo_(values ? *values : *own_glo_),
       concepts_(std::make_unique<ConceptCache>()) {}
 
 Run::~Run() = default;

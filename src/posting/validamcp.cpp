@@ -3,23 +3,13 @@
 #include "platform/rt/text.h"
 #include "posting/financial.h"
 #include "posting/run_steps.h"
+#include "settlement/stored_procedure.h"
 #include "shared/lqe.h"
 #include "shared/module_globals.h"
 #include "suite/siblings/sql_literal.h"
 #include "suite/tables.h"
 
 namespace posting {
-
-bool procedure_voucher_lines(shared::VoucherFile& det, const MCPRecord& mcp,
-                             std::string_view nomina, std::string_view periodo) {
-  return det.add(std::string(86, '-')) && det.add("") &&
-         det.add("        PARA NOMINA           " + std::string(nomina)) &&
-         det.add("        PARA PERIODO          " + std::string(periodo)) &&
-         det.add("        SE GENERA COMPROBANTE " + rt::trim(mcp.COMPROBANTE.text())) &&
-         det.add("        SE GENERA DOCUMENTO   " + rt::trim(mcp.DOCUMENTO.text())) &&
-         det.add("        VALOR DEL DOCUMENTO   " + number_text(mcp.TOTALDEBITO.value())) &&
-         det.add("        IMPRIMA INFORMACION DE COMPRONTE CONTABLE ") && det.add("");
-}
 
 bool validamcp(Run& r) {
   const std::string statement =

@@ -1,8 +1,9 @@
 #pragma once
 // The posting's voucher step PROCESAMCN and its preparation PasarMCH, on the run's state.
-#include "posting/native_voucher.h"
-#include "posting/payables.h"
-#include "posting/voucher_lines.h"
+#include "posting/posting.h"
+#include "settlement/native_voucher.h"
+#include "settlement/payables.h"
+#include "settlement/voucher_lines.h"
 
 namespace posting {
 

@@ -15,7 +15,7 @@ bool remove_invoices(Run& r, const std::string& condition) {
   r.traced([&] { return " BORRAR_FCT FILTRO " + statement; });
   if (!r.sql(fct, statement)) return false;
   while (fct.next()) {
-    if (!BORRAR_FCTI(r, fct.CNSFCT.text())) return false;
+    if (!borrar_fcti(r, fct.CNSFCT.text())) return false;
     if (!fct.del()) return r.failed_call(fct, "FCT " + fct.CNSFCT.text());
   }
   return fct.error_code() == db::kOk || fct.error_code() == db::kNoRecord ||
@@ -26,19 +26,19 @@ bool remove_invoices(Run& r, const std::string& condition) {
 
 // The number and the affiliate key name one settlement's payables on their own: the period
 // they were posted in is not asked, so that a reversal in a later month still finds them.
-bool BORRAR_FCT(Run& r) {
+bool borrar_fct(Run& r) {
   const std::string number = rt::trim(LQE.CNSFINANCIERO.text());
   if (number.empty()) return true;
   return remove_invoices(r, "FCT.CNSFCT = " + FNSQLFMT(number));
 }
 
-bool BORRAR_FCT(Run& r, std::string_view affiliate) {
+bool borrar_fct(Run& r, std::string_view affiliate) {
   const std::string key = rt::trim(affiliate);
   if (key.empty()) return true;
   return remove_invoices(r, "FCT.IDAFILIADO = " + FNSQLFMT(key));
 }
 
-bool BORRAR_FCTI(Run& r, std::string_view cnsfct) {
+bool borrar_fcti(Run& r, std::string_view cnsfct) {
   db::Table<FCTIRecord> fcti;
   const std::string statement = "DELETE FROM FCTI WHERE FCTI.CNSFCT = " + FNSQLFMT(cnsfct);
   r.traced([&] { return " BORRAR FCTI FILTRO  " + statement; });

@@ -8,10 +8,10 @@
 namespace reversal {
 
 // BORRAR_FCT by number: the invoice whose number is the header's LQE:CNSFINANCIERO.
-bool BORRAR_FCT(Run& r);
+bool borrar_fct(Run& r);
 // BORRAR_FCT by affiliate: every invoice whose FCT.IDAFILIADO is affiliate.
-bool BORRAR_FCT(Run& r, std::string_view affiliate);
+bool borrar_fct(Run& r, std::string_view affiliate);
 // BORRAR FCTI: the instalments of invoice cnsfct.
-bool BORRAR_FCTI(Run& r, std::string_view cnsfct);
+bool borrar_fcti(Run& r, std::string_view cnsfct);
 
 }  // namespace reversal

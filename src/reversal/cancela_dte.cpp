@@ -5,7 +5,7 @@
 
 namespace reversal {
 
-bool CANCELA_DTE(Run& r) {
+bool cancela_dte(Run& r) {
   shared::Undone done;
   if (undo_tables(r, closing_processes(), {DTE.table()}, done)) return true;
   r.line(" ERROR ACTUALIZANDO DTE EMPLEADO " + EMP.EMPLEADO.text() + " " + done.error);

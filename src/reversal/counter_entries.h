@@ -3,9 +3,9 @@
 // settlement at hand. They work on the thread's buffers (LQE the settlement, EMP its
 // employee) and the reversal run; each returns false when the settlement must not be
 // reversed, after writing why.
-#include "posting/account_lookups.h"
-#include "posting/mcptxt.h"
 #include "reversal/undo_steps.h"
+#include "settlement/account_lookups.h"
+#include "settlement/mcptxt.h"
 
 namespace reversal {
 
@@ -32,21 +32,21 @@ CounterVoucher counter_voucher(Run& r);
 
 // CREAR_CONTABILIDAD: one counter-entry for each accounting line the posting wrote for the
 // settlement, with debit and credit exchanged, into MCN and the voucher texts.
-bool CREAR_CONTABILIDAD(Run& r, CounterEntries& c);
+bool crear_contabilidad(Run& r, CounterEntries& c);
 
 // VER_DESacumular: the undo of the per-line side effects of the posting, the settlement's
 // accumulation rows removed (queued negated in Run::LQACU when configured), every line
 // counted in Run::lines; then VERCES and VER_MLQE through Run::steps().
-bool VER_DESacumular(Run& r);
+bool ver_desacumular(Run& r);
 // The cost-centre historics the posting added to, taken back by their own difference.
 bool undo_historics(Run& r);
 
 // PROCESAMCN of the reversal: the counter-entries' texts into voucher lines, checked, then
 // the native counter-voucher or the stored-procedure posting (LLAMA_STORE). accounts: the
 // run's account parameters, read once.
-bool PROCESAMCN(Run& r, CounterEntries& c, posting::AccountLookups& accounts);
+bool procesamcn(Run& r, CounterEntries& c, posting::AccountLookups& accounts);
 // LLAMA_STORE of the reversal: the procedure called for the settlement's period with the
 // reversal's keys; false unless it made the voucher.
-bool LLAMA_STORE(Run& r);
+bool llama_store(Run& r);
 
 }  // namespace reversal

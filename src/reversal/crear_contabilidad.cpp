@@ -7,8 +7,8 @@
 // its amount as a positive value with its sign, so exchanging the sign reverses negative
 // settlement lines as well.
 #include "platform/rt/text.h"
-#include "posting/line_procedures.h"
 #include "reversal/counter_entries.h"
+#include "settlement/mcptxt.h"
 #include "shared/lqe.h"
 #include "suite/siblings/sql_literal.h"
 #include "suite/tables.h"
@@ -77,7 +77,7 @@ bool crea_cpbte(Run& r, CounterEntries& c, const MCNRecord& posted) {
            std::to_string(MCN.NROINTERNO.value()) + " MCN:VALOR " + number(MCN.VALOR);
   });
   ++c.entries;
-  if (MCN.VALOR > 0) posting::lines::merge_mcptxt(c.MCPTXT);
+  if (MCN.VALOR > 0) posting::merge_mcptxt(c.MCPTXT);
   return true;
 }
 
@@ -93,7 +93,7 @@ CounterVoucher counter_voucher(Run& r) {
   return s.integrated() ? CounterVoucher::Integrated : CounterVoucher::None;
 }
 
-bool CREAR_CONTABILIDAD(Run& r, CounterEntries& c) {
+bool crear_contabilidad(Run& r, CounterEntries& c) {
   const Settings& s = r.settings;
   c.MCPTXT.clear();
   c.entries = 0;

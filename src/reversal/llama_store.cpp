@@ -2,11 +2,10 @@
 // settlement as the reversal's voucher, which carries the reversal's detail key. The
 // reversal stands only when the procedure recorded its closing and made that voucher:
 // a counter-voucher that is not there leaves the settlement as posted.
-#include "platform/db/procedures.h"
 #include "platform/rt/text.h"
-#include "posting/financial.h"
 #include "reversal/borrar_fct.h"
 #include "reversal/counter_entries.h"
+#include "settlement/stored_procedure.h"
 #include "shared/lqe.h"
 #include "shared/module_globals.h"
 #include "suite/siblings/sql_literal.h"
@@ -83,19 +82,11 @@ bool validamcp(Run& r, bool& made) {
 
 }  // namespace
 
-bool LLAMA_STORE(Run& r) {
+bool llama_store(Run& r) {
   const std::string name = rt::trim(r.settings.StoreMCP);
   if (name.empty()) return true;
-  const std::vector<std::string> args = arguments(r);
-  const std::string call = posting::store_statement(r.settings.Motor, name, args);
-  r.traced([&] { return " EJECUTAR PROCEDIMIENTO  " + call; });
-  const db::Status st = db::call_procedure(name, args);
-  if (st.code != db::kOk) {
-    const std::string why = rt::trim(st.driver.empty() ? st.text : st.driver);
-    r.line(" Error " + name + " por " + why + " " + call);
-    r.traced([&] { return " EJECUTAR PROCEDIMIENTO " + name + " por " + why + " " + call; });
-    return false;
-  }
+  posting::RunContext<Run> ctx(r);
+  if (!posting::call_store(ctx, r.settings.Motor, name, arguments(r))) return false;
   bool made = false;
   if (buscarpcid(r) && !validamcp(r, made)) return false;
   r.traced([&] { return " LOC:TERMINO " + std::string(made ? "1" : "0"); });
@@ -105,7 +96,7 @@ bool LLAMA_STORE(Run& r) {
   }
   r.traced(" FINALIZO LLAMA_STORE ");
   // Payables the procedure made for the reversal's detail key are not the reversal's.
-  return BORRAR_FCT(r, r.doc.DETALLEMCP);
+  return borrar_fct(r, r.doc.DETALLEMCP);
 }
 
 }  // namespace reversal

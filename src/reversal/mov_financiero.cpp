@@ -30,7 +30,7 @@ bool remove_payment_order(Run& r, const std::string& number) {
 
 }  // namespace
 
-bool MOV_FINANCIERO(Run& r) {
+bool mov_financiero(Run& r) {
   const std::string number = rt::trim(LQE.CNSFINANCIERO.text());
   const std::string destination = rt::upper(rt::trim(LQE.DESTINOFINANCIERO.text()));
   r.traced([&] {
@@ -43,7 +43,7 @@ bool MOV_FINANCIERO(Run& r) {
       number != shared::kSinFactura && !destination.empty()) {
     bool ok = true;
     if (destination == shared::kDestinoFactura)
-      ok = BORRAR_FCT(r);
+      ok = borrar_fct(r);
     else if (destination == shared::kDestinoMovimientoBancario)
       ok = remove_bank_movement(r, number);
     else if (destination == shared::kDestinoOrdenPago)
@@ -62,7 +62,7 @@ bool MOV_FINANCIERO(Run& r) {
                       " ERROR BORRANDO DOCUMENTO FINANCIERO DEL " + Run::employee(), "REVISE");
   }
   if (!r.settings.integrated()) return true;
-  return BORRAR_FCT(r, r.posted.IDAFILIADO);
+  return borrar_fct(r, r.posted.IDAFILIADO);
 }
 
 }  // namespace reversal

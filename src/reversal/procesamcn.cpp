@@ -6,8 +6,8 @@
 // counter-voucher; an integrated reversal hands the counter-entries to the stored procedure
 // and stands only when the procedure made its voucher.
 #include "platform/rt/text.h"
-#include "posting/native_voucher.h"
 #include "reversal/counter_entries.h"
+#include "settlement/native_voucher.h"
 #include "shared/lqe.h"
 #include "shared/module_globals.h"
 #include "suite/tables.h"
@@ -77,7 +77,7 @@ bool native(Run& r, posting::VoucherContext& ctx, posting::VoucherLines& lines) 
 
 }  // namespace
 
-bool PROCESAMCN(Run& r, CounterEntries& c, posting::AccountLookups& accounts) {
+bool procesamcn(Run& r, CounterEntries& c, posting::AccountLookups& accounts) {
   const Settings& s = r.settings;
   r.traced([&] { return std::string(44, ' '); });
   r.traced([&] {
@@ -106,7 +106,7 @@ bool PROCESAMCN(Run& r, CounterEntries& c, posting::AccountLookups& accounts) {
            s.DevIntegrada + " CCNIF:StoreMCP " + s.StoreMCP;
   });
   if (c.voucher == CounterVoucher::Native) return native(r, ctx, lines);
-  return LLAMA_STORE(r);
+  return llama_store(r);
 }
 
 }  // namespace reversal

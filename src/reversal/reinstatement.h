@@ -12,14 +12,14 @@
 
 namespace reversal {
 
-bool VERCES(Run& r);
-bool VER_MLQE(Run& r);
-bool MOV_FINANCIERO(Run& r);
+bool verces(Run& r);
+bool ver_mlqe(Run& r);
+bool mov_financiero(Run& r);
 bool registro_reversa_acu(Run& r);
 bool retirement_record(Run& r);
-bool CANCELA_DTE(Run& r);
+bool cancela_dte(Run& r);
 bool social_security(Run& r);
-bool UPDATEEMP(Run& r);
+bool updateemp(Run& r);
 
 // The processes whose records are the settlement's closing: the posting's closing steps
 // and the authorisation's closing without posting.

@@ -1,9 +1,8 @@
-// The reversal run's helpers and the factory of its undo steps.
+// The reversal run's helpers.
 #include "reversal/undo_steps.h"
 
 #include "platform/rt/text.h"
 #include "platform/ui/message.h"
-#include "reversal/reversal_steps.h"
 #include "shared/lqe.h"
 #include "shared/module_globals.h"
 #include "shared/sql_check.h"
@@ -55,24 +54,6 @@ void Run::finish() {
 
 std::string Run::employee() {
   return rt::trim(LQE.EMPLEADO.text());
-}
-
-namespace {
-
-std::function<std::unique_ptr<UndoSteps>()>& factory() {
-  static std::function<std::unique_ptr<UndoSteps>()> f;
-  return f;
-}
-
-}  // namespace
-
-void set_steps_factory(std::function<std::unique_ptr<UndoSteps>()> make) {
-  factory() = std::move(make);
-}
-
-std::unique_ptr<UndoSteps> make_steps() {
-  if (factory()) return factory()();
-  return std::make_unique<ReversalSteps>();
 }
 
 }  // namespace reversal

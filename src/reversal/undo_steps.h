@@ -10,7 +10,8 @@
 // The posting's keys (LQEMOV, class 'K') are read into Run::posted first and are spent by a
 // completed reversal, so that a later posting of the settlement stores its own.
 //
-// The steps live in other files (reversal_steps.h composes them); a test replaces them:
+// The steps are ReversalSteps (reversal_steps.h), each calling its procedure; a test replaces
+// them:
 //
 //   class Recorder : public reversal::UndoSteps {
 //     bool crear_contabilidad(reversal::Run& r) override {...}

@@ -67,7 +67,7 @@ bool rest_of_the_closing(Run& r) {
 
 }  // namespace
 
-bool UPDATEEMP(Run& r) {
+bool updateemp(Run& r) {
   return reinstate(r) && rest_of_the_closing(r);
 }
 

@@ -9,11 +9,11 @@
 // Every line of the settlement is counted; the severance and authorisation undo follow.
 #include <algorithm>
 
-#include "settlement/closing_steps.h"
 #include "platform/rt/text.h"
 #include "reversal/counter_entries.h"
 #include "reversal/journal_undo.h"
 #include "reversal/reinstatement.h"
+#include "settlement/closing_steps.h"
 #include "shared/lqd.h"
 #include "shared/lqe.h"
 #include "suite/siblings/sql_literal.h"
@@ -99,7 +99,7 @@ void not_found(Run& r) {
 
 }  // namespace
 
-bool VER_DESacumular(Run& r) {
+bool ver_desacumular(Run& r) {
   r.LQACU.clear();
   r.lines = 0;
   GLO.TREG = 0;

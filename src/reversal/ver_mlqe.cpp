@@ -7,7 +7,7 @@
 
 namespace reversal {
 
-bool VER_MLQE(Run& r) {
+bool ver_mlqe(Run& r) {
   r.traced([&] {
     return " Inicia VER_MLQE LQE:INDRELIQ " + LQE.INDRELIQ.text() + " EMP:Empleado " +
            EMP.EMPLEADO.text() + " lqe:f_retiro " + shared::log_date(LQE.F_RETIRO);

@@ -7,7 +7,7 @@
 
 namespace reversal {
 
-bool VERCES(Run& r) {
+bool verces(Run& r) {
   const std::string who =
       " EMP:Empleado " + EMP.EMPLEADO.text() + " lqe:f_retiro " + shared::log_date(LQE.F_RETIRO);
   r.traced([&] { return " Inicia VERCES DACA:Actces " + r.settings.Actces + who; });

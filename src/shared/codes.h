@@ -32,7 +32,7 @@ inline constexpr std::array<CodeText, 4> kAfectaSeguridadSocial{{
 }};
 
 // LQE:DESTINOFINANCIERO, and the CNSFINANCIERO of a posting that made no bank movement or no
-// invoice (posting/financial_steps.h).
+// invoice (posting/financial.h).
 inline constexpr std::string_view kDestinoMovimientoBancario = "MBC";
 inline constexpr std::string_view kDestinoFactura = "FCT";
 inline constexpr std::string_view kDestinoOrdenPago = "CHQT";

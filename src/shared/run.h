@@ -7,8 +7,9 @@
 // GLO:APLAZAGEN; the run takes them when it starts and never reads them again.
 //
 // Steps that a run calls (the posting from the authorisation, the selection of a classified
-// scope, the sibling computation) find the run with current_run() and use its context, log
-// and values; they open no run of their own.
+// scope, the sibling computation) find the run with current_run() and use its context and
+// log; they open no run of their own. The posting takes what it posts as its argument
+// (posting::Input), never from these values.
 //
 // A document number is an argument of the step that uses it, never read from STRING: STRING
 // carries only what the computation hands to the sibling computation.
@@ -55,12 +56,6 @@ struct RunValues {
   // Settlements of a Global or Clasificado scope. (The concept table of a computation is the
   // driver's own list, handed to the computation library as an argument.)
   q::Queue<LqlqeEntry> LQLQE;
-  // Set by the authorisation for its posting: LQLQE holds the Global scope it chose (walked
-  // as it is, not selected again), and its record of each settlement posted, written in that
-  // settlement's transaction (the settlement in LQE, its employee in EMP; returns the
-  // failure's text, empty when it is done).
-  bool LISTED = false;
-  std::function<std::string()> POSTED;
 };
 
 class Run {

@@ -97,6 +97,7 @@ class AuthorisationTest : public dbtest::DbTest {
     GLO.LQLQE.free();
     rt::fix_today(0);
     rt::fix_clock(0);
+    computation::set_posting_run(posting::post);
   }
 
   void company() {
@@ -178,19 +179,16 @@ class AuthorisationTest : public dbtest::DbTest {
   }
 
   // The posting run stands in: it records what it was handed and closes each settlement with
-  // the caller's record, as a run of its own whose result the caller learns.
+  // the caller's record, as a run of its own whose result the caller gets back.
   void stand_in_posting() {
-    proc::unregister_procedure(computation::kPostingRun);
     posted_.clear();
-    proc::register_procedure(computation::kPostingRun, [this](const std::string&) {
-      // Inside the authorisation: its hand-over values.
-      const shared::RunValues& glo = shared::current_run()->glo;
+    computation::set_posting_run([this](const posting::Input& in) {
       if (during_posting_) during_posting_();
-      Posted p{glo.TIPO_LIQ.get(), {}};
+      Posted p{in.scope, {}};
       if (rt::upper(p.scope) == "PARTICULAR")
         p.cns.push_back(LQE.CNS.value());
       else
-        for (const LqlqeEntry& e : glo.LQLQE.entries()) p.cns.push_back(e.CNS);
+        for (const LqlqeEntry& e : in.settlements) p.cns.push_back(e.CNS);
       struct Quiet : run::Log {
         void line(std::string_view) override {}
       } quiet;
@@ -211,9 +209,10 @@ class AuthorisationTest : public dbtest::DbTest {
         EMP.clear();
         EMP.EMPLEADO = LQE.EMPLEADO;
         EMP.get_or_clear(EMP.EMPLLAVE);
-        if (glo.POSTED) EXPECT_EQ(glo.POSTED(), "");
+        if (in.record) EXPECT_EQ(in.record(), "");
       }
       posted_.push_back(std::move(p));
+      return ctx.result();
     });
   }
 

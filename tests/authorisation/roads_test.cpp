@@ -263,7 +263,7 @@ TEST_F(RoadsTest, PostingRoad) {
 
   fresh();
   user_variable("DACA:CONTABILIZA", "S");
-  proc::unregister_procedure(computation::kPostingRun);
+  computation::set_posting_run(nullptr);
   w = web({.cns = cns(1)});
   EXPECT_EQ(w.result.outcome, run::Outcome::Failed);
   EXPECT_TRUE(has_line(w.log, "El procedimiento KLLD:CONTABILIZALQE no esta disponible"));
@@ -284,8 +284,7 @@ TEST_F(RoadsTest, ThePostingRunPostsAndTheRecordFollows) {
   shared::set_output_folder(dir_.string());
   user_variable("Cmpbte:Def", fixture::kVoucherType);
   user_variable("DACA:CONTABILIZA", "S");
-  proc::unregister_procedure(computation::kPostingRun);
-  posting::register_procedures();
+  computation::set_posting_run(posting::post);
   const auto w = web({.cns = cns(1)});
   EXPECT_TRUE(w.result.ok()) << testing::PrintToString(w.result.reasons) << "\n"
                              << testing::PrintToString(w.log);
@@ -302,8 +301,7 @@ TEST_F(RoadsTest, AGlobalPostingCarriesTheGlobalLetterAndEachRecordWithItsSettle
   shared::set_output_folder(dir_.string());
   user_variable("Cmpbte:Def", fixture::kVoucherType);
   user_variable("DACA:CONTABILIZA", "S");
-  proc::unregister_procedure(computation::kPostingRun);
-  posting::register_procedures();
+  computation::set_posting_run(posting::post);
   run("INSERT INTO MLQE (ANO, MES, PERIODO, EMPLEADO, TABLA, CNSTABLA) VALUES ('2026', '03', "
       "'01', 'E000002', 'LQE', " +
       std::to_string(cns(2)) + ")");

@@ -6,24 +6,24 @@
 #include <string>
 #include <vector>
 
-#include "posting/financial_steps.h"
 #include "posting/posting_fixture.h"
+#include "posting/posting_steps.h"
 
 namespace postingtest {
 
 class FinancialTestSteps : public RecordingSteps {
  public:
-  FinancialTestSteps() : area(posting::make_financial_steps()) { make_voucher = false; }
+  FinancialTestSteps() : area(std::make_unique<posting::PostingSteps>()) { make_voucher = false; }
   bool start(posting::Run& r) override { return area->start(r) && RecordingSteps::start(r); }
   bool line_accounting(posting::Run& r) override;
   bool voucher(posting::Run& r) override;
   bool stored_procedure(posting::Run& r) override { return area->stored_procedure(r); }
   bool financial(posting::Run& r) override;
 
-  std::unique_ptr<posting::FinancialSteps> area;
-  bool via_procedure = false;        // the voucher step calls the stored procedure
-  bool write_lines = true;           // the accounting lines are written
-  std::vector<std::string> periods;  // GLO:TIPO_NOM, ANO, MES, PRD at the financial step
+  std::unique_ptr<posting::PostingSteps> area;  // its financial steps
+  bool via_procedure = false;                   // the voucher step calls the stored procedure
+  bool write_lines = true;                      // the accounting lines are written
+  std::vector<std::string> periods;             // GLO:TIPO_NOM, ANO, MES, PRD at the financial step
 };
 
 class FinancialTest : public PostingTest {

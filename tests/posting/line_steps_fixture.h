@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "posting/line_steps.h"
 #include "posting/posting_fixture.h"
+#include "posting/posting_steps.h"
 
 namespace postingtest {
 
@@ -26,7 +26,7 @@ class LineOnlySteps : public posting::Steps {
     return true;
   }
 
-  posting::PostingLineSteps lines;
+  posting::PostingSteps lines;
   posting::Mcptxt mcptxt;
   std::string docto_ref;
 };

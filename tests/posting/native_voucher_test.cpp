@@ -4,8 +4,8 @@
 #include <fmt/format.h>
 
 #include "platform/rt/text.h"
-#include "posting/native_voucher.h"
 #include "posting/voucher_fixture.h"
+#include "settlement/native_voucher.h"
 #include "shared/module_globals.h"
 #include "suite/tables.h"
 

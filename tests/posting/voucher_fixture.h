@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "posting/account_lookups.h"
 #include "posting/posting_fixture.h"
-#include "posting/voucher_context.h"
+#include "settlement/account_lookups.h"
+#include "settlement/voucher_context.h"
 
 namespace postingtest {
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "posting/posting_fixture.h"
-#include "posting/voucher_steps.h"
+#include "posting/posting_steps.h"
 #include "shared/lqd.h"
 #include "shared/lqe.h"
 #include "shared/module_globals.h"
@@ -24,7 +24,7 @@ class TextSteps : public RecordingSteps {
     if (rt::clip(LQE.EMPLEADO.text()) == unbalanced && !loan) text(r, "510506", "D", 0.01);
     return RecordingSteps::line_accounting(r);
   }
-  bool voucher(posting::Run& r) override { return vouchers_->voucher(r); }
+  bool voucher(posting::Run& r) override { return vouchers_.voucher(r); }
 
   std::string unbalanced;  // the employee whose voucher is a cent off
 
@@ -44,7 +44,7 @@ class TextSteps : public RecordingSteps {
     e.FECHACTABLE = LQE.FECHACTABLE;
     r.MCPTXT.merge(k, e);
   }
-  std::unique_ptr<posting::VoucherSteps> vouchers_ = posting::make_voucher_steps();
+  posting::PostingSteps vouchers_;  // its voucher step
 };
 
 class VoucherRun : public PostingTest {

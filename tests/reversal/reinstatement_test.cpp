@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "settlement/closing_steps.h"
 #include "frame/web_mode.h"
 #include "platform/rt/text.h"
 #include "posting/posting.h"
-#include "reversal/reinstatement_steps.h"
+#include "reversal/reversal_steps.h"
 #include "reversal_fixture.h"
+#include "settlement/closing_steps.h"
 #include "shared/row_journal.h"
 #include "suite/globals.h"
 #include "suite/tables.h"
@@ -41,7 +41,7 @@ class Reinstating : public reversal::UndoSteps {
   std::vector<ACURecord> queued;
 
  private:
-  std::unique_ptr<reversal::ReinstatementSteps> steps_ = reversal::make_reinstatement_steps();
+  std::unique_ptr<reversal::ReversalSteps> steps_ = std::make_unique<reversal::ReversalSteps>();
 };
 
 const char* const kEmployeeTables[] = {"EMP", "EMR", "MEFT", "EMPV", "EMPZ",

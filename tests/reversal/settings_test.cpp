@@ -155,7 +155,7 @@ class RemovingPayables : public RecordingUndo {
  public:
   using RecordingUndo::RecordingUndo;
   bool mov_financiero(reversal::Run& r) override {
-    return reversal::BORRAR_FCT(r) && reversal::BORRAR_FCT(r, r.posted.IDAFILIADO) &&
+    return reversal::borrar_fct(r) && reversal::borrar_fct(r, r.posted.IDAFILIADO) &&
            RecordingUndo::mov_financiero(r);
   }
 };

@@ -1,5 +1,5 @@
 // The native voucher: lines, headers, payables, in that order; a step that fails ends it.
-#include "posting/native_voucher.h"
+#include "settlement/native_voucher.h"
 
 namespace posting {
 

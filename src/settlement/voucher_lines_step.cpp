@@ -6,11 +6,14 @@
 
 #include "platform/rt/text.h"
 #include "platform/run/clock_key.h"
-#include "posting/native_voucher.h"
-#include "posting/run_steps.h"
+#include "settlement/native_voucher.h"
+#include "shared/run_log.h"
 #include "suite/tables.h"
 
 namespace posting {
+
+using shared::log_date;
+
 namespace {
 
 std::string daca_key(const run::Stamp& s) {

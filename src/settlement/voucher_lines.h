@@ -20,10 +20,10 @@
 #include <string>
 #include <string_view>
 
-#include "posting/account_lookups.h"
-#include "posting/analysis_indices.h"
-#include "posting/mcptxt.h"
-#include "posting/voucher_context.h"
+#include "settlement/account_lookups.h"
+#include "settlement/analysis_indices.h"
+#include "settlement/mcptxt.h"
+#include "settlement/voucher_context.h"
 
 namespace posting {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/rt/date.h"
-#include "posting/mcptxt.h"
+#include "settlement/mcptxt.h"
 
 namespace posting {
 

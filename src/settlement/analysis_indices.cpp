@@ -1,4 +1,4 @@
-#include "posting/analysis_indices.h"
+#include "settlement/analysis_indices.h"
 
 #include "platform/rt/text.h"
 #include "suite/siblings/sql_literal.h"

@@ -1,6 +1,6 @@
 // ValidarQMCH: the accounts and required indices of the voucher lines.
 #include "platform/rt/text.h"
-#include "posting/voucher_lines.h"
+#include "settlement/voucher_lines.h"
 #include "suite/siblings/sql_literal.h"
 
 namespace posting {

@@ -21,11 +21,18 @@
 #include <string>
 #include <vector>
 
-#include "posting/payables.h"
-#include "posting/voucher_context.h"
-#include "posting/voucher_lines.h"
+#include "settlement/payables.h"
+#include "settlement/voucher_context.h"
+#include "settlement/voucher_lines.h"
 
 namespace posting {
+
+// A voucher made for a settlement.
+struct VoucherMade {
+  std::string type;    // voucher type
+  std::string number;  // document number
+  std::string key;     // the voucher's key (MCP)
+};
 
 // What the voucher is made for, besides its lines.
 struct VoucherSource {

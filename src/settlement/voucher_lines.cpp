@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/rt/text.h"
-#include "posting/voucher_lines.h"
+#include "settlement/voucher_lines.h"
 #include "shared/module_globals.h"
 
 namespace posting {

@@ -1,7 +1,7 @@
-#include "posting/account_lookups.h"
+#include "settlement/account_lookups.h"
 
 #include "platform/rt/text.h"
-#include "posting/analysis_indices.h"
+#include "settlement/analysis_indices.h"
 #include "suite/siblings/sql_literal.h"
 #include "suite/tables.h"
 

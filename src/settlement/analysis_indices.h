@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "posting/voucher_context.h"
+#include "settlement/voucher_context.h"
 
 namespace posting {
 

@@ -12,7 +12,7 @@
 #include <tuple>
 #include <vector>
 
-#include "posting/voucher_context.h"
+#include "settlement/voucher_context.h"
 
 namespace posting {
 

@@ -1,11 +1,9 @@
-#include "posting/line_steps.h"
-
+// What the per-line procedures share: the journal of the rows they write, the concept
+// variables of a line's concept and the line of a failed write.
 #include "platform/rt/text.h"
 #include "posting/line_procedures.h"
-#include "shared/lqd.h"
 #include "shared/row_journal.h"
 #include "suite/siblings/kllq.h"
-#include "suite/tables.h"
 
 namespace posting {
 
@@ -61,59 +59,5 @@ bool write_failed(Run& r, const db::TableAccess& t, std::string_view table) {
 }
 
 }  // namespace lines
-
-PostingLineSteps::PostingLineSteps() : cache_(std::make_unique<lines::RunCache>()) {}
-PostingLineSteps::~PostingLineSteps() = default;
-
-bool PostingLineSteps::start(Run&) {
-  concepts_.clear();
-  cache_->clear();
-  return true;
-}
-
-void PostingLineSteps::begin_settlement(Run&) {
-  cancelled_ = false;
-}
-
-const lines::ConceptSettings& PostingLineSteps::concept_settings() {
-  const std::string code = LQD.CONCEPTO.text();
-  auto it = concepts_.find(code);
-  if (it == concepts_.end()) it = concepts_.emplace(code, lines::read_concept_settings(code)).first;
-  return it->second;
-}
-
-bool PostingLineSteps::transfer_novelties(Run& r) {
-  return lines::nvnv(r, concept_settings());
-}
-
-bool PostingLineSteps::loan_or_savings(Run& r) {
-  if (CPT.MOD_PREST.text() == "S" && !lines::prestamo(r)) return false;
-  return CPT.MOD_AHORRO.text() != "S" || lines::ahorro(r);
-}
-
-bool PostingLineSteps::allowance(Run& r) {
-  return lines::auxilio(r);
-}
-
-bool PostingLineSteps::historics(Run& r) {
-  if (!lines::historicos(r)) return false;
-  // The cancellation marks every open row of the employee: after the settlement's first line
-  // nothing is open any more, so it runs once per settlement.
-  if (rt::trim(r.settings.CANC_MSP_AXE) != "S" || cancelled_) return true;
-  cancelled_ = true;
-  return lines::cancela_msp_axe(r);
-}
-
-bool PostingLineSteps::line_accounting(Run& r) {
-  return lines::contabiliza_lqd(r, concept_settings(), *cache_);
-}
-
-bool PostingLineSteps::severance(Run& r) {
-  return lines::actualiza_ces(r);
-}
-
-std::unique_ptr<LineSteps> make_line_steps() {
-  return std::make_unique<PostingLineSteps>();
-}
 
 }  // namespace posting

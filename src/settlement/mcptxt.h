@@ -72,4 +72,8 @@ class Mcptxt {
   Map map_;
 };
 
+// The accounting line in the MCN buffer into the voucher texts (the settlement in LQE): the
+// posting's accounting lines and the reversal's counter-entries are merged alike.
+void merge_mcptxt(Mcptxt& texts);
+
 }  // namespace posting

@@ -1,11 +1,11 @@
-#include "posting/payables.h"
+#include "settlement/payables.h"
 
 #include <algorithm>
 #include <cmath>
 #include <tuple>
 
 #include "platform/rt/text.h"
-#include "posting/voucher_lines.h"
+#include "settlement/voucher_lines.h"
 
 namespace posting {
 namespace {

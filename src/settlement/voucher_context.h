@@ -1,12 +1,12 @@
 #pragma once
 // Where the voucher code writes and how it sends SQL: the run it works for. The posting's
-// run is one (voucher_context_for); a reversal run gives its own, with its log, its debug
-// switch, its voucher text file and its SQL check.
+// run is one (posting::RunVoucherContext); a reversal run gives its own, with its log, its
+// debug switch, its voucher text file and its SQL check.
+#include <concepts>
 #include <string>
 #include <string_view>
 
 #include "platform/db/table.h"
-#include "posting/posting.h"
 
 namespace posting {
 
@@ -58,7 +58,5 @@ class RunContext : public VoucherContext {
  private:
   R& r_;
 };
-
-using RunVoucherContext = RunContext<Run>;
 
 }  // namespace posting

@@ -7,7 +7,7 @@
 
 #include "platform/rt/text.h"
 #include "platform/run/clock_key.h"
-#include "posting/native_voucher.h"
+#include "settlement/native_voucher.h"
 #include "shared/module_globals.h"
 #include "suite/siblings/kllq.h"
 #include "suite/tables.h"
