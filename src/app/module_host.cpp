@@ -8,6 +8,7 @@
 #include "app/db_setup.h"
 #include "app/desktop.h"
 #include "classification/classification.h"
+#include "collective/collective.h"
 #include "computation/computation.h"
 #include "frame/frame.h"
 #include "frame/web_mode.h"
@@ -76,6 +77,7 @@ void register_procedures() {
   posting::register_procedures();
   variants::register_procedures();
   resettlement::register_procedures();
+  collective::register_programming_procedures();
 }
 
 std::string os_login() {

@@ -3,6 +3,7 @@
 // the error reporter and settings manager in use, the frame every window procedure runs in,
 // the parent-child structure list, and the small helpers the whole module calls.
 #include <atomic>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -218,6 +219,12 @@ int O_ABRIRARCHIVO(std::string_view file);
 // service of type 'R' is left in the ESE buffer (cleared when there is none); callers copy
 // ESE:SUCURSAL into the "Sucursal AMA". SER and ESE of the calling thread.
 void O_BUSCARAMASUC();
+namespace frame {
+// O_BUSCARAMASUC in two steps, for a run over many employees: the service (left in the SER
+// buffer; none when there is none), once; then each employee's affiliation to it.
+std::optional<std::string> find_ama_service();
+void find_ama_affiliation(const std::optional<std::string>& service);
+}  // namespace frame
 
 // Whether the employee has a disability current at the date (first and last day included);
 // with the user variable Lqe:ValidaINE 'T' any disability, otherwise only maternity leaves.

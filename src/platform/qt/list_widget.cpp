@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <cstdlib>
@@ -158,6 +159,8 @@ void ListWidget::set_format(const ListFormat& format) {
 }
 
 void ListWidget::fill(QTreeWidgetItem* item, const Row& row, bool fresh) {
+  // What the model shows is no change of the user's: a mark set here is not sent back.
+  const QSignalBlocker quiet(this);
   int columns = std::max<int>(1, static_cast<int>(format_.columns.size()));
   for (int i = 0; i < columns; ++i) {
     const Column* col =
@@ -166,6 +169,12 @@ void ListWidget::fill(QTreeWidgetItem* item, const Row& row, bool fresh) {
     QString text;
     if (i < static_cast<int>(row.cells.size()))
       text = screen_text(ui::show(row.cells[i].value, picture), picture);
+    if (col && col->mark) {
+      // The mark is a check box the user clicks; the model's mark is what it shows.
+      item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+      item->setCheckState(i, row.marked ? Qt::Checked : Qt::Unchecked);
+      text.clear();
+    }
     item->setText(i, text);
     item->setTextAlignment(i, alignment(col ? col->align : Align::Left));
     // Trees take each row's colours; lists those of the columns that carry cell colours.
@@ -298,6 +307,16 @@ QTreeWidgetItem* ListWidget::item_of(int n) const {
 
 int ListWidget::current_row() const {
   return row_of(currentItem());
+}
+
+int ListWidget::mark_column() const {
+  return ui::mark_column(format_);
+}
+
+bool ListWidget::marked(int row) const {
+  QTreeWidgetItem* item = item_of(row);
+  int column = mark_column();
+  return item && column && item->checkState(column - 1) == Qt::Checked;
 }
 
 QString ListWidget::cell(int row, int column) const {

@@ -1,8 +1,8 @@
 #pragma once
 // The widget of list boxes and tree lists: the model's run-time column format (widths in
 // dialog units, pictures, alignments, group headings over several columns), rows with their
-// cells' own colours (also when selected), and for trees the rows' levels and collapsed nodes.
-// Rows count from 1, as in the model.
+// cells' own colours (also when selected), a mark column's check boxes, and for trees the rows'
+// levels and collapsed nodes. Rows count from 1, as in the model.
 #include <QTreeWidget>
 #include <vector>
 
@@ -27,6 +27,9 @@ class ListWidget : public QTreeWidget {
   QTreeWidgetItem* item_of(int n) const;
   int rows() const { return static_cast<int>(items_.size()); }
   int current_row() const;
+  // A list of marked rows: the 1-based column of the marks (0: none), a row's mark as shown.
+  int mark_column() const;
+  bool marked(int row) const;
   // The rows' texts as shown (for tests and accounts).
   QString cell(int row, int column) const;
   // As wide as the columns (within reason) and no taller than the least a list needs: the room

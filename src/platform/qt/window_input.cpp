@@ -135,6 +135,12 @@ bool WindowView::key_press(QKeyEvent* e, QWidget* target) {
     send(Input::press_key(key::Esc, use));
     return true;
   }
+  // The space bar marks a row of a marking list in the model, which shows the mark back.
+  if (it && code == key::Space && (it->st.kind == K::List || it->st.kind == K::Tree) &&
+      static_cast<ListWidget*>(it->widget)->mark_column() != 0) {
+    send(Input::press_key(key::Space, use));
+    return true;
+  }
   // At the edge of a list the procedure may have more rows to show: it is told.
   if (it && (it->st.kind == K::List || it->st.kind == K::Tree)) {
     auto* l = static_cast<ListWidget*>(it->widget);

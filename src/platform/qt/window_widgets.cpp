@@ -270,6 +270,10 @@ void WindowView::connect_user(int i) {
         flush_edit(nullptr, true);
         send(Input::pick(use, n));
       });
+      connect(l, &QTreeWidget::itemChanged, w, [=, this](QTreeWidgetItem* item, int column) {
+        if (!live() || column + 1 != l->mark_column()) return;
+        if (int n = l->row_of(item)) send(Input::mark(use, n, l->marked(n)));
+      });
       connect(l, &QTreeWidget::itemDoubleClicked, w, [=, this](QTreeWidgetItem* item) {
         if (!live()) return;
         if (int n = l->row_of(item)) send(Input::activate(use, n));

@@ -239,6 +239,23 @@ Control& Control::add_row(Row r) {
   });
 }
 
+Control& Control::set_marked(int row, bool on) {
+  return change(
+      Prop::Row,
+      [&](ControlState& s) {
+        if (row < 1 || row > static_cast<int>(s.rows.size())) return false;
+        if (s.rows[row - 1].marked == on) return false;
+        s.rows[row - 1].marked = on;
+        return true;
+      },
+      row);
+}
+
+bool Control::marked(int row) const {
+  std::lock_guard lock(window_.mu_);
+  return row >= 1 && row <= static_cast<int>(st_.rows.size()) && st_.rows[row - 1].marked;
+}
+
 Control& Control::set_selected(int n) {
   return change(Prop::Selected, [&](ControlState& s) {
     if (s.selected == n) return false;
@@ -298,8 +315,10 @@ std::string Control::cell_text(int row, int column) const {
   const Row& r = st_.rows[row - 1];
   if (column < 1 || column > static_cast<int>(r.cells.size())) return {};
   std::string picture;
-  if (column <= static_cast<int>(st_.format.columns.size()))
+  if (column <= static_cast<int>(st_.format.columns.size())) {
     picture = st_.format.columns[column - 1].picture;
+    if (st_.format.columns[column - 1].mark) return show(Value(r.marked ? 1.0 : 0.0), picture);
+  }
   return show(r.cells[column - 1].value, picture);
 }
 

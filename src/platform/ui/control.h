@@ -194,6 +194,8 @@ class Control {
   Control& set_row(int row, Row r);
   Control& add_row(Row r);
   Control& set_selected(int n);  // a list's row, a sheet's tab, a drop list's entry
+  // A list with a mark column: a row's mark (out of range: nothing).
+  Control& set_marked(int row, bool on);
   Control& set_thumb(int position);
 
   // The variable the control shows and edits.
@@ -223,7 +225,8 @@ class Control {
   std::vector<Row> rows() const;
   ListFormat format() const;
   std::vector<Entry> entries() const;
-  // A cell as shown: its value through its column's picture.
+  bool marked(int row) const;  // false when out of range
+  // A cell as shown: its value through its column's picture (a mark column: 1 or 0).
   std::string cell_text(int row, int column) const;
   // The value as a person sees it, as text: an entry's text, a check box "1" or "0", the
   // chosen entry's, radio's or tab's text, a list's row number, a progress value; otherwise the

@@ -21,6 +21,8 @@ std::string_view kind_name(EventKind k) {
       return "Expanded";
     case EventKind::Contracted:
       return "Contracted";
+    case EventKind::Marked:
+      return "Marked";
     case EventKind::ScrollUp:
       return "ScrollUp";
     case EventKind::ScrollDown:
@@ -113,6 +115,15 @@ Input Input::activate(std::string list, int row) {
   return in;
 }
 
+Input Input::mark(std::string list, int row, bool on) {
+  Input in;
+  in.kind = Kind::Mark;
+  in.control = std::move(list);
+  in.index = row;
+  in.on = on;
+  return in;
+}
+
 Input Input::expand(std::string tree, int row, bool open) {
   Input in;
   in.kind = Kind::Expand;
@@ -189,6 +200,8 @@ std::string describe(const Input& in) {
       return fmt::format("resize to {}x{}", in.w, in.h);
     case Input::Kind::Scroll:
       return fmt::format("scroll {} {}", in.control, kind_name(in.scroll));
+    case Input::Kind::Mark:
+      return fmt::format("{} {} row {}", in.on ? "mark" : "unmark", in.control, in.index);
   }
   return "?";
 }
@@ -198,6 +211,7 @@ std::string describe(const Event& e) {
   if (!e.control.empty()) out += " " + e.control;
   if (e.kind == EventKind::AlertKey || e.key != 0) out += " " + key::name(e.key);
   if (e.kind == EventKind::User) out += fmt::format(" {}", e.code);
+  if (e.kind == EventKind::Marked) out += fmt::format(" row {} {}", e.row, e.param ? "on" : "off");
   if (e.kind == EventKind::Notify) out += fmt::format(" code {} param {}", e.code, e.param);
   if (e.from != 0) out += fmt::format(" from thread {}", e.from);
   return out;

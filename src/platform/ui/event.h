@@ -16,6 +16,7 @@ enum class EventKind : int {
   NewSelection = 3,  // a list moved to another row, a sheet to another tab
   Expanded = 4,      // a tree node opened (row)
   Contracted = 5,    // a tree node closed (row)
+  Marked = 6,        // the user set (param 1) or cleared (param 0) a list row's mark (row)
   ScrollUp = 10,
   ScrollDown = 11,
   PageUp = 12,
@@ -43,7 +44,7 @@ struct Event {
   int key = 0;             // AlertKey: the key; Accepted on a list: key::Enter or key::MouseLeft2
   int code = 0;            // User: the event number; Notify: the code
   std::int64_t param = 0;  // Notify: the parameter; ScrollDrag: the thumb position
-  int row = 0;             // Expanded, Contracted: the row
+  int row = 0;             // Expanded, Contracted, Marked: the row
   int from = 0;            // Notify, User: the sender's thread number
 
   // The control compared without regard to case ("?Button7" is "?BUTTON7").
@@ -68,13 +69,14 @@ struct Input {
     Close,     // the window's close box (on false: closed whatever the procedure says)
     Resize,    // the window's new size (w, h)
     Scroll,    // a list scrolled (scroll; ScrollDrag with index = thumb position)
+    Mark,      // a row of a list with a mark column marked (on) or not (index)
   };
   Kind kind = Kind::Press;
   std::string control;
   std::string text;
   int index = 0;
   int key = 0;
-  bool on = true;    // Check, Expand; Type: false keeps the text on screen without accepting
+  bool on = true;    // Check, Expand, Mark; Type: false keeps the text on screen without accepting
   int w = 0, h = 0;  // Resize
   EventKind scroll = EventKind::None;
   std::uint64_t window = 0;  // the serial of the window it is for (deliver() fills it)
@@ -92,6 +94,7 @@ struct Input {
   static Input close(bool forced = false);
   static Input resize(int w, int h);
   static Input scroll_list(std::string list, EventKind how, int thumb = 0);
+  static Input mark(std::string list, int row, bool on);
 };
 
 // For accounts: "press ?OK", "type ?ORD:CUSTOMER \"C1\"".

@@ -21,4 +21,10 @@ std::vector<bool> tree_visible(const std::vector<Row>& rows) {
   return out;
 }
 
+int mark_column(const ListFormat& format) {
+  for (size_t i = 0; i < format.columns.size(); ++i)
+    if (format.columns[i].mark) return static_cast<int>(i) + 1;
+  return 0;
+}
+
 }  // namespace ui

@@ -25,6 +25,8 @@ struct Column {
   Align heading_align = Align::Left;
   bool cell_colours = false;  // the cells of this column carry their own colours
   bool tree = false;          // the column that draws the tree (a tree list's first by default)
+  bool mark = false;          // the column shows each row's mark (1 or 0 through its picture),
+                              // which the user sets and clears: a list of marked rows
 };
 
 // A heading over the columns first..last (1-based, inclusive): "Fechas de" over 3 to 9.
@@ -56,7 +58,12 @@ struct Row {
   std::vector<Cell> cells;
   // Tree lists: the node's level (1 is the top); negative = collapsed, its children hidden.
   int level = 1;
+  // A list with a mark column: the row is marked (the user's choice, Row changes tell it).
+  bool marked = false;
 };
+
+// The 1-based column that shows the rows' marks; 0 when the list marks no rows.
+int mark_column(const ListFormat& format);
 
 // Which rows of a tree a person can see: a row is hidden when some ancestor is collapsed.
 std::vector<bool> tree_visible(const std::vector<Row>& rows);

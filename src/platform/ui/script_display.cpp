@@ -132,6 +132,10 @@ ScriptDisplay::Plan& ScriptDisplay::Plan::double_click(std::string list, int row
   return add_input(Input::activate(std::move(list), row));
 }
 
+ScriptDisplay::Plan& ScriptDisplay::Plan::mark(std::string list, int row, bool on) {
+  return add_input(Input::mark(std::move(list), row, on));
+}
+
 ScriptDisplay::Plan& ScriptDisplay::Plan::expand(std::string tree, int row, bool open) {
   return add_input(Input::expand(std::move(tree), row, open));
 }

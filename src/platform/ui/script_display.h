@@ -44,6 +44,7 @@ class ScriptDisplay : public Display {
     Plan& press(std::string control);
     Plan& pick(std::string list, int row);
     Plan& double_click(std::string list, int row);
+    Plan& mark(std::string list, int row, bool on = true);  // a marking list's row
     Plan& expand(std::string tree, int row, bool open = true);
     Plan& key(int key, std::string control = {});
     Plan& resize(int w, int h);

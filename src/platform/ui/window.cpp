@@ -45,6 +45,7 @@ std::optional<EventKind> posted_kind(int code) {
     case EventKind::NewSelection:
     case EventKind::Expanded:
     case EventKind::Contracted:
+    case EventKind::Marked:
     case EventKind::ScrollUp:
     case EventKind::ScrollDown:
     case EventKind::PageUp:
@@ -705,6 +706,24 @@ std::string Window::apply(const Input& in) {
       queue(std::move(e));
       return {};
     }
+    case K::Mark: {
+      if (!list_kind(kind)) return fmt::format("{} is not a list", c->use());
+      if (mark_column(c->format()) == 0) return fmt::format("{} marks no rows", c->use());
+      int n = in.index;
+      if (n < 1 || n > c->row_count())
+        return fmt::format("{} has no row {} (it has {})", c->use(), n, c->row_count());
+      if (c->marked(n) == in.on)
+        return fmt::format("row {} of {} is {} already", n, c->use(),
+                           in.on ? "marked" : "unmarked");
+      // The row marked becomes the list's row, as a click on it makes it.
+      if (std::string why = apply(Input::pick(c->use(), n)); !why.empty()) return why;
+      c->set_marked(n, in.on);
+      Event e{EventKind::Marked, c->use()};
+      e.row = n;
+      e.param = in.on ? 1 : 0;
+      queue(std::move(e));
+      return {};
+    }
     case K::Focus:
       focus_to(*c);
       return {};
@@ -749,6 +768,13 @@ std::string Window::apply_key(const Input& in) {
       queue(Event{EventKind::Accepted, c->use()});
       return {};
     }
+  }
+  // The space bar sets and clears the mark of a marking list's row.
+  if (k == key::Space && target && list_kind(target->kind()) &&
+      mark_column(target->format()) != 0) {
+    int n = target->selected();
+    if (n == 0) return fmt::format("{} has no row selected", target->use());
+    return apply(Input::mark(target->use(), n, !target->marked(n)));
   }
   if (k == key::Enter) {
     if (target && list_kind(target->kind())) {

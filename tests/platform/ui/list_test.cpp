@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <tuple>
 
 #include "platform/proc/thread.h"
 #include "platform/ui/script_display.h"
@@ -96,4 +97,80 @@ TEST(Lists, TreeRowsUnderACollapsedNodeAreHidden) {
   for (int level : {-1, 2, 3, 2, 1, -2, 3, 1}) rows.push_back(row("n", 0, level));
   EXPECT_EQ(ui::tree_visible(rows),
             (std::vector<bool>{true, false, false, false, true, true, false, true}));
+}
+
+// A list of marked rows: the mouse (mark, unmark) and the space bar set and clear a row's mark,
+// the row becomes the list's row, the procedure hears of each change, and the mark column
+// shows it. What cannot be marked is refused and changes nothing.
+TEST(Lists, MarkedRowsBothWaysAndRefusals) {
+  std::vector<std::string> got;
+  int current = 0;
+  std::vector<bool> marks_at_end;
+  auto procedure = [&] {
+    ui::Window w("KLLD063", "Empleados");
+    ui::ListFormat format;
+    format.columns.resize(2);
+    format.columns[0] = {.heading = "A Liquidar", .width = 20, .picture = "@n1", .mark = true};
+    format.columns[1] = {.heading = "Empleado", .width = 40, .picture = "@s20"};
+    auto& list = w.add(ControlKind::List, "?LIST1").set_format(format).use(current);
+    std::vector<ui::Row> rows = {row("", 0), row("", 0), row("", 0)};
+    for (size_t i = 0; i < rows.size(); ++i) rows[i].cells[1].value = "E" + std::to_string(i + 1);
+    rows[2].marked = true;
+    list.set_rows(rows);
+    ui::ListFormat plain;
+    plain.columns.resize(1);
+    plain.columns[0].heading = "Concepto";
+    w.add(ControlKind::List, "?PLAIN").set_format(plain).set_rows({row("a", 0)});
+    w.add(ControlKind::Button, "?CLOSE", "Salir");
+    w.open();
+    while (auto ev = w.accept()) {
+      if (ev->is(EventKind::Marked, "?LIST1"))
+        got.push_back(std::string(ev->param ? "marked " : "unmarked ") + std::to_string(ev->row) +
+                      " at row " + std::to_string(current));
+      else if (ev->is(EventKind::Accepted, "?CLOSE")) {
+        for (int r = 1; r <= w["?LIST1"].row_count(); ++r)
+          marks_at_end.push_back(w["?LIST1"].marked(r));
+        w.close();
+      }
+    }
+  };
+
+  ui::ScriptDisplay script;
+  script.window("KLLD063")
+      .mark("?LIST1", 1)
+      .expect("?LIST1", "1")
+      .pick("?LIST1", 2)
+      .key(ui::key::Space, "?LIST1")
+      .key(ui::key::Space, "?LIST1")
+      .mark("?LIST1", 3, false)
+      .inspect([](ui::Window& w) {
+        EXPECT_EQ(w["?LIST1"].cell_text(1, 1), "1");
+        EXPECT_EQ(w["?LIST1"].cell_text(3, 1), "0");
+      })
+      .press("?CLOSE");
+  ui::ScopedDisplay on(script);
+  ASSERT_TRUE(proc::join(proc::start(procedure), 10s));
+  ASSERT_TRUE(script.ok()) << script.report();
+  EXPECT_EQ(got, (std::vector<std::string>{"marked 1 at row 1", "marked 2 at row 2",
+                                           "unmarked 2 at row 2", "unmarked 3 at row 3"}));
+  EXPECT_EQ(marks_at_end, (std::vector<bool>{true, false, false}));
+  auto rows = script.rows_shown("KLLD063", "?LIST1");
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"1", "E1"}));
+  EXPECT_EQ(rows[2], (std::vector<std::string>{"0", "E3"}));
+
+  // Marking what is marked already, a row that is not there, or a list without marks fails
+  // the script and leaves the rows as they were.
+  for (auto [list, row_number, on] : {std::tuple{"?LIST1", 3, true}, std::tuple{"?LIST1", 9, true},
+                                      std::tuple{"?PLAIN", 1, true}}) {
+    SCOPED_TRACE(std::string(list) + " " + std::to_string(row_number));
+    got.clear();
+    marks_at_end.clear();
+    ui::ScriptDisplay refused;
+    refused.window("KLLD063").mark(list, row_number, on).press("?CLOSE");
+    ui::ScopedDisplay again(refused);
+    ASSERT_TRUE(proc::join(proc::start(procedure), 10s));
+    EXPECT_FALSE(refused.ok());
+    EXPECT_TRUE(got.empty());
+  }
 }
