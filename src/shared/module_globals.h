@@ -64,6 +64,10 @@ struct ModuleGlobals : suite::Globals {
   suite::Global<uint8_t> SALTO;
   // File behind the run log, to show it at the end of a run.
   suite::GlobalText ARCHIVORRU{255};
+  // The header import: its date, its file and the status line under its sheet.
+  suite::Global<rt::Date> F_D;
+  suite::GlobalText ARHC{255};
+  suite::GlobalText NMBTRB{45};
   // Queues.
   q::Queue<LqlqeEntry> LQLQE;
   q::Queue<QtrcEntry> QTRC;
