@@ -295,7 +295,7 @@ class Importer {
     rt::Date retired = 0;
   };
   Match matching(const std::string& statement) {
-    db::Table<LQERecord> q;
+    db::Table<LQERecord>& q = check_;
     if (!send(q, statement)) {
       error(" error " + q.status().text + " " + q.status().driver + " " + statement);
       return {.failed = true};
@@ -304,9 +304,12 @@ class Importer {
     return {.found = true, .retired = q.F_RETIRO.value()};
   }
 
+  // Only the leading columns a check reads (number, employee, retirement date), not the whole
+  // header: the search runs once a line.
   std::string settlements_of(const std::string& employee) const {
-    return " SELECT * FROM LQE  WHERE  LQE.EMPLEADO = " + FNSQLFMT(employee) + " AND " +
-           " LQE.INDRELIQ NOT IN(" + FNSQLFMT("1") + "," + FNSQLFMT("2") + ")" + " AND ";
+    return " SELECT LQE.CNS, LQE.EMPLEADO, LQE.F_RETIRO FROM LQE  WHERE  LQE.EMPLEADO = " +
+           FNSQLFMT(employee) + " AND " + " LQE.INDRELIQ NOT IN(" + FNSQLFMT("1") + "," +
+           FNSQLFMT("2") + ")" + " AND ";
   }
 
   // The same-date and other-settlement checks: false when the line is not written (a
@@ -506,6 +509,7 @@ class Importer {
   const ImportRun& r_;
   const ImportSettings& s_;
   std::vector<std::string> lines_;
+  db::Table<LQERecord> check_;  // the checks' searches, one buffer for the run
   std::string tag_;
   long long total_ = 0, read_ = 0;
   size_t errors_ = 0;

@@ -319,8 +319,10 @@ TEST_F(ImportTest, TheTraceSwitchWritesTheTraceLines) {
         std::string(" EMPLEADO E1 formato LOC:FECHA "),
         std::string(" LOC:ARC_FECHA 15032026 LOC:F_FECHA          LOC:ANO 2026 LOC:MES 03 "
                     "LOC:DIA 15"),
-        std::string(" ValidaLQeFecha E1 LOC:FILTRADO  SELECT * FROM LQE  WHERE  LQE.EMPLEADO = "
-                    "'E1' AND  LQE.INDRELIQ NOT IN('1','2') AND  LQE.F_RETIRO  = "),
+        std::string(
+            " ValidaLQeFecha E1 LOC:FILTRADO  SELECT LQE.CNS, LQE.EMPLEADO, LQE.F_RETIRO FROM "
+            "LQE  WHERE  LQE.EMPLEADO = "
+            "'E1' AND  LQE.INDRELIQ NOT IN('1','2') AND  LQE.F_RETIRO  = "),
         " GRABA EMPLEADO E1 LQE:OBSERVACION " + tag(file) + "arc:OBSERVACION Observacion",
         std::string(" LQE:INDAFECTSS S arc:INDAFECTSS S"),
         std::string(" LQE:FORMAPAGO EFECTIVO arc:FORMAPAGO EFECTIVO")})
