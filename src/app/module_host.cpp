@@ -18,11 +18,13 @@
 #include "platform/db/schema.h"
 #include "posting/posting.h"
 #include "register/register.h"
+#include "resettlement/resettlement.h"
 #include "reversal/reversal.h"
 #include "shared/tables.h"
 #include "suite/globals.h"
 #include "suite/siblings/database_procedures.h"
 #include "suite/tables.h"
+#include "variants/variants.h"
 
 namespace app {
 
@@ -74,6 +76,8 @@ void register_procedures() {
   computation::register_procedures();
   reversal::register_procedures();
   posting::register_procedures();
+  variants::register_procedures();
+  resettlement::register_procedures();
   collective::register_import_procedures();
 }
 

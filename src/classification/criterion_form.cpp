@@ -7,6 +7,7 @@
 #include "platform/rt/text.h"
 #include "platform/ui/message.h"
 #include "shared/module_globals.h"
+#include "suite/global_binding.h"
 #include "suite/siblings/calendar.h"
 #include "suite/siblings/criteria.h"
 #include "suite/siblings/sql_literal.h"
@@ -33,11 +34,6 @@ bool is_structure(std::string_view label) {
   for (const char* s : structure_labels())
     if (key(s) == k) return true;
   return false;
-}
-
-ui::BindingPtr bind_date(suite::Global<rt::Date>& g) {
-  return ui::bind([&g] { return ui::Value(static_cast<double>(g.get())); },
-                  [&g](const ui::Value& v) { g = static_cast<rt::Date>(ui::number_of(v)); }, true);
 }
 
 }  // namespace
@@ -88,8 +84,8 @@ CriterionForm::CriterionForm(std::string procedure, std::string window_id,
   w.add(ControlKind::Entry, "?QCL:HASTA").set_picture("@s20").set_tip("Hasta").use(row.HASTA);
   w.add(ControlKind::Button, "?Button4", "...");
   if (dates) {
-    w.add(ControlKind::String, "?GLO:F_DESDE").set_picture("@d6.").use(bind_date(GLO.F_DESDE));
-    w.add(ControlKind::String, "?GLO:F_HASTA").set_picture("@d6.").use(bind_date(GLO.F_HASTA));
+    w.add(ControlKind::String, "?GLO:F_DESDE").set_picture("@d6.").use(suite::bind(GLO.F_DESDE));
+    w.add(ControlKind::String, "?GLO:F_HASTA").set_picture("@d6.").use(suite::bind(GLO.F_HASTA));
   }
   w.add(ControlKind::Button, "?Button2", "Aceptar").set_icon("Aceptar.ICO").set_default(true);
   w.add(ControlKind::Button, "?Cancel", "Cancelar").set_icon("cancelar.ico");

@@ -64,8 +64,17 @@ struct ModuleGlobals : suite::Globals {
   suite::Global<uint8_t> SALTO;
   // File behind the run log, to show it at the end of a run.
   suite::GlobalText ARCHIVORRU{255};
-  // The header import: its date, its file and the status line under its sheet.
+  // Range and selection of the settlement lists: the date kind ('L' settlement, 'C'
+  // accounting, any other the retirement date), the first and last date (both included) and
+  // the payment form.
+  suite::GlobalText FCH{1};
   suite::Global<rt::Date> F_D;
+  suite::Global<rt::Date> F_H;
+  suite::GlobalText FORMAPAGO{20};
+  // The employee a run window shows: code and name.
+  suite::GlobalText EMPLEADOV{12};
+  suite::GlobalText NOMBREV{35};
+  // The header import's file and the status line under its sheet (its date is GLO:F_D).
   suite::GlobalText ARHC{255};
   suite::GlobalText NMBTRB{45};
   // Queues.

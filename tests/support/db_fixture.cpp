@@ -170,4 +170,24 @@ KeepOnDelete::~KeepOnDelete() {
   EXPECT_EQ(st.code, db::kOk) << st.driver;
 }
 
+RefuseOnUpdate::RefuseOnUpdate(const std::string& table) : table_(table) {
+  const std::string text =
+      pg_engine()
+          ? "CREATE FUNCTION klld_refuse_on_update() RETURNS trigger LANGUAGE plpgsql AS 'BEGIN "
+            "RAISE EXCEPTION ''escritura rechazada''; END'; CREATE TRIGGER "
+            "klld_refuse_on_update BEFORE UPDATE ON " +
+                table + " FOR EACH ROW EXECUTE FUNCTION klld_refuse_on_update()"
+          : "CREATE TRIGGER klld_refuse_on_update BEFORE UPDATE ON " + table +
+                " BEGIN SELECT RAISE(ABORT, 'escritura rechazada'); END";
+  db::native_session() << text;
+}
+
+RefuseOnUpdate::~RefuseOnUpdate() {
+  const db::Status st =
+      db::execute(pg_engine() ? "DROP TRIGGER IF EXISTS klld_refuse_on_update ON " + table_ +
+                                    "; DROP FUNCTION IF EXISTS klld_refuse_on_update()"
+                              : std::string("DROP TRIGGER IF EXISTS klld_refuse_on_update"));
+  EXPECT_EQ(st.code, db::kOk) << st.driver;
+}
+
 }  // namespace dbtest

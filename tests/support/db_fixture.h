@@ -39,6 +39,19 @@ class KeepOnDelete {
   std::string table_;
 };
 
+// While it lives, a trigger of the database refuses every UPDATE of `table` with an error,
+// on either engine: a write that the engine turns down.
+class RefuseOnUpdate {
+ public:
+  explicit RefuseOnUpdate(const std::string& table);
+  ~RefuseOnUpdate();
+  RefuseOnUpdate(const RefuseOnUpdate&) = delete;
+  RefuseOnUpdate& operator=(const RefuseOnUpdate&) = delete;
+
+ private:
+  std::string table_;
+};
+
 // Base fixture of the database tests: skipped on pg without a server; every test starts
 // with empty tables. A fixture deriving from it calls DbTest::SetUp() first and returns
 // when IsSkipped().
