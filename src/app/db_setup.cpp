@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "app/demo_data.h"
+#include "app/demo_import.h"
 #include "platform/db/connection.h"
 #include "platform/db/scalar.h"
 #include "platform/db/schema.h"
@@ -45,6 +46,11 @@ int db_init(const std::string& url, bool demo, std::ostream& out, std::ostream& 
       if (db::engine() == db::Engine::PostgreSQL) db::execute("ANALYZE");
       out << "Empresa de demostración lista (" << counts.added << " filas agregadas, "
           << counts.present << " ya existían).\n";
+      std::string why;
+      if (const std::string file = write_demo_import_file(&why); !file.empty())
+        out << "Archivo de importación de encabezados: " << file << "\n";
+      else
+        err << "klld: " << why << '\n';
     }
   } catch (const std::exception& e) {
     err << "klld: " << e.what() << '\n';

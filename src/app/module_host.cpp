@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <ostream>
 
 #include "app/db_setup.h"
@@ -78,6 +79,7 @@ void register_procedures() {
   variants::register_procedures();
   resettlement::register_procedures();
   collective::register_programming_procedures();
+  collective::register_import_procedures();
 }
 
 std::string os_login() {
@@ -130,6 +132,8 @@ int run_module_web(const std::string& procedure, const std::string& request, std
   if (!connect(err) || !sign_in(os_login(), err)) return 2;
   register_procedures();
   KLLD_INIT(nullptr, nullptr);
+  // The file an import takes is named for this run, as the run log is (KLLD_RUNLOG).
+  if (const char* file = std::getenv("KLLD_IMPORT")) frame::set_web_import_file(file);
   const int rc = frame::run_web(procedure, request);
   const std::string log_file = frame::web_run_log();
   KLLD_KILL();

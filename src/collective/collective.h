@@ -1,5 +1,7 @@
 #pragma once
-// Collective programming: what other folders and the host may call.
+// Collective programming and header import: what other subsystems and the host call.
+#include <string>
+
 #include "collective/programming_list.h"
 
 // ---------------------------------------------------------------- the programming list
@@ -10,6 +12,13 @@
 void Klld_WinSlcEmp();
 void Klld_WinSlcEmpCNV();
 
+// KllD:WinImpLQE: settlement headers imported from a fixed-position file. The menu tree
+// passes an empty request and the window KLLD078 asks for the date and the file; the web
+// process passes the 9-character request (the import date as a day number, the separator)
+// and the file is the one the host names for the run (frame::web_import_file()), a plain name
+// inside the import folder.
+void KllD_WinImpLQE(const std::string& request);
+
 namespace collective {
 
 // The processing window over a programming window's own list (Klld:WinSlcEmp); the list
@@ -19,5 +28,8 @@ void process_programming(ProgrammingList& list);
 int change_programming(ProgrammingList& list);
 
 void register_programming_procedures();
+
+// Registers the import's procedures by name.
+void register_import_procedures();
 
 }  // namespace collective

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "computation/authorisation.h"
+#include "computation/process_variables.h"  // the run windows' "Tabla de Variables"
 #include "platform/run/run_context.h"
 
 // OLQDEF: computes the lines of the settlements of a scope. On the desktop (PS031d calls it

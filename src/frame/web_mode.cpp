@@ -2,6 +2,8 @@
 
 #include <exception>
 #include <functional>
+#include <string>
+#include <utility>
 
 #include "platform/proc/registry.h"
 #include "platform/proc/thread.h"
@@ -83,6 +85,18 @@ int run_web(std::string_view procedure, const std::string& request,
   }
   const int rc = outcome_of([&] { p->fn(request); }, run_log_file);
   return lost_line ? kWebNoRunLog : rc;
+}
+
+namespace {
+thread_local std::string import_file;
+}  // namespace
+
+void set_web_import_file(std::string name) {
+  import_file = std::move(name);
+}
+
+std::string web_import_file() {
+  return import_file;
 }
 
 std::string web_run_log() {

@@ -34,4 +34,9 @@ int run_web(std::string_view procedure, const std::string& request,
 int run_web(std::string_view procedure, const std::string& request);
 std::string web_run_log();
 
+// The file a web run imports, as the host names it for the run on the calling thread (as it
+// names the run log): a plain name that the import looks up in its folder. Empty: none named.
+void set_web_import_file(std::string name);
+std::string web_import_file();
+
 }  // namespace frame

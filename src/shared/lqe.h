@@ -104,6 +104,7 @@ KLLD_KEY(LQELLAVE0, true, "CNS")
 KLLD_KEY(LQELLAVE, false, "EMPLEADO", "F_RETIRO")
 KLLD_KEY(LQELLAVE1, false, "EMPLEADO", "F_RETIRO", "CNS")
 KLLD_KEY(LQELLAVE2, false, "ESTADO")  // the runs over pending or deferred headers
+KLLD_KEY(LQELLAVE3, false, "OBSERVACION")  // the headers of one import, by its tag
 KLLD_RECORD_END(LQE)
 
 KLLD_TABLE_DECLARE(LQE)

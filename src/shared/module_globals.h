@@ -74,6 +74,9 @@ struct ModuleGlobals : suite::Globals {
   // The employee a run window shows: code and name.
   suite::GlobalText EMPLEADOV{12};
   suite::GlobalText NOMBREV{35};
+  // The header import's file and the status line under its sheet (its date is GLO:F_D).
+  suite::GlobalText ARHC{255};
+  suite::GlobalText NMBTRB{45};
   // Queues.
   q::Queue<LqlqeEntry> LQLQE;
   q::Queue<QtrcEntry> QTRC;

@@ -12,8 +12,9 @@ KLLD_TABLE_DEFINE(LQEMOV)
 // change to a table that reaches users. 1 was the layout before versions were kept; 4
 // gives accumulation rows and accounting lines their settlement; 5 adds the lock rows of
 // the long runs (BLQP); 6 the severance concepts of PCE; 7 the counterpart of a structure
-// value (DTS); 8 the kind of savings (AHE, VSY) and the cost centre's class (CCO).
-static const bool schema_version_declared = ::db::declare_schema_version(8);
+// value (DTS); 8 the kind of savings (AHE, VSY) and the cost centre's class (CCO); 9 the
+// index of the import tag on LQE:OBSERVACION.
+static const bool schema_version_declared = ::db::declare_schema_version(9);
 
 namespace shared {
 
