@@ -1,5 +1,5 @@
 // The window both reversal browses run: their lists, totals, photo and actions.
-#include "reversal/settled_browse.h"
+#include "settlement/settled_browse.h"
 
 #include "frame/frame.h"
 #include "platform/framework/browse.h"
