@@ -9,6 +9,7 @@
 #include "app/desktop.h"
 #include "classification/classification.h"
 #include "computation/computation.h"
+#include "documents/documents.h"
 #include "frame/frame.h"
 #include "frame/web_mode.h"
 #include "platform/db/connection.h"
@@ -76,6 +77,7 @@ void register_procedures() {
   posting::register_procedures();
   variants::register_procedures();
   resettlement::register_procedures();
+  documents::register_consultations();
 }
 
 std::string os_login() {
