@@ -11,6 +11,7 @@
 #include "classification/classification.h"
 #include "collective/collective.h"
 #include "computation/computation.h"
+#include "documents/documents.h"
 #include "frame/frame.h"
 #include "frame/web_mode.h"
 #include "platform/db/connection.h"
@@ -80,6 +81,7 @@ void register_procedures() {
   resettlement::register_procedures();
   collective::register_programming_procedures();
   collective::register_import_procedures();
+  documents::register_consultations();
 }
 
 std::string os_login() {

@@ -2,7 +2,7 @@
 #include "platform/rt/text.h"
 #include "settlement/brwlqe.h"
 #include "reversal/reversal.h"
-#include "reversal/settled_browse.h"
+#include "settlement/settled_browse.h"
 #include "shared/codes.h"
 #include "shared/module_globals.h"
 #include "suite/siblings/kllq.h"

@@ -43,10 +43,12 @@ struct TiedLines : fw::BrowseClass {
 // The tied lines with their concept's description and signed value (deductions negative), the
 // concept cell red for a line paid in kind and yellow for one whose concept is missing, and
 // the total of the others. With concept_rights, a line whose concept the user's self-service
-// refuses is left out.
+// refuses is left out. With missing_concept_deducts, a line whose concept is missing counts as
+// a deduction (negative, in the total), as the settlement's own computation takes it.
 struct SignedLines : TiedLines {
   using TiedLines::TiedLines;
   bool concept_rights = false;
+  bool missing_concept_deducts = false;
   std::string descripcion;  // loc:descripcion
   double valor = 0;         // loc:valor
   double total = 0;         // LOC:VALOR_LIQ
@@ -61,8 +63,10 @@ struct SignedLines : TiedLines {
 // retirement date. The columns are each browse's own.
 void order_header_list(HeaderList& headers, fw::LocatorClass& by_employee);
 void order_lines_list(TiedLines& lines, fw::LocatorClass& by_date, HeaderList& headers);
-// The columns of the lines list both browses show, the days heading each browse's own.
-void add_line_columns(SignedLines& lines, const char* days_heading);
+// The columns of the lines list both browses show, the days heading each browse's own (and the
+// value's picture, where a window shows amounts whole).
+void add_line_columns(SignedLines& lines, const char* days_heading,
+                      const char* value_picture = nullptr);
 // A list's insert, change and delete buttons and the update procedure they run.
 void list_buttons(fw::BrowseClass& list, const char* insert, const char* change, const char* remove,
                   int procedure);

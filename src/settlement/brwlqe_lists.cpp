@@ -61,8 +61,10 @@ void SignedLines::SetQueueRecord() {
     CPT.DESCRIPCION = "No encontrado";
   }
   descripcion = CPT.DESCRIPCION.text();
-  // Without its concept a line's sign is unknown: it shows as stored, marked, out of the total.
-  valor = concept_missing ? shared::net_value(LQD) : shared::signed_value(LQD, CPT.TIPO.text());
+  // Without its concept a line's sign is unknown: it shows as stored, marked, out of the total
+  // (or, where asked, as a deduction).
+  valor = concept_missing && !missing_concept_deducts ? shared::net_value(LQD)
+                                                      : shared::signed_value(LQD, CPT.TIPO.text());
   BrowseClass::SetQueueRecord();
   ui::CellColours& c = Colours(1);
   c = {};
@@ -76,7 +78,7 @@ void SignedLines::ResetFromView() {
   double sum = 0;
   if (Walk([&] {
         SetQueueRecord();
-        if (!shared::is_in_kind(LQD) && !concept_missing) sum += valor;
+        if (!shared::is_in_kind(LQD) && (!concept_missing || missing_concept_deducts)) sum += valor;
       }))
     total = sum;
   BrowseClass::ResetFromView();
@@ -124,7 +126,7 @@ void order_lines_list(TiedLines& lines, fw::LocatorClass& by_date, HeaderList& h
   lines.AddRange(LQD.EMPLEADO, headers, LQE.EMPLEADO);
 }
 
-void add_line_columns(SignedLines& l, const char* days_heading) {
+void add_line_columns(SignedLines& l, const char* days_heading, const char* value_picture) {
   auto col = [](const char* heading, int width, const char* picture) {
     return ui::Column{.heading = heading, .width = width, .picture = picture};
   };
@@ -136,7 +138,7 @@ void add_line_columns(SignedLines& l, const char* days_heading) {
   l.AddField(LQD.SAL_PRO, col("Salario Promedio", 53, shared::kAmountPicture));
   l.AddField(l.valor, {.heading = "Valor",
                        .width = 51,
-                       .picture = shared::kAmountPicture,
+                       .picture = value_picture ? value_picture : shared::kAmountPicture,
                        .align = ui::Align::Decimal});
   l.AddField(LQD.MANUAL_, col("Liquidacion Manual", 10, "@s1"));
   l.AddField(LQD.N_PRESTAMO, col("Nro Prestamo", 48, "@s12"));

@@ -1,5 +1,6 @@
-// The window both reversal browses run: their lists, totals, photo and actions.
-#include "reversal/settled_browse.h"
+// The window the reversal browses and the consultations run: their lists, totals, photo and
+// actions.
+#include "settlement/settled_browse.h"
 
 #include "frame/frame.h"
 #include "platform/framework/browse.h"
@@ -20,6 +21,9 @@ namespace {
 
 using fw::Level;
 using ui::ControlKind;
+
+// An amount of up to thirteen whole digits: the consultations show every amount whole.
+constexpr const char* kFullAmountPicture = "@n-21.2";
 
 struct Headers : register_::HeaderList {
   Headers(fw::WindowManager& w, const char* list, db::TableAccess& table,
@@ -44,7 +48,8 @@ class SettledBrowse : public frame::WindowFrame {
                                                      "?Button6",      "?Button12", "?Button13"}
                           : std::vector<std::string>{"?LQE:EMPLEADO", "?Close", "?Button6",
                                                      "?Button12", "?Button13"};
-    lines_.concept_rights = !kind.reversal;
+    lines_.concept_rights = !kind.reversal && !kind.consultation;
+    lines_.missing_concept_deducts = kind.consultation;
   }
 
   Level OpenFiles() override {
@@ -62,7 +67,8 @@ class SettledBrowse : public frame::WindowFrame {
     CancelControl = "?CLOSE";
     GLO.CODESTADO = "";
     GLO.APLAZA = "0";
-    if (!register_::parameter_rows_exist()) return Level::Fatal;
+    if (!(kind_.parameters ? kind_.parameters() : register_::parameter_rows_exist()))
+      return Level::Fatal;
     SetUpLists();
     lines_.date_picture = kllq::date_picture();
     if (Level l = Open(); l != Level::Benign) return l;
@@ -78,7 +84,21 @@ class SettledBrowse : public frame::WindowFrame {
     headers_.by_company = register_::company_restricted();
     headers_.SetFilter(kind_.filter(headers_.by_company));
     Reset(true);
+    // A condition the database refuses leaves the list empty, never widened: say why.
+    if (headers_.Status().code != db::kOk)
+      ui::message(
+          "No se pueden mostrar las liquidaciones: la base de datos rechaza la "
+          "condición de la lista (revise la condición de autoservicio del usuario). " +
+              headers_.Status().driver,
+          "Revise", ui::Icon::Exclamation);
+    SetButtonStates();
     return Level::Benign;
+  }
+
+  Level TakeEvent() override {
+    const Level l = WindowFrame::TakeEvent();
+    SetButtonStates();
+    return l;
   }
 
   Level TakeNewSelection() override {
@@ -103,8 +123,10 @@ class SettledBrowse : public frame::WindowFrame {
     // The scope globals are shared by every window of the process: another browse may have
     // changed them since this one opened.
     GLO.APLAZA = "0";
-    GLO.CODESTADO = "";
+    const bool one = kind_.consultation && Is("?BUTTON13");
+    GLO.CODESTADO = one ? "1" : "";
     register_::call_action(procedure, "");
+    if (one) GLO.CODESTADO = " ";
     Reset(true);
     return Level::Benign;
   }
@@ -123,7 +145,7 @@ class SettledBrowse : public frame::WindowFrame {
     w.add(ControlKind::Prompt, "?LQE:EMPLEADO:PROMPT", "Empleado :").set_parent("?TAB1");
     w.add(ControlKind::Entry, "?LQE:EMPLEADO")
         .set_parent("?TAB1")
-        .set_picture("@s20")
+        .set_picture(kind_.entry_picture)
         .set_tip("Código del Empleado")
         .use(ui::bind(LQE.EMPLEADO));
     w.add(ControlKind::List, "?LIST").set_parent("?TAB1").set_tip("Muestra de Registros");
@@ -134,20 +156,20 @@ class SettledBrowse : public frame::WindowFrame {
     w.add(ControlKind::String, "?STRING1", "Total Liquidación .......").set_parent("?TAB2");
     w.add(ControlKind::String, "?LOC:VALOR_LIQ")
         .set_parent("?TAB2")
-        .set_picture(shared::kAmountPicture)
+        .set_picture(AmountPicture())
         .use(lines_.total);
     w.add(ControlKind::String, "?STRING3", "Liquidaciones Parciales de Cesantias .......")
         .set_parent("?TAB2");
     w.add(ControlKind::String, "?LQE:VLR_CES_PAR")
         .set_parent("?TAB2")
-        .set_picture(shared::kAmountPicture)
+        .set_picture(AmountPicture())
         .use(ui::bind(LQE.VLR_CES_PAR));
     w.add(ControlKind::String, "?STRING5", "Total a Pagar......").set_parent("?TAB2");
     w.add(ControlKind::String, "?LOC:VALOR_LIQ:2")
         .set_parent("?TAB2")
-        .set_picture(shared::kAmountPicture)
-        .use(lines_.total);
-    w.add(ControlKind::Image, "?IMAGE1");
+        .set_picture(AmountPicture())
+        .use(kind_.consultation ? to_pay_ : lines_.total);
+    if (!kind_.consultation) w.add(ControlKind::Image, "?IMAGE1");
     if (kind_.reversal) {
       w.add(ControlKind::String, "?STRING7", "Lqe:AplicaRet");
       w.add(ControlKind::String, "?LOC:APLICARET").set_picture("@s1").use(aplicaret_);
@@ -161,6 +183,11 @@ class SettledBrowse : public frame::WindowFrame {
   void SetUpLists() {
     Headers& h = headers_;
     register_::order_header_list(h, by_employee_);
+    if (kind_.header_columns) {
+      kind_.header_columns(h);
+      SetUpLines();
+      return;
+    }
     auto col = [](const char* heading, int width, const char* picture) {
       return ui::Column{.heading = heading, .width = width, .picture = picture};
     };
@@ -193,13 +220,38 @@ class SettledBrowse : public frame::WindowFrame {
     h.AddGroup("Fechas de", 3, 9);
     h.AddGroup("Motivo", 11 + shift, 12 + shift);
     h.AddGroup("Nomina", 17 + shift, 18 + shift);
+    SetUpLines();
+  }
 
+  void SetUpLines() {
     register_::SignedLines& l = lines_;
     register_::order_lines_list(l, by_date_, headers_);
-    register_::add_line_columns(l, "Dias %");
+    register_::add_line_columns(l, "Dias %", kind_.consultation ? AmountPicture() : nullptr);
+  }
+
+  // The consultations show amounts whole.
+  const char* AmountPicture() const {
+    return kind_.consultation ? kFullAmountPicture : shared::kAmountPicture;
+  }
+
+  // A consultation's actions need a settlement under the cursor (the reversal browses' start
+  // nothing without one).
+  void SetButtonStates() {
+    const bool none = kind_.consultation && headers_.CurrentRow() == 0;
+    for (const char* b : {"?BUTTON8", "?BUTTON12", "?BUTTON13"})
+      if (ui::Control* c = Window().find(b)) c->set_disabled(none);
+    ShowToPay();
+  }
+
+  // What is left to pay: the lines' total less the partial severance payments made.
+  void ShowToPay() {
+    if (!kind_.consultation) return;
+    to_pay_ = headers_.CurrentRow() == 0 ? 0 : lines_.total - LQE.VLR_CES_PAR.value();
+    Window().display();
   }
 
   void ShowPhoto() {
+    if (kind_.consultation) return;
     // The employee row of the header (blank when it is missing), not the header's code.
     register_::fetch_employee_of(LQE);
     Window()["?IMAGE1"].set_file(register_::photo_file(EMP.EMPLEADO.text()));
@@ -212,6 +264,7 @@ class SettledBrowse : public frame::WindowFrame {
   fw::EntryLocatorClass by_employee_{LQE.EMPLEADO, "?LQE:EMPLEADO"};
   fw::StepLocatorClass by_date_{LQD.F_RETIRO};
   std::string aplicaret_;
+  double to_pay_ = 0;  // "Total a Pagar" of a consultation
 };
 
 }  // namespace
