@@ -40,6 +40,8 @@ class SytFile {
   std::string buffer_;
   std::string error_;
 };
+// An empty file of the user's only in the path's place (a link there is not followed).
+bool create_empty(const std::string& path, std::string& why);
 // The bytes of one ".syt" line (with its CR LF).
 std::string syt_line(const std::vector<std::string_view>& fields);
 
@@ -120,7 +122,8 @@ class ReportFrame {
   long long ticks = 0;
   bool progress_open = false;
   bool failed = false;
-  std::string tmpfile;  // the base of the output files
+  std::string tmpfile;     // the base of the output files
+  std::string print_file;  // "Disco": the PDF the print writes
 
   bool Cancelled() const { return progress.Cancelled(); }
   void Fail(std::string reason);

@@ -56,6 +56,13 @@ bool write_file(const std::string& path, std::string_view bytes, std::string& wh
 
 }  // namespace
 
+bool create_empty(const std::string& path, std::string& why) {
+  const int fd = create_owner_only(path, why);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
 // ---------------------------------------------------------------- ".syt"
 
 std::string syt_line(const std::vector<std::string_view>& fields) {
