@@ -179,9 +179,6 @@ void ReportFrame::Export() {
       {list},       {";"}, {"Spanish"},         {""},
       {def.entry5}, {""},  {std::to_string(n)}, {"HTML|EXCEL|WORD|ASCII|XML|"},
       {"REPORT"}};
-  std::vector<zef55::ExportRow> out;
-  out.reserve(rows.size());
-  for (size_t i = 0; i < rows.size(); ++i) out.push_back({rows.row(i)});
   std::string name = def.procedure;
   for (char& c : name)
     if (c == ':') c = '_';
@@ -191,7 +188,7 @@ void ReportFrame::Export() {
                 "Exportacion", ui::Icon::Exclamation);
     return;
   }
-  ZEF55_WINEXPEXCEL(columns, out, options, 0, def.export_title, 0, 1, *base);
+  ZEF55_WINEXPEXCEL(columns, rows, options, 0, def.export_title, 0, 1, *base);
 }
 
 run::Result ReportFrame::Run(const ReportWork& work) {

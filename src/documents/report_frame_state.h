@@ -13,6 +13,7 @@
 #include "platform/framework/process.h"
 #include "platform/framework/progress_window.h"
 #include "platform/report/page_writer.h"
+#include "suite/siblings/export_window.h"
 
 namespace documents {
 
@@ -47,10 +48,11 @@ std::string syt_line(const std::vector<std::string_view>& fields);
 
 // The export rows: every value of every row in one block, a row keeping its filled columns
 // only (trailing empty ones are not stored).
-class ExportRows {
+class ExportRows : public zef55::ExportSource {
  public:
   void add(const std::vector<std::string_view>& values);
-  size_t size() const { return row_end_.size(); }
+  size_t size() const override { return row_end_.size(); }
+  void row(size_t i, std::vector<std::string>& values) const override;
   std::vector<std::string> row(size_t i) const;
   size_t bytes() const { return bytes_.size(); }
 

@@ -137,14 +137,18 @@ void ExportRows::add(const std::vector<std::string_view>& values) {
   row_end_.push_back(ends_.size());
 }
 
-std::vector<std::string> ExportRows::row(size_t i) const {
+void ExportRows::row(size_t i, std::vector<std::string>& out) const {
   const size_t first = i == 0 ? 0 : row_end_[i - 1];
-  std::vector<std::string> out;
-  out.reserve(row_end_[i] - first);
+  out.resize(row_end_[i] - first);
   for (size_t v = first; v < row_end_[i]; ++v) {
     const size_t from = v == 0 ? 0 : ends_[v - 1];
-    out.emplace_back(bytes_, from, ends_[v] - from);
+    out[v - first].assign(bytes_, from, ends_[v] - from);
   }
+}
+
+std::vector<std::string> ExportRows::row(size_t i) const {
+  std::vector<std::string> out;
+  row(i, out);
   return out;
 }
 

@@ -310,7 +310,7 @@ TEST_F(ReportFrameTest, ACancelledDialogOrABaseThatIsNoPlainNameRunsNothing) {
   EXPECT_TRUE(files_in(folder).empty());
 }
 
-TEST_F(ReportFrameTest, ExportacionTwiceShowsTheSameRows) {
+TEST_F(ReportFrameTest, ExportacionTwiceExportsTheSameRows) {
   if (IsSkipped()) return;
   employees(3);
   script.window("Generando Reportes...");
@@ -319,13 +319,21 @@ TEST_F(ReportFrameTest, ExportacionTwiceShowsTheSameRows) {
     script.window("ZEF55:WINEXPEXCEL")
         .expect("?FILAS", "3 filas, 2 columnas")
         .expect("?ARCHIVO", (fs::path(folder) / "Prueba_Listado.html").string())
-        .press("?Cancel");
+        .choose("?FORMATO", "ASCII")
+        .type("?ARCHIVO", (fs::path(folder) / ("export" + std::to_string(i) + ".csv")).string())
+        .press("?Exportar");
+  script.answer("Archivo generado", ui::Ok, 2);
   const Capture got = run({});
   ASSERT_TRUE(script.ok()) << script.report();
   EXPECT_EQ(got.export_rows,
             (std::vector<std::vector<std::string>>{{"E001", "APELLIDO1 NOMBRE1"},
                                                    {"E002", "APELLIDO2 NOMBRE2"},
                                                    {"E003", "APELLIDO3 NOMBRE3"}}));
+  const std::string csv = slurp((fs::path(folder) / "export0.csv").string());
+  EXPECT_EQ(csv,
+            "EMPLEADO;NOMBRES\r\nE001;APELLIDO1 NOMBRE1\r\nE002;APELLIDO2 NOMBRE2\r\n"
+            "E003;APELLIDO3 NOMBRE3\r\n");
+  EXPECT_EQ(slurp((fs::path(folder) / "export1.csv").string()), csv);
 }
 
 TEST_F(ReportFrameTest, TheLogoComesFromTheLogoFolderAndIsPutBack) {
