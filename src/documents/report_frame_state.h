@@ -45,6 +45,7 @@ class SytFile {
 bool create_empty(const std::string& path, std::string& why);
 // The bytes of one ".syt" line (with its CR LF).
 std::string syt_line(const std::vector<std::string_view>& fields);
+void append_syt_line(const std::vector<std::string_view>& fields, std::string& out);
 
 // The export rows: every value of every row in one block, a row keeping its filled columns
 // only (trailing empty ones are not stored).
