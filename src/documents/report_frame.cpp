@@ -167,18 +167,30 @@ void ReportFrame::Help() {
   frame::show_help(def.procedure);
 }
 
-void ReportFrame::Export() {
+std::vector<zef55::ExportColumn> export_columns(const ReportDefinition& def) {
   std::vector<zef55::ExportColumn> columns;
-  std::string list;
   int16_t n = 0;
-  for (const ExportColumn& c : def.export_columns) {
-    columns.push_back({++n, c.name, 100, c.picture});
-    list += std::to_string(n) + ",";
-  }
-  const std::vector<zef55::ExportOption> options = {
-      {list},       {";"}, {"Spanish"},         {""},
-      {def.entry5}, {""},  {std::to_string(n)}, {"HTML|EXCEL|WORD|ASCII|XML|"},
-      {"REPORT"}};
+  for (const ExportColumn& c : def.export_columns) columns.push_back({++n, c.name, 100, c.picture});
+  return columns;
+}
+
+std::vector<zef55::ExportOption> export_options(const ReportDefinition& def) {
+  std::string list;
+  for (size_t n = 1; n <= def.export_columns.size(); ++n) list += std::to_string(n) + ",";
+  return {{list},
+          {";"},
+          {"Spanish"},
+          {""},
+          {def.entry5},
+          {""},
+          {std::to_string(def.export_columns.size())},
+          {"HTML|EXCEL|WORD|ASCII|XML|"},
+          {"REPORT"}};
+}
+
+void ReportFrame::Export() {
+  const std::vector<zef55::ExportColumn> columns = export_columns(def);
+  const std::vector<zef55::ExportOption> options = export_options(def);
   std::string name = def.procedure;
   for (char& c : name)
     if (c == ':') c = '_';

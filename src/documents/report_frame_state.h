@@ -73,6 +73,11 @@ bool write_page_images(const report::Document& doc, const std::string& base,
 // The file base & four digits & ".png".
 std::string page_image_name(const std::string& base, int number);
 
+// The export window's columns (QHL: number, name, width 100, picture) and its nine options
+// (Q:FIELDPAR).
+std::vector<zef55::ExportColumn> export_columns(const ReportDefinition& def);
+std::vector<zef55::ExportOption> export_options(const ReportDefinition& def);
+
 class ReportFrame;
 
 class FrameProgress : public fw::ProgressWindow {
