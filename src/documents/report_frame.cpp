@@ -477,7 +477,7 @@ run::Result run_report(const ReportDefinition& definition, const ReportWork& wor
 bool register_report(const ReportDefinition& definition, ReportWork work) {
   return proc::register_procedure(
       definition.procedure,
-      [&definition, work = std::move(work)](const std::string&) { run_report(definition, work); });
+      [definition, work = std::move(work)](const std::string&) { run_report(definition, work); });
 }
 
 }  // namespace documents

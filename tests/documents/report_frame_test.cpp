@@ -11,7 +11,9 @@
 #include <sstream>
 
 #include "documents/documents.h"
+#include "documents/report_frame_state.h"
 #include "frame/frame.h"
+#include "platform/proc/registry.h"
 #include "platform/report/printer.h"
 #include "platform/report/recording_printer.h"
 #include "platform/rt/text.h"
@@ -435,6 +437,38 @@ TEST_F(ReportFrameTest, TheDocumentListKeepsTheFirstLineOfEachEmployeeAndDate) {
   EXPECT_EQ(list.entries()[0].DPTO, "D1");
   EXPECT_EQ(list.entries()[1].PUNTERO, 2);
   EXPECT_EQ(list.entries()[2].F_RETIRO, 11);
+}
+
+}  // namespace
+}  // namespace documents
+
+namespace documents {
+namespace {
+
+TEST_F(ReportFrameTest, ARegisteredReportRunsByItsNameAndExportName) {
+  if (IsSkipped()) return;
+  employees(2);
+  proc::unregister_procedure(kListing);
+  ReportDefinition copy = listing();
+  ASSERT_TRUE(register_report(copy, listing_work()));
+  copy.procedure = "otro";                                   // the registry keeps its own copy
+  EXPECT_FALSE(register_report(listing(), listing_work()));  // taken
+  const OutputChoice choice{.destination = "Archivo"};
+  testing::Seam& seam = testing::seam;
+  Capture got;
+  seam = {&choice, &got};
+  {
+    ui::ScopedDisplay on(script);
+    for (const char* name : {"Prueba:Listado", "PRUEBA:LISTADO@F"}) {
+      testing::expect_windows(script);
+      EXPECT_TRUE(proc::call(name)) << name;
+    }
+  }
+  seam = {};
+  proc::unregister_procedure(kListing);
+  ASSERT_TRUE(script.ok()) << script.report();
+  EXPECT_EQ(got.export_rows.size(), 4u);  // two rows a run
+  EXPECT_EQ(slurp(got.tmpfile + ".syt"), "E001,APELLIDO1 NOMBRE1,\r\nE002,APELLIDO2 NOMBRE2,\r\n");
 }
 
 }  // namespace
