@@ -473,3 +473,29 @@ TEST_F(ReportFrameTest, ARegisteredReportRunsByItsNameAndExportName) {
 
 }  // namespace
 }  // namespace documents
+
+namespace documents {
+namespace {
+
+TEST_F(ReportFrameTest, APageThatCannotBeWrittenFailsTheRunAndLeavesNoPages) {
+  if (IsSkipped()) return;
+  ASSERT_TRUE(fixture::set_user_variable("Rpt:Correo:CIA1", "nomina@empresa.com"));
+  // A folder where the second page goes.
+  fs::create_directories(fs::path(folder) / "reporte0002.png");
+  const ReportWork three = [](ReportRun& run) {
+    for (const char* p : {"A", "B", "C"}) {
+      run.report().set("EMPLEADO", p);
+      run.report().print("hoja");
+    }
+  };
+  script.window("Generando Reportes...");
+  script.answer("No se pudo crear el archivo", ui::Ok);
+  const Capture got = run({.destination = "Email"}, three);
+  ASSERT_TRUE(script.ok()) << script.report();
+  EXPECT_EQ(got.result.outcome, run::Outcome::Failed);
+  EXPECT_FALSE(got.previewed);
+  EXPECT_EQ(files_in(folder), std::vector<std::string>{"reporte0002.png"});  // only the folder
+}
+
+}  // namespace
+}  // namespace documents
