@@ -77,6 +77,10 @@ struct ModuleGlobals : suite::Globals {
   // The header import's file and the status line under its sheet (its date is GLO:F_D).
   suite::GlobalText ARHC{255};
   suite::GlobalText NMBTRB{45};
+  // The settlement and last-payment dates of the collective programming, which the next
+  // programming of the process opens with.
+  suite::Global<rt::Date> F_F;
+  suite::Global<rt::Date> F_FD;
   // Queues.
   q::Queue<LqlqeEntry> LQLQE;
   q::Queue<QtrcEntry> QTRC;
