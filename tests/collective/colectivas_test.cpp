@@ -173,8 +173,21 @@ TEST_F(Colectivas, ChecksWarningsAndARunWithoutCriteria) {
   employee("E1", "PEREZ", "ANA");
   employee("E9", "RUIZ", "OLGA");
   set("E9", "ESTADO = 'R'");
+  // A structure index of a criterion's name lends the criterion its description.
+  DTR.clear();
+  DTR.INDICE = "Seccion";
+  DTR.CODIGO = "SEC";
+  DTR.DESCRIPCION = "Seccion de planta";
+  ASSERT_TRUE(DTR.add()) << DTR.driver_error();
   ui::ScriptDisplay::Plan& p = programming();
-  p.expect("?GLO:F_D", "20.06.2024")
+  p.inspect([](ui::Window& w) {
+     const std::vector<std::string> prompts = browsetest::column_of(w, "?LIST1", 2);
+     ASSERT_EQ(prompts.size(), 20u);
+     EXPECT_EQ(prompts[0], "Seccion de planta");
+     EXPECT_EQ(prompts[18], "Sucursal AMA");
+     EXPECT_EQ(browsetest::column_of(w, "?LIST1", 5)[2], "EMP.TIPO_NOM,EMP.CLASE_NOM");
+   })
+      .expect("?GLO:F_D", "20.06.2024")
       .press("?CONTINUAR")
       .inspect([](ui::Window& w) { EXPECT_EQ(w.focus(), "?GLO:F_D"); })
       .press("?CAL:F_D")
