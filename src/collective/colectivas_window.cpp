@@ -139,7 +139,6 @@ class ColectivasLqe : public frame::WindowFrame {
     fill_criteria(criteria_, source_);
     // The "Sucursal AMA" service, found once: each employee's affiliation is tested on it.
     if (!Agreement()) ama_service_ = frame::find_ama_service();
-    Mirror();
     if (fw::Level l = Open(); l != fw::Level::Benign) return l;
     ShowCriteria();
     return fw::Level::Benign;
@@ -322,6 +321,7 @@ class ColectivasLqe : public frame::WindowFrame {
     GLO.FILTRADO.clear();
     GLO.ORDEN.clear();
     GLO.TREG = 0;
+    GLO.F_D = f_d_;
     GLO.QCL.free();
     for (const suite::QclEntry& e : criteria_.entries()) {
       GLO.QCL.buf = e;
@@ -379,8 +379,9 @@ class ColectivasLqe : public frame::WindowFrame {
     return p;
   }
 
+  // GLO:F_D is also the import window's date: it is written only by a run, not as the user
+  // types, so that an import open meanwhile keeps its own.
   void Mirror() {
-    GLO.F_D = f_d_;
     GLO.F_F = f_f_;
     GLO.F_FD = f_fd_;
   }
