@@ -29,6 +29,8 @@ int KLLD_WinClaLQE();
 // code checked against its table.
 void KLLD_FrmQCL();
 void Klld_FrmQCLLQE();
+// Klld:FrmQCLLQE over the current row of a window's own criteria list, in place of GLO:QCL.
+void Klld_FrmQCLLQE(q::Queue<suite::QclEntry>& criteria);
 
 // ---------------------------------------------------------------- selection and breaks
 

@@ -25,10 +25,6 @@ std::string key(std::string_view s) {
   return rt::upper(rt::clip(s));
 }
 
-suite::QclEntry& Row() {
-  return GLO.QCL.buf;
-}
-
 bool is_structure(std::string_view label) {
   const std::string k = key(label);
   for (const char* s : structure_labels())
@@ -60,8 +56,10 @@ std::vector<Lookup> common_lookups() {
 }
 
 CriterionForm::CriterionForm(std::string procedure, std::string window_id,
-                             std::vector<Lookup> lookups, bool dates)
+                             std::vector<Lookup> lookups, bool dates,
+                             q::Queue<suite::QclEntry>& criteria)
     : WindowFrame(std::move(procedure), std::move(window_id), "Asignar Clasificacion"),
+      criteria_(criteria),
       lookups_(std::move(lookups)) {
   suite::QclEntry& row = Row();
   ui::Window& w = Window();
@@ -286,7 +284,7 @@ fw::Level CriterionForm::Accept() {
   }
   Row().CNS1 = Row().CNS;
   Row().CLA2 = sib::fit(Row().CLASIFICA, 20);
-  GLO.QCL.put(suite::qcl_llave());
+  criteria_.put(suite::qcl_llave());
   Post(ui::EventKind::CloseWindow);
   return fw::Level::Benign;
 }

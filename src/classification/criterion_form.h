@@ -1,5 +1,5 @@
 #pragma once
-// What the two criterion forms share: the current row of GLO:QCL edited in place (priority
+// What the two criterion forms share: the current row of a criteria list edited in place (priority
 // and bounds), each bound looked up by the criterion's label in the table that holds its
 // codes, the select list when a typed code is missing or from "...", the lower bound pushing
 // the upper one, and the row written back on "Aceptar" only.
@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "frame/frame.h"
+#include "platform/queue/queue.h"
+#include "suite/globals.h"
 
 namespace classification {
 
@@ -38,9 +40,10 @@ std::vector<Lookup> common_lookups();
 
 class CriterionForm : public frame::WindowFrame {
  public:
-  // `dates`: the form shows the calendar dates GLO:F_DESDE and GLO:F_HASTA.
+  // `dates`: the form shows the calendar dates GLO:F_DESDE and GLO:F_HASTA. The row edited is
+  // the current one of `criteria` (GLO:QCL, or a window's own list).
   CriterionForm(std::string procedure, std::string window_id, std::vector<Lookup> lookups,
-                bool dates);
+                bool dates, q::Queue<suite::QclEntry>& criteria);
 
   fw::Level Prepare() override;
   fw::Level TakeAccepted() override;
@@ -59,6 +62,10 @@ class CriterionForm : public frame::WindowFrame {
   fw::Level Button(Bound b);
   fw::Level Accept();
 
+  suite::QclEntry& Row() { return criteria_.buf; }
+  const suite::QclEntry& Row() const { return criteria_.buf; }
+
+  q::Queue<suite::QclEntry>& criteria_;
   std::vector<Lookup> lookups_;
   std::vector<std::string> lists_;  // the window's update procedures, from number 1
 };

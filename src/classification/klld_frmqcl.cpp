@@ -17,5 +17,5 @@ void KLLD_FrmQCL() {
                   "CO3:BRWMTR"},
        })
     lookups.push_back(l);
-  classification::CriterionForm("KLLD:FrmQCL", "KLLD002", std::move(lookups), false).Run();
+  classification::CriterionForm("KLLD:FrmQCL", "KLLD002", std::move(lookups), false, GLO.QCL).Run();
 }

@@ -1,10 +1,11 @@
 // Klld:FrmQCLLQE: one criterion of a run over settlements (or of the collective programming):
-// its bounds checked against the tables of its codes, dates picked in the calendar.
+// its bounds checked against the tables of its codes, dates picked in the calendar. The
+// collective programming hands it its own list.
 #include "classification/classification.h"
 #include "classification/criterion_form.h"
 #include "suite/tables.h"
 
-void Klld_FrmQCLLQE() {
+void Klld_FrmQCLLQE(q::Queue<suite::QclEntry>& criteria) {
   using classification::Lookup;
   std::vector<Lookup> lookups = classification::common_lookups();
   for (Lookup l : {
@@ -24,5 +25,10 @@ void Klld_FrmQCLLQE() {
                {"PeriodoAcum"}, Lookup::Kind::Period, nullptr, "", "NOM:SLCCPRN", "NOM:SLCCPR_NOM"},
        })
     lookups.push_back(l);
-  classification::CriterionForm("Klld:FrmQCLLQE", "FRMQCLLQE", std::move(lookups), true).Run();
+  classification::CriterionForm("Klld:FrmQCLLQE", "FRMQCLLQE", std::move(lookups), true, criteria)
+      .Run();
+}
+
+void Klld_FrmQCLLQE() {
+  Klld_FrmQCLLQE(GLO.QCL);
 }

@@ -12,6 +12,12 @@
 void Klld_WinSlcEmp();
 void Klld_WinSlcEmpCNV();
 
+// Klld:ColectivasLQE, the collective programming from the menu tree, and its agreement variant
+// Klld:ColectivasLQECNV, which the host calls by name: the programming, the ranked criteria,
+// the selection into the window's own list and the processing window over it.
+void Klld_ColectivasLQE();
+void Klld_ColectivasLQECNV();
+
 // KllD:WinImpLQE: settlement headers imported from a fixed-position file. The menu tree
 // passes an empty request and the window KLLD078 asks for the date and the file; the web
 // process passes the 9-character request (the import date as a day number, the separator)
@@ -24,10 +30,15 @@ namespace collective {
 // The processing window over a programming window's own list (Klld:WinSlcEmp); the list
 // stays as the window leaves it, and the mirror is written after each run.
 void process_programming(ProgrammingList& list);
+// The same for the agreement variant (Klld:WinSlcEmpCNV), whose headers store the row's
+// agreement.
+void process_agreement_programming(ProgrammingList& list);
 // The row form over the list's buffer, fetched from the row it changes; the response.
 int change_programming(ProgrammingList& list);
 
+// Registers the programming windows and the processing windows by name.
 void register_programming_procedures();
+void register_colectivas_procedures();
 
 // Registers the import's procedures by name.
 void register_import_procedures();

@@ -150,6 +150,8 @@ class ProgrammingRun {
     LQE.BANCO = rt::cut(row.BANCO, 4);
     LQE.SUCURSAL = row.SUCURSAL;
     LQE.CTA_BCO = row.CTA_BCO;
+    if (variant_ == Variant::Agreement && !rt::clip(row.CONVENIO).empty())
+      LQE.CONVENIO = row.CONVENIO;
     EMP.clear();
     EMP.EMPLEADO = LQE.EMPLEADO.text();
     if (!EMP.get(EMP.EMPLLAVE)) {

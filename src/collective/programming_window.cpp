@@ -224,7 +224,12 @@ void process_programming(ProgrammingList& list) {
   WinSlcEmp(list, Variant::Programming).Run();
 }
 
+void process_agreement_programming(ProgrammingList& list) {
+  WinSlcEmp(list, Variant::Agreement).Run();
+}
+
 void register_programming_procedures() {
+  register_colectivas_procedures();
   proc::register_procedure("Klld:WinSlcEmp", [](const std::string&) { Klld_WinSlcEmp(); });
   proc::register_procedure("Klld:WinSlcEmpCNV", [](const std::string&) { Klld_WinSlcEmpCNV(); });
 }

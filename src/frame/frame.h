@@ -232,3 +232,16 @@ void find_ama_affiliation(const std::optional<std::string>& service);
 // blank; other modes answer "Incapacidad Vigente " or "Incapacidad de Maternidad ". Blank
 // when none is current.
 std::string O_VALIDEINE(std::string_view mode, std::string_view employee, rt::Date date);
+namespace frame {
+// O_VALIDEINE's rule for a run over many employees: which leaves count (Lqe:ValidaINE, read
+// once), the text a current one answers, and the same test as a condition on a statement.
+struct DisabilityRule {
+  bool every = false;  // 'T': every leave; otherwise maternity leaves only
+  const char* text() const { return every ? "Incapacidad Vigente " : "Incapacidad de Maternidad "; }
+  // " EXISTS (SELECT 1 FROM INE ...)": a leave of the employee in `employee_column` that counts
+  // and is current at `date_expression` (an SQL expression of a date).
+  std::string current_condition(std::string_view employee_column,
+                                std::string_view date_expression) const;
+};
+DisabilityRule disability_rule();
+}  // namespace frame

@@ -11,12 +11,31 @@
 #include "platform/ui/message.h"
 #include "shared/tables.h"
 
-std::string O_VALIDEINE(std::string_view mode, std::string_view employee, rt::Date date) {
+namespace frame {
+
+DisabilityRule disability_rule() {
   const std::string kind = rt::cut(
       rt::clip(LEERVSV("Lqe:ValidaINE", 0, "Validar Incapacidades para liquidaciones Definitivas ",
                        "Alfanumerica", "M")),
       4);
-  const bool every = rt::upper(kind) == "T";
+  return {rt::upper(kind) == "T"};
+}
+
+std::string DisabilityRule::current_condition(std::string_view employee_column,
+                                              std::string_view date_expression) const {
+  const std::string d(date_expression);
+  // A leave without a first day counts from always, as the test on the buffer has it.
+  return " EXISTS (SELECT 1 FROM INE" + std::string(every ? "" : ",INC") + " WHERE " +
+         (every ? "" : " INE.INCAPC  = INC.INCAPC  AND  INC.ORIGEN  = " + FNSQLFMT("M") + " AND ") +
+         " INE.EMPLEADO  = " + std::string(employee_column) + " AND (INE.F_INICIO IS NULL OR " +
+         "INE.F_INICIO <= " + d + ") AND INE.F_FINAL >= " + d + ")";
+}
+
+}  // namespace frame
+
+std::string O_VALIDEINE(std::string_view mode, std::string_view employee, rt::Date date) {
+  const frame::DisabilityRule rule = frame::disability_rule();
+  const bool every = rule.every;
   std::string statement;
   if (every)
     statement = " SELECT * FROM INE WHERE  INE.EMPLEADO  = " + FNSQLFMT(employee);
@@ -40,5 +59,5 @@ std::string O_VALIDEINE(std::string_view mode, std::string_view employee, rt::Da
         " No se debe de Liquidar ", ui::Icon::Hand, ui::Ok);
     return {};
   }
-  return every ? "Incapacidad Vigente " : "Incapacidad de Maternidad ";
+  return rule.text();
 }

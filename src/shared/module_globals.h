@@ -94,6 +94,10 @@ struct ModuleGlobals : suite::Globals {
   suite::GlobalText ARCHIVOASC{255};
   suite::Global<rt::Date> FECHA;
   suite::Global<rt::Time> HORA;
+  // The settlement and last-payment dates of the collective programming, which the next
+  // programming of the process opens with.
+  suite::Global<rt::Date> F_F;
+  suite::Global<rt::Date> F_FD;
   // Queues.
   q::Queue<LqlqeEntry> LQLQE;
   q::Queue<QtrcEntry> QTRC;

@@ -141,6 +141,11 @@ std::vector<SelectList> build() {
             .eq("NVN.ENVIO", g.ENVIO.text())
             .text;
       });
+  // The collective programming's accumulation periods: those of final settlements.
+  add(
+      "NOM:SLCCPR_NOMD", "Periodos de Liquidaciones Definitivas",
+      []() -> db::TableAccess& { return CPR; }, kPeriods,
+      [] { return Where{}.raw(periods_of_payroll()).eq("CPR.TIPOPERIODO", "D").text; });
   return l;
 }
 
