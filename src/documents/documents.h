@@ -7,9 +7,16 @@
 void LIQ020();
 void LIQ021();
 
+// KLIQ600 "Informes de Liquidaciones": the date kind, range and kind of classification data
+// of the settlement reports, each run after the classification window on this thread.
+void KLIQ600();
+
 namespace documents {
 
 // The consultations into the procedure registry.
 void register_consultations();
+
+// KLIQ600 and the employee lists into the procedure registry.
+void register_settlement_reports();
 
 }  // namespace documents
