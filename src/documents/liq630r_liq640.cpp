@@ -1,5 +1,7 @@
 #include "documents/liq630r_liq640.h"
 
+#include "documents/report_frame.h"
+
 #include <string>
 
 #include "classification/classification.h"
@@ -37,11 +39,15 @@ std::string list_date_column(std::string_view date_kind) {
 
 std::string list_statement(ListKind kind, const ListScope& scope) {
   const std::string column = list_date_column(scope.date_kind);
+  const auto date = [&scope](rt::Date d) {
+    return scope.date_picture.empty() ? kllq::date_literal(d)
+                                      : kllq::date_literal(d, scope.date_picture);
+  };
   std::string s =
       "SELECT LQD.* FROM LQD,LQE WHERE LQD.EMPLEADO  =  LQE.EMPLEADO  AND LQD.F_RETIRO  =  "
       "LQE.F_RETIRO  AND LQD.CNS_LQE   =  LQE.CNS  AND  LQE.INDRELIQ NOT IN(" +
       FNSQLFMT("1") + "," + FNSQLFMT("2") + ")" + " AND " + column + "  BETWEEN " +
-      kllq::date_literal(scope.from) + " AND " + kllq::date_literal(scope.to);
+      date(scope.from) + " AND " + date(scope.to);
   if (kind == ListKind::Confirmed) s += " AND LQE.ESTADO  = " + FNSQLFMT("2");
   if (const std::string f = rt::clip(scope.filter); !rt::trim(f).empty()) s += " AND " + f;
   if (const std::string self = rt::clip(scope.self_service); !rt::trim(self).empty())
@@ -224,6 +230,36 @@ std::vector<std::vector<std::string>> EmployeeList::export_rows() const {
                    day_number(e.f_retiro), e.oficio, e.oficio_descripcion, e.fondo,
                    e.fondo_descripcion, e.ccosto, e.docto_ident});
   return out;
+}
+
+void employee_list_work(ListKind kind, ReportRun& run) {
+  const ReportScope& scope = run.scope();
+  report::Report& r = run.report();
+  r.set("EMPRESA", scope.company);
+  r.set("USUARIO", scope.user);
+  r.set("F_D", static_cast<double>(scope.from));
+  r.set("F_H", static_cast<double>(scope.to));
+  r.set("FECHA", static_cast<double>(scope.today));
+  r.set("HORA", static_cast<double>(scope.now));
+  if (kind == ListKind::General && !run.syt(liq630r_syt_header())) return;
+
+  const ListScope list_scope{.date_kind = std::string(1, scope.date_kind),
+                             .from = scope.from,
+                             .to = scope.to,
+                             .filter = scope.filter,
+                             .order = scope.order,
+                             .self_service = scope.self_service,
+                             .date_picture = scope.date_picture};
+  EmployeeList list(kind, r, [&run](std::string_view name) { run.user_string(name); });
+  if (!run.walk(LQD, list_statement(kind, list_scope), {}, [&list] {
+        list.row();
+        return true;
+      }))
+    return;
+  list.finish();
+  for (const std::vector<std::string>& fields : list.syt_lines())
+    if (!run.tick() || !run.syt(fields)) return;
+  for (const std::vector<std::string>& row : list.export_rows()) run.export_row(row);
 }
 
 }  // namespace documents

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "documents/report_frame.h"
 #include "platform/report/layout.h"
 #include "platform/report/report.h"
 #include "platform/rt/date.h"
@@ -34,6 +35,7 @@ struct ListScope {
   std::string filter;         // GLO:FILTRADO, columns written with '.'
   std::string order;          // GLO:ORDEN
   std::string self_service;   // the user's self-service condition on LQE; blank: none
+  std::string date_picture;   // Sys:FormatFecha; blank: the suite's
 };
 
 // "LQE.F_LIQ", "LQE.FECHACTABLE" or "LQE.F_RETIRO".
@@ -102,5 +104,15 @@ class EmployeeList {
   std::map<std::pair<std::string, std::string>, ListEntry> entries_;
   Reads reads_;
 };
+
+// The whole work of either list inside the report frame: the heading, liq630r's file header,
+// the statement and its rows, liq640's lines, then the file lines and export rows.
+void employee_list_work(ListKind kind, ReportRun& run);
+
+// The two reports: their definitions and works (liq630r and liq640 run them in the frame).
+extern const ReportDefinition kLiq630r;
+extern const ReportDefinition kLiq640;
+void liq630r_work(ReportRun& run);
+void liq640_work(ReportRun& run);
 
 }  // namespace documents

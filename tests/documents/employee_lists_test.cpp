@@ -3,15 +3,23 @@
 // comma-separated lines and the export rows.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <sstream>
 
 #include "browse_fixture.h"
 #include "classification/catalogues.h"
+#include "documents/documents.h"
 #include "documents/liq630r_liq640.h"
+#include "platform/report/printer.h"
 #include "platform/report/report.h"
 #include "platform/rt/picture.h"
 #include "platform/rt/text.h"
+#include "platform/ui/script_display.h"
+#include "settlement/criteria_sql.h"
 #include "shared/module_globals.h"
+#include "suite/output_folder.h"
 #include "suite/siblings/sql_literal.h"
 #include "suite/tables.h"
 
@@ -401,6 +409,79 @@ TEST_F(EmployeeListTest, CommaSeparatedLinesAndExportRows) {
             (V{"D2", "LQD:DPTO", "", "E1", "PEREZ ANA", std::to_string(D(1, 2, 2020)),
                std::to_string(D(30, 6, 2024)), "OFICIO-LARGO", "Analista de Nomina y Prestaciones",
                "F1", "Fondo de Cesantias Uno", "CENTRO-LARGO-1", "111"}));
+}
+
+// Through the report frame, as KLIQ600 leaves the globals: the file with liq630r's header,
+// its bytes, and the export rows.
+class EmployeeListReportTest : public EmployeeListTest {
+ protected:
+  void SetUp() override {
+    EmployeeListTest::SetUp();
+    if (IsSkipped()) return;
+    std::string pattern = (std::filesystem::temp_directory_path() / "klld-listas-XXXXXX").string();
+    folder = ::mkdtemp(pattern.data());
+    suite::set_output_folder(folder);
+    report::printer().configure_from_environment();
+    report::printer().set_devices({"Oficina"});
+    for (const char* p : {"liq630r", "liq640"}) grant(p);
+    GLO.FCH = "R";
+    GLO.F_D = D(1, 6, 2024);
+    GLO.F_H = D(30, 6, 2024);
+    by_department();
+    ASSERT_TRUE(classification::build_filter_and_order({.tables = {"LQD", "LQE"}}).ok);
+  }
+  void TearDown() override {
+    report::printer().configure_from_environment();
+    suite::set_output_folder({});
+    std::error_code ec;
+    if (!folder.empty()) std::filesystem::remove_all(folder, ec);
+    EmployeeListTest::TearDown();
+  }
+  documents::testing::Capture report(const documents::ReportDefinition& d,
+                                     const documents::ReportWork& work) {
+    documents::testing::expect_windows(script());
+    auto got = documents::testing::run(d, work, {.destination = "Archivo"}, script());
+    EXPECT_TRUE(script().ok()) << script().report();
+    EXPECT_TRUE(got.result.ok());
+    return got;
+  }
+  std::string folder;
+};
+
+TEST_F(EmployeeListReportTest, GeneralListFileAndExport) {
+  const auto got = report(documents::kLiq630r, documents::liq630r_work);
+  EXPECT_EQ(got.syt,
+            " Estructura, Empleado, Apellidos y Nombres, Fecha de Ingreso, Fecha de Retiro, "
+            "Oficio, Descripcion, Fondo, Descripcion, Centro de Costo, Documento de "
+            "Identidad,\r\n"
+            "D1,E1,PEREZ ANA,01.03.2021,15.06.2024,OFICIO-LARGO,Analista de Nomina y "
+            "Prestaciones,F1,Fondo de Cesantias Uno,CENTRO-LARGO-1,111,\r\n"
+            "D2,E1,PEREZ ANA,01.02.2020,30.06.2024,OFICIO-LARGO,Analista de Nomina y "
+            "Prestaciones,F1,Fondo de Cesantias Uno,CENTRO-LARGO-1,111,\r\n"
+            "D1,E2,GOMEZ LUIS,01.01.2019,30.06.2024,OF9,,,,CE2,222,\r\n"
+            "D1,E3,,01.01.2018,20.06.2024,,,,,,,\r\n");
+  ASSERT_EQ(got.export_rows.size(), 4u);
+  EXPECT_EQ(got.export_rows[3],  // the capture keeps the filled columns
+            (V{"D1", "LQD:DPTO", "", "E3", "", std::to_string(D(1, 1, 2018)),
+               std::to_string(D(20, 6, 2024))}));
+  ASSERT_EQ(got.pages.size(), 1u);
+  EXPECT_NE(got.pages[0].find("\"HC1234\""), std::string::npos);
+  EXPECT_EQ(GLO.FILTRADO.text(), "LQD.DPTO >= 'D0' AND LQD.DPTO <= 'D9'");
+}
+
+TEST_F(EmployeeListReportTest, ConfirmedListFileAndExport) {
+  const auto got = report(documents::kLiq640, documents::liq640_work);
+  EXPECT_EQ(got.syt,
+            "D2,LQD:DPTO,,E1,PEREZ ANA,01.02.2020,30.06.2024,OFICIO-LARGO,Analista de Nomina y "
+            "Prestaciones,F1,Fondo de Cesantias Uno,CENTRO-LARGO-1,111,\r\n"
+            "D1,LQD:DPTO,,E2,GOMEZ LUIS,01.01.2019,30.06.2024,OF9,,,,CE2,222,\r\n"
+            "D1,LQD:DPTO,,E3,,01.01.2018,20.06.2024,,,,,,,\r\n");
+  ASSERT_EQ(got.export_rows.size(), 3u);
+  EXPECT_EQ(got.export_rows[1],
+            (V{"D1", "LQD:DPTO", "", "E2", "GOMEZ LUIS", std::to_string(D(1, 1, 2019)),
+               std::to_string(D(30, 6, 2024)), "OF9", "", "", "", "CE2", "222"}));
+  ASSERT_EQ(got.pages.size(), 1u);
+  EXPECT_NE(got.pages[0].find("\"CENTRO\""), std::string::npos);
 }
 
 }  // namespace
