@@ -41,9 +41,9 @@ struct Column {
   int x, width;
 };
 constexpr Column kCodigo{0, 800}, kNombre{850, 2050}, kIngreso{2950, 700}, kRetiro{3700, 700},
-    kOficio{4450, 700}, kOficioDesc{5200, 1650}, kFondo{6900, 250}, kFondoDesc{7200, 1300},
-    kCosto{8550, 500};
-constexpr int kDoctoX = 9100;
+    kOficio{4450, 700}, kOficioDesc{5200, 1650}, kFondo{6900, 400}, kFondoDesc{7350, 1250},
+    kCosto{8650, 500};
+constexpr int kDoctoX = 9200;
 
 const std::vector<Value>& values() {
   static const std::vector<Value> v = {
@@ -64,7 +64,7 @@ report::Band page_header(int x, int width, int height, const char* reference, co
                          bool second_cost_head) {
   report::Band b{.name = "cabecera", .height = height, .x = x, .y = 0, .width = width};
   const int top = height - 1150;  // the heads end just above the report area
-  const int right = width - 1900;
+  const int right = width - 2600;
   b.controls = {
       {.kind = Control::Image,
        .x = 0,
@@ -76,26 +76,26 @@ report::Band page_header(int x, int width, int height, const char* reference, co
       field(1300, top, right - 1400, "EMPRESA", "@s100"),
       bold(1300, top + 200, right - 1400, "Liquidacion Definitiva de Prestaciones Sociales", 10),
       bold(1300, top + 450, right - 1400, subtitle),
-      text(right, top, 700, "Sistema - Corvanex"),
-      text(right, top + 170, 1900, reference),
-      text(right + 1000, top, 900, "Pagina", Align::Left),
+      text(right, top, 1300, "Sistema - Corvanex"),
+      text(right, top + 170, 1600, reference),
+      text(right + 1700, top, 450, "Pagina"),
       {.kind = Control::PageNumber,
-       .x = right + 1400,
+       .x = right + 2150,
        .y = top,
-       .width = 500,
+       .width = 450,
        .height = kLine,
        .picture = "@p<<<#p",
        .align = Align::Right},
       text(0, top + 500, 700, "Usuario :"),
       field(700, top + 500, 900, "USUARIO", "@s12"),
-      text(right, top + 340, 350, "Del :"),
-      field(right + 350, top + 340, 650, "F_D", "@d6."),
-      text(right + 1000, top + 340, 300, "Al :"),
-      field(right + 1300, top + 340, 600, "F_H", "@d6."),
-      text(right, top + 510, 350, "Fecha :"),
-      field(right + 350, top + 510, 650, "FECHA", "@d6."),
-      text(right + 1000, top + 510, 300, "Hora :"),
-      field(right + 1300, top + 510, 600, "HORA", "@t4."),
+      text(right, top + 340, 450, "Del :"),
+      field(right + 450, top + 340, 750, "F_D", "@d6."),
+      text(right + 1300, top + 340, 400, "Al :"),
+      field(right + 1700, top + 340, 900, "F_H", "@d6."),
+      text(right, top + 510, 450, "Fecha :"),
+      field(right + 450, top + 510, 750, "FECHA", "@d6."),
+      text(right + 1300, top + 510, 400, "Hora :"),
+      field(right + 1700, top + 510, 900, "HORA", "@t4."),
       {.kind = Control::Rule, .x = 0, .y = top + 720, .width = width},
       bold(kCodigo.x, top + 860, kCodigo.width, "Codigo"),
       bold(kNombre.x, top + 860, kNombre.width, "Apellido"),
@@ -105,7 +105,7 @@ report::Band page_header(int x, int width, int height, const char* reference, co
       bold(kRetiro.x, top + 930, kRetiro.width, "Retiro"),
       bold(kOficio.x, top + 860, kOficio.width, "Oficio"),
       bold(kOficioDesc.x, top + 860, kOficioDesc.width, "Descripcion"),
-      bold(kFondo.x, top + 860, kFondo.width + 50, "Fondo"),
+      bold(kFondo.x, top + 860, kFondo.width, "Fondo"),
       bold(kFondoDesc.x, top + 860, kFondoDesc.width, "Descripcion"),
       bold(kCosto.x, top + 760, kCosto.width + 500, "Centro"),
       bold(kCosto.x, top + 930, kCosto.width + 500, "Costo"),
