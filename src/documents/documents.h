@@ -11,9 +11,21 @@
 void LIQ020();
 void LIQ021();
 
+// KLIQ600 "Informes de Liquidaciones": the date kind, range and kind of classification data
+// of the settlement reports, each run after the classification window on this thread.
+void KLIQ600();
+// liq630r "General" and liq640 "Confirmadas": the employees whose settlement (liq640: closed)
+// falls in the range of GLO:FCH, GLO:F_D and GLO:F_H, by the criteria of GLO:FILTRADO and
+// GLO:ORDEN, one line per employee under its break; on the report frame.
+void liq630r();
+void liq640();
+
 namespace documents {
 
 // The consultations into the procedure registry.
 void register_consultations();
+
+// KLIQ600 and the employee lists into the procedure registry.
+void register_settlement_reports();
 
 }  // namespace documents
