@@ -64,6 +64,24 @@ classification::Outcome KLLD_CLASIFICADO();
 // blank when nothing is chosen.
 void KLLD_DISRMPTO();
 
+namespace classification {
+
+// While one lives on a thread, KLLD:DISRMPTO reads each description once (a report run: its
+// descriptions do not change while it prints); the buffers it would have fetched into are then
+// not refreshed for a value read before.
+class DescriptionsOnce {
+ public:
+  DescriptionsOnce();
+  ~DescriptionsOnce();
+  DescriptionsOnce(const DescriptionsOnce&) = delete;
+  DescriptionsOnce& operator=(const DescriptionsOnce&) = delete;
+
+ private:
+  void* previous_;
+};
+
+}  // namespace classification
+
 // Wnld:BrwCptos: the concepts with a final-settlement policy. GlobalRequest 4 selects (the
 // concept is left in the thread's CPT buffer, response 1), 6 only shows. Returns the response.
 int Wnld_BrwCptos();

@@ -2,6 +2,7 @@
 // criteria: their columns, the row's group key and the description of its group.
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "classification/classification.h"
@@ -14,6 +15,21 @@
 
 namespace classification {
 namespace {
+
+// The descriptions read while a DescriptionsOnce lives on this thread, by criterion and code.
+thread_local std::unordered_map<std::string, std::optional<std::string>>* descriptions = nullptr;
+
+// The description read() gives for the code, read once per run when a run keeps them.
+template <class F>
+std::optional<std::string> once(std::string_view label, std::string_view code, F read) {
+  if (!descriptions) return read();
+  std::string k(label);
+  k += '\x1f';
+  k += code;
+  auto it = descriptions->find(k);
+  if (it == descriptions->end()) it = descriptions->emplace(std::move(k), read()).first;
+  return it->second;
+}
 
 std::string key(std::string_view s) {
   return rt::upper(rt::clip(s));
@@ -69,11 +85,11 @@ void fetch(T& table, const db::Key& k, F prime) {
 
 // The description of a structure criterion's value of the line; nullopt when the label is
 // no defined index.
-std::optional<std::string> structure_description(suite::QclEntry& c, const std::string& code) {
+std::optional<std::string> structure_description(const suite::QclEntry& c,
+                                                 const std::string& code) {
   const std::string label = rt::clip(c.CLASIFICA);
   if (VERDTR(label).empty()) return std::nullopt;
-  c.IND_CIA = DTR.IND_CIA.value() != 0 ? 1 : 0;
-  if (c.IND_CIA) {
+  if (DTR.IND_CIA.value() != 0) {
     DTX.clear();
     DTX.COMPANIA = GLO.CIAUSR.text();
     DTX.INDICE = label;
@@ -91,38 +107,54 @@ std::optional<std::string> structure_description(suite::QclEntry& c, const std::
 enum class Part { None, Plain, Structure };
 
 // The description of the row's value for the criterion, and how it joins the text.
-Part describe(suite::QclEntry& c, std::string& text) {
+Part describe(const suite::QclEntry& c, std::string& text) {
   const std::string label = key(c.CLASIFICA);
   if (label == "CONCEPTO") {
-    fetch(CPT, CPT.CPTLLAVE, [](auto& t) { t.CONCEPTO = LQD.CONCEPTO; });
-    text = CPT.DESCRIPCION.text();
+    text = *once(label, LQD.CONCEPTO.text(), [] {
+      fetch(CPT, CPT.CPTLLAVE, [](auto& t) { t.CONCEPTO = LQD.CONCEPTO; });
+      return CPT.DESCRIPCION.text();
+    });
   } else if (label == "AREA") {
-    fetch(ARE, ARE.ARELLAVE, [](auto& t) { t.AREA = LQD.AREA; });
-    text = ARE.DESCRIPCION.text();
+    text = *once(label, LQD.AREA.text(), [] {
+      fetch(ARE, ARE.ARELLAVE, [](auto& t) { t.AREA = LQD.AREA; });
+      return ARE.DESCRIPCION.text();
+    });
   } else if (label == "DEPARTAMENTO" || label == "DEPTO") {
-    fetch(DPT, DPT.DPTLLAVE, [](auto& t) { t.DPTO = LQD.DPTO; });
-    text = DPT.DESCRIPCION.text();
+    text = *once("DEPTO", LQD.DPTO.text(), [] {
+      fetch(DPT, DPT.DPTLLAVE, [](auto& t) { t.DPTO = LQD.DPTO; });
+      return DPT.DESCRIPCION.text();
+    });
   } else if (label == "CENTRO COSTO" || label == "CCOSTO") {
-    fetch(CCO, CCO.CCOLLAVE, [](auto& t) { t.CCOSTO = LQD.CCOSTO; });
-    text = CCO.DESCRIPCION.text();
+    text = *once("CCOSTO", LQD.CCOSTO.text(), [] {
+      fetch(CCO, CCO.CCOLLAVE, [](auto& t) { t.CCOSTO = LQD.CCOSTO; });
+      return CCO.DESCRIPCION.text();
+    });
   } else if (label == "EMPLEADO") {
     text = rt::clip(EMP.APELLIDO.text()) + " " + rt::clip(EMP.NOMBRE.text());
   } else if (label == "SUCURSAL AMA") {
     // By the whole code: a shorter prefix could name another branch.
-    fetch(SUC, SUC.SUCLLAVE, [](auto& t) { t.SUCURSAL = LQD.SUCURSALAMA; });
-    text = SUC.DESCRIPCION.text();
-  } else if (label == "FORMA PAGO") {
-    fetch(FPF, FPF.FPFLLAVE, [](auto& t) { t.FORMAPAGO = LQE.FORMAPAGO; });
-    text = FPF.DESCRIPCION.text();
-  } else if (label == "MOTIVO RETIRO") {
-    fetch(MTR, MTR.MTRLLAVE, [](auto& t) { t.MOT_RETIRO = LQE.MOT_RETIRO; });
-    text = rt::clip(MTR.DESCRIPCION.empty() ? MTR.MOTIVO.text() : MTR.DESCRIPCION.text());
-  } else if (label == "NOMINA") {
-    fetch(NOM, NOM.NOMLLAVE, [](auto& t) {
-      t.TIPO_NOM = LQD.TIPO_NOM;
-      t.CLASE_NOM = LQD.CLASE_NOM;
+    text = *once(label, LQD.SUCURSALAMA.text(), [] {
+      fetch(SUC, SUC.SUCLLAVE, [](auto& t) { t.SUCURSAL = LQD.SUCURSALAMA; });
+      return SUC.DESCRIPCION.text();
     });
-    text = rt::clip(NOM.DESCRIPCION.text());
+  } else if (label == "FORMA PAGO") {
+    text = *once(label, LQE.FORMAPAGO.text(), [] {
+      fetch(FPF, FPF.FPFLLAVE, [](auto& t) { t.FORMAPAGO = LQE.FORMAPAGO; });
+      return FPF.DESCRIPCION.text();
+    });
+  } else if (label == "MOTIVO RETIRO") {
+    text = *once(label, LQE.MOT_RETIRO.text(), [] {
+      fetch(MTR, MTR.MTRLLAVE, [](auto& t) { t.MOT_RETIRO = LQE.MOT_RETIRO; });
+      return rt::clip(MTR.DESCRIPCION.empty() ? MTR.MOTIVO.text() : MTR.DESCRIPCION.text());
+    });
+  } else if (label == "NOMINA") {
+    text = *once(label, LQD.TIPO_NOM.text() + '\x1f' + LQD.CLASE_NOM.text(), [] {
+      fetch(NOM, NOM.NOMLLAVE, [](auto& t) {
+        t.TIPO_NOM = LQD.TIPO_NOM;
+        t.CLASE_NOM = LQD.CLASE_NOM;
+      });
+      return rt::clip(NOM.DESCRIPCION.text());
+    });
   } else {
     static const std::pair<const char*, const char*> kStructure[] = {
         {"UBICACION", "UBICACION"}, {"GRUPO", "GRUPO"},       {"SUBGRUPO", "SUBGRUPO"},
@@ -130,7 +162,9 @@ Part describe(suite::QclEntry& c, std::string& text) {
         {"SUCURSAL", "SUCURSAL"}};
     for (const auto& [name, column] : kStructure) {
       if (label != name) continue;
-      const auto d = structure_description(c, LQD.field(column)->text());
+      const std::string code = LQD.field(column)->text();
+      const auto d = once(label, code + '\x1f' + GLO.CIAUSR.text(),
+                          [&] { return structure_description(c, code); });
       if (!d) return Part::None;
       text = *d;
       return Part::Structure;
@@ -141,6 +175,16 @@ Part describe(suite::QclEntry& c, std::string& text) {
 }
 
 }  // namespace
+
+DescriptionsOnce::DescriptionsOnce() : previous_(descriptions) {
+  descriptions = new std::unordered_map<std::string, std::optional<std::string>>();
+}
+
+DescriptionsOnce::~DescriptionsOnce() {
+  delete descriptions;
+  descriptions = static_cast<decltype(descriptions)>(previous_);
+}
+
 }  // namespace classification
 
 void KLLD_DISRMPTO() {
@@ -152,7 +196,7 @@ void KLLD_DISRMPTO() {
   std::string fields;
   std::string description;
   int n = 0;
-  for (suite::QclEntry c : GLO.QCL.entries()) {
+  for (const suite::QclEntry& c : GLO.QCL.entries()) {
     if (c.CNS <= 0) continue;
     ++n;
     fields = n == 1 ? rt::clip(c.CAMPO) : rt::clip(fields) + "," + rt::clip(c.CAMPO);

@@ -6,6 +6,7 @@
 #include "classification/catalogues.h"
 #include "classification/classification.h"
 #include "classification_fixture.h"
+#include "platform/db/connection.h"
 #include "shared/lqd.h"
 #include "shared/lqe.h"
 
@@ -140,6 +141,38 @@ TEST_F(ClassificationTest, GroupKeysOfDifferentGroupsDiffer) {
   EXPECT_NE(key("1", "23"), key("12", "3"));
   EXPECT_NE(key("1|", "2"), key("1", "|2"));
   EXPECT_EQ(key("1", "23"), key("1", "23"));
+}
+
+// Inside a report run each description is read once; outside, every row reads it again, so a
+// description changed between two reports shows in the second.
+TEST_F(ClassificationTest, DescriptionsAreReadOncePerRun) {
+  clstest::add_row(DPT, {{"DPTO", "D10"}, {"DESCRIPCION", "Ventas"}});
+  clstest::add_row(DTR, {{"INDICE", "Grupo"}, {"CODIGO", "GRUPO"}});
+  clstest::add_row(DTS, {{"INDICE", "Grupo"}, {"CODIGO", "G1"}, {"DESCRIPCION", "Uno"}});
+  classification::prepare_queue(classification::Catalogue::ReportLines);
+  choose("Depto", 1, "", "");
+  choose("Grupo", 2, "", "");
+  const auto row = [](const char* dpto) {
+    LQD.clear();
+    LQD.DPTO = dpto;
+    LQD.GRUPO = "G1";
+    KLLD_DISRMPTO();
+    return GLO.DESCPMTO.text();
+  };
+  {
+    classification::DescriptionsOnce run;
+    EXPECT_EQ(row("D10"), "Ventas,Uno");
+    const uint64_t before = db::statements_sent();
+    EXPECT_EQ(row("D10"), "Ventas,Uno");
+    EXPECT_EQ(db::statements_sent(), before);
+    EXPECT_EQ(row("D99"), "Uno");  // another code is read
+  }
+  DPT.clear();
+  DPT.DPTO = "D10";
+  ASSERT_TRUE(DPT.get(DPT.DPTLLAVE));
+  DPT.DESCRIPCION = "Mercadeo";
+  ASSERT_TRUE(DPT.put());
+  EXPECT_EQ(row("D10"), "Mercadeo,Uno");
 }
 
 }  // namespace
