@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "classification/classification.h"
 #include "documents/report_frame_state.h"
 #include "frame/frame.h"
 #include "platform/framework/request.h"
@@ -294,6 +295,7 @@ run::Result ReportFrame::Run(const ReportWork& work) {
   progress_open = true;
   progress.SetUserString({});
   {
+    classification::DescriptionsOnce descriptions;  // the break descriptions, once per run
     ReportRun r(*this);
     work(r);
   }
