@@ -77,6 +77,10 @@ struct ModuleGlobals : suite::Globals {
   // The header import's file and the status line under its sheet (its date is GLO:F_D).
   suite::GlobalText ARHC{255};
   suite::GlobalText NMBTRB{45};
+  // The agreement and retirement date of the settlement the agreement register prints last,
+  // for the print formats outside the module.
+  suite::GlobalText CONVENIO{20};
+  suite::Global<rt::Date> F_ID;
   // Queues.
   q::Queue<LqlqeEntry> LQLQE;
   q::Queue<QtrcEntry> QTRC;
