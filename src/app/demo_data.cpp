@@ -604,7 +604,7 @@ void employees(Writer& w, const DemoCalendar& days) {
 // ---------------------------------------------------------------- collective agreements
 
 // Two agreements; production employees 1035 to 1040 under the first, 1039 and 1040 under both,
-// and a contract of 1036 under the first with a division and project of its own.
+// and a contract of 1037 under the first with a division and project of its own.
 void agreements(Writer& w, const DemoCalendar& days) {
   for (auto [code, text] : std::initializer_list<std::pair<const char*, const char*>>{
            {"CTEX", "Convenio Colectivo Textil"}, {"CLOG", "Convenio de Logística"}}) {
@@ -637,7 +637,7 @@ void agreements(Writer& w, const DemoCalendar& days) {
   }
   EMPZ.clear();
   EMPZ.CNSEMPZ = 1;
-  EMPZ.EMPLEADO = "1036";
+  EMPZ.EMPLEADO = "1037";
   EMPZ.CONVENIO = "CTEX";
   EMPZ.F_INICIO = days.on(2, 1, 2024);
   EMPZ.F_RETIRO = days.on(12, 31, 2026);
