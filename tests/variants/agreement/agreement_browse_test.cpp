@@ -128,6 +128,45 @@ TEST_F(Browse, LiquidaAndAutorizaFollowTheState) {
             (std::vector<std::pair<bool, bool>>{{true, true}, {true, false}, {false, false}}));
 }
 
+// Without the delete right both "&Borrar" are hidden and the lists delete nothing; without any
+// right the header form opens only to be seen.
+TEST_F(Browse, TheRightsHideTheButtonsAndAUserWithoutThemOnlySees) {
+  const int n = header({.employee = "E1"});
+  exec("UPDATE LQE SET CONVENIO = 'CV1'");
+  exec("UPDATE ZDER SET A_BOR = 0 WHERE PROCEDIMIENTO = 'Wnld:BrwLqeCNV'");
+  std::vector<bool> hidden;
+  script()
+      .window("KLLD019")
+      .inspect([&](ui::Window& w) {
+        for (const char* c : {"?DELETE", "?DELETE:2", "?INSERT", "?CHANGE", "?INSERT:2"})
+          hidden.push_back(w[c].hidden());
+      })
+      .press("?CLOSE");
+  browse();
+  ASSERT_TRUE(script().ok()) << script().report();
+  EXPECT_EQ(hidden, (std::vector<bool>{true, true, false, false, false}));
+
+  exec(
+      "UPDATE ZDER SET A_ADI = 0, A_MOD = 0, A_BOR = 0, A_VERONLY = 0 WHERE PROCEDIMIENTO = "
+      "'Wnld:BrwLqeCNV'");
+  std::string caption;
+  bool read_only = false;
+  new_script();
+  script().window("KLLD019").pick("?LIST", 1).press("?CHANGE").press("?CLOSE");
+  script()
+      .window("KLLD027")
+      .inspect([&](ui::Window& w) {
+        caption = w.caption();
+        read_only = w["?LQE:MOT_RETIRO"].read_only();
+      })
+      .press("?OK");
+  browse();
+  ASSERT_TRUE(script().ok()) << script().report();
+  EXPECT_NE(caption.find("View Record"), std::string::npos) << caption;
+  EXPECT_TRUE(read_only);
+  EXPECT_EQ(stored(n).MOT_RETIRO.text(), "");
+}
+
 // A posted settlement is refused by every button that would change it; nothing opens.
 TEST_F(Browse, APostedSettlementIsRefusedByEveryButtonThatChangesIt) {
   const int n = header({.employee = "E1", .financiero = "F-1"});
