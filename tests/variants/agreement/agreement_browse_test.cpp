@@ -290,5 +290,31 @@ TEST_F(Browse, TheWarningsAfterAHeaderIsWritten) {
   EXPECT_EQ(count("LQE"), 2);
 }
 
+// A deletion is followed by the same warnings, for the deleted header's employee and dates.
+TEST_F(Browse, AfterADeletionTheDisabilityOfTheEmployeeIsWarned) {
+  INC.clear();
+  INC.INCAPC = "LM";
+  INC.ORIGEN = "M";
+  ASSERT_TRUE(INC.add()) << INC.driver_error();
+  INE.clear();
+  INE.EMPLEADO = "E1";
+  INE.INCAPC = "LM";
+  INE.F_INICIO = dmy(1, 6, 2024);
+  INE.F_FINAL = dmy(31, 7, 2024);
+  ASSERT_TRUE(INE.add()) << INE.driver_error();
+  header({.employee = "E1"});
+  exec("UPDATE LQE SET CONVENIO = 'CV1'");
+  script()
+      .window("KLLD019")
+      .pick("?LIST", 1)
+      .press("?DELETE")
+      .answer("El empleado E1 Esta en licencia de Maternidad", ui::Ok)
+      .press("?CLOSE");
+  script().window("KLLD027").press("?OK").answer("Está seguro", ui::Yes);
+  browse();
+  ASSERT_TRUE(script().ok()) << script().report();
+  EXPECT_EQ(count("LQE"), 0);
+}
+
 }  // namespace
 }  // namespace agreementtest
