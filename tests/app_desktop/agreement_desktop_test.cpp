@@ -3,6 +3,7 @@
 // form under an agreement and a contract, computed, and pictures of the windows kept.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -15,6 +16,9 @@
 #include "platform/db/scalar.h"
 #include "platform/os/open_file.h"
 #include "platform/qt/list_widget.h"
+#include "platform/qt/qt_display.h"
+#include "platform/rt/picture.h"
+#include "platform/rt/text.h"
 #include "shared/lqe.h"
 #include "shared/voucher_file.h"
 #include "suite/tables.h"
@@ -27,6 +31,11 @@ namespace {
 using namespace desktoptest;
 using ui::qtview::ListWidget;
 using ui::qtview::WindowView;
+
+std::string label(QWidget* view, const char* use) {
+  auto* l = qobject_cast<QLabel*>(ui::QtDisplay::control_widget(view, use));
+  return l ? l->text().trimmed().toStdString() : "(no label)";
+}
 
 int row_of(const ListWidget& list, const char* employee) {
   for (int r = 1; r <= list.rows(); ++r)
@@ -75,6 +84,7 @@ class DesktopAgreement : public DemoDesktopTest {
 
 TEST_F(DesktopAgreement, TheNodeOpensTheRegisterWhereAHeaderIsTypedAndComputed) {
   std::vector<std::string> form_boxes, computed;
+  std::string total;
   bool played = false;
   const int rc = run_klld([&] {
     WindowView* tree = wait_window("TREEAPP");
@@ -114,6 +124,7 @@ TEST_F(DesktopAgreement, TheNodeOpensTheRegisterWhereAHeaderIsTypedAndComputed) 
     computed = answer_until_gone("KLLD026");
     if (QWidget* log = wait_text_window()) log->close();
     EXPECT_TRUE(settles([&] { return lines->rows() > 0; }));
+    total = label(view, "?LOC:VALOR_LIQ");
     save(view, "agreement_register_computed.png");
     press(view, "?CLOSE");
     ASSERT_TRUE(gone("KLLD019"));
@@ -139,6 +150,12 @@ TEST_F(DesktopAgreement, TheNodeOpensTheRegisterWhereAHeaderIsTypedAndComputed) 
                               std::to_string(h.CNS.value())),
             0)
       << (computed.empty() ? "" : computed.front());
+  // The total shown: earnings less deductions, lines in kind left out.
+  const double sum = db::scalar_number(
+      "SELECT SUM(CASE WHEN CPT.TIPO = '1' THEN LQD.VALOR ELSE -LQD.VALOR END) FROM LQD "
+      "LEFT JOIN CPT ON CPT.CONCEPTO = LQD.CONCEPTO WHERE LQD.ESTADO <> '2' AND LQD.CNS_LQE = " +
+      std::to_string(h.CNS.value()));
+  EXPECT_EQ(total, rt::trim(rt::format(sum, "@n-15.2")));
 }
 
 }  // namespace
