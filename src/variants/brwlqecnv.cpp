@@ -18,7 +18,6 @@
 #include "shared/codes.h"
 #include "shared/flags.h"
 #include "shared/module_globals.h"
-#include "shared/value_pictures.h"
 #include "suite/siblings/concept_variables.h"
 #include "suite/siblings/sql_literal.h"
 #include "suite/siblings/user_variables.h"
