@@ -15,6 +15,7 @@
 #include "register/register.h"
 #include "settlement/brwlqe.h"
 #include "settlement/posted_period.h"
+#include "settlement/settlement_browse.h"
 #include "shared/codes.h"
 #include "shared/flags.h"
 #include "shared/module_globals.h"
@@ -61,23 +62,16 @@ AgreementSettings read_agreement_settings() {
   return s;
 }
 
-class BrwLqeCnv : public frame::WindowFrame {
+class BrwLqeCnv : public SettlementBrowse {
  public:
-  BrwLqeCnv() : WindowFrame("Wnld:BrwLqeCNV", "KLLD019", "Liquidación Definitiva POR Convenios") {
+  BrwLqeCnv()
+      : SettlementBrowse("Wnld:BrwLqeCNV", "KLLD019", "Liquidación Definitiva POR Convenios") {
     Build();
     SecuredControls = {"?LQE:EMPLEADO", "?BUTTON7",  "?BUTTON8",  "?BUTTON14", "?INSERT",
                        "?CHANGE",       "?DELETE",   "?CLOSE",    "?BUTTON6",  "?DELETE:2",
                        "?INSERT:2",     "?CHANGE:2", "?BUTTON12", "?BUTTON13"};
-    SetProcedure(kHeaderForm, [] { Form("Wnld:FrmLQECNV"); });
-    SetProcedure(kLineForm, [] { Form("Wnld:FrmLQDCNV"); });
-  }
-
-  Level OpenFiles() override {
-    for (db::TableAccess* t :
-         std::initializer_list<db::TableAccess*>{&LQE, &LQD, &EMP, &MTR, &CPT, &EMV, &CPR, &NOM,
-                                                 &VSY, &VLD, &PCE, &MCN, &EMPV, &EMPZ, &CNV, &FPF})
-      OpenRelation(fw::Relate(*t));
-    return Level::Benign;
+    SetProcedure(kHeaderForm, [] { OpenForm("Wnld:FrmLQECNV"); });
+    SetProcedure(kLineForm, [] { OpenForm("Wnld:FrmLQDCNV"); });
   }
 
   Level Prepare() override {
@@ -103,9 +97,7 @@ class BrwLqeCnv : public frame::WindowFrame {
     settings_ = read_browse_settings();
     agreement_ = read_agreement_settings();
     aplicaret_ = rt::cut(settings_.aplica_ret, 1);
-    // What the per-control security disabled stays so whatever the current header.
-    for (const char* c : {"?BUTTON7", "?BUTTON8"})
-      if (Window()[c].disabled()) secured_off_.push_back(c);
+    RememberSecured({"?BUTTON7", "?BUTTON8"});
     list_actions(Window(), Rights, headers_, lines_);
     headers_.SetFilter(agreement_filter(company_restricted()));
     Reset(true);
@@ -119,13 +111,6 @@ class BrwLqeCnv : public frame::WindowFrame {
     return WindowFrame::Ask();
   }
 
-  Level TakeEvent() override {
-    SetButtonStates();
-    const Level l = WindowFrame::TakeEvent();
-    SetButtonStates();
-    return l;
-  }
-
   Level TakeNewSelection() override {
     const Level l = WindowFrame::TakeNewSelection();
     if (Is("?LIST")) ShowPhoto();
@@ -134,12 +119,8 @@ class BrwLqeCnv : public frame::WindowFrame {
 
   Level TakeAccepted() override {
     if (IsButton()) {
-      Update();
       // A posted settlement is changed, recomputed, authorised and deleted nowhere.
-      if (const auto refusal = refusal_for(Field()); refusal && shared::is_authorised(LQE)) {
-        ui::message(*refusal, "Advertencia", ui::Icon::Exclamation, ui::Ok);
-        return Level::Notify;
-      }
+      if (RefusedWhenAuthorised(refusal_for(Field()))) return Level::Notify;
       SetRoad();
     }
     // The list buttons: both lists again, then the form.
@@ -171,11 +152,27 @@ class BrwLqeCnv : public frame::WindowFrame {
   }
 
   int Run(int number, int request) override {
-    const int response = WindowFrame::Run(number, Rights.sum() ? request : fw::ViewRecord);
+    const int response = SettlementBrowse::Run(number, request);
     if (number == kHeaderForm && response == fw::RequestCompleted) AfterHeaderForm();
     return response;
   }
-  using WindowFrame::Run;
+  using SettlementBrowse::Run;
+
+ protected:
+  std::vector<db::TableAccess*> Tables() const override {
+    return {&LQE, &LQD, &EMP, &MTR, &CPT,  &EMV,  &CPR, &NOM,
+            &VSY, &VLD, &PCE, &MCN, &EMPV, &EMPZ, &CNV, &FPF};
+  }
+
+  // "Liquida" and "Autoriza" by the current header's state: '1' is authorised by payroll,
+  // 'X' deferred. Neither acts without a header.
+  void SetButtonStates() override {
+    const std::string state = rt::upper(rt::clip(LQE.ESTADO.text()));
+    const bool liquida = !LQE.EMPLEADO.empty() && state != shared::kStateDeferred;
+    SetEnabled("?BUTTON7", liquida);
+    SetEnabled("?BUTTON8", liquida && state != shared::kStatePayroll);
+    Window().display();
+  }
 
  private:
   // The switches are one copy for the process, and any register opened since this one may
@@ -190,10 +187,6 @@ class BrwLqeCnv : public frame::WindowFrame {
                           "?DELETE:2", "?INSERT:2", "?CHANGE:2", "?BUTTON12", "?BUTTON13"})
       if (Is(c)) return true;
     return false;
-  }
-
-  static void Form(const char* name) {
-    if (!call_action(name)) fw::GlobalResponse = fw::RequestCancelled;
   }
 
   void Build() {
@@ -294,22 +287,6 @@ class BrwLqeCnv : public frame::WindowFrame {
     list_buttons(l, "?INSERT:2", "?CHANGE:2", "?DELETE:2", kLineForm);
   }
 
-  // "Liquida" and "Autoriza" by the current header's state: '1' is authorised by payroll,
-  // 'X' deferred. Neither acts without a header.
-  void SetButtonStates() {
-    const std::string state = rt::upper(rt::clip(LQE.ESTADO.text()));
-    const bool none = LQE.EMPLEADO.empty();
-    const bool liquida = !none && state != shared::kStateDeferred;
-    const bool autoriza = liquida && state != shared::kStatePayroll;
-    ui::Window& w = Window();
-    for (auto [c, on] : {std::pair{"?BUTTON7", liquida}, std::pair{"?BUTTON8", autoriza}}) {
-      bool secured = false;
-      for (const std::string& s : secured_off_) secured = secured || s == c;
-      w[c].set_disabled(!on || secured);
-    }
-    w.display();
-  }
-
   void ShowPhoto() {
     fetch_employee_of(LQE);
     Window()["?IMAGE1"].set_file(photo_file(EMP.EMPLEADO.text()));
@@ -335,7 +312,6 @@ class BrwLqeCnv : public frame::WindowFrame {
   BrowseSettings settings_;
   AgreementSettings agreement_;
   std::string aplicaret_;
-  std::vector<std::string> secured_off_;
 };
 
 }  // namespace
