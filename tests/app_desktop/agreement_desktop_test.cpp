@@ -1,6 +1,7 @@
 // The register of settlements by collective agreement on the desktop, with agreement mode
 // turned on in the settings file: opened from its node of the menu tree, a header typed in its
-// form under an agreement and a contract, computed, and pictures of the windows kept.
+// form under an agreement and a contract, computed, the windows of the other buttons opened,
+// printed and authorised, and pictures of the windows kept.
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "platform/rt/picture.h"
 #include "platform/rt/text.h"
 #include "shared/lqe.h"
+#include "shared/module_globals.h"
 #include "shared/voucher_file.h"
 #include "suite/tables.h"
 #include "suite/tables/run_log.h"
@@ -67,7 +70,10 @@ class DesktopAgreement : public DemoDesktopTest {
     if (IsSkipped() || HasFatalFailure()) return;
     suite::set_run_log_file((folder_ / "RRU.TXT").string());
     shared::set_output_folder(folder_.string());
-    os::set_opener([](const std::string&) { return os::kOpenerOk; });
+    os::set_opener([this](const std::string& file) {
+      opened_.push_back(file);
+      return os::kOpenerOk;
+    });
     // A settings file of the test's own: the other runs in the build folder keep theirs.
     fw::INIClass& settings = frame::module_settings();
     settings_before_ = settings.FileName();
@@ -80,11 +86,12 @@ class DesktopAgreement : public DemoDesktopTest {
     DemoDesktopTest::TearDown();
   }
   std::string settings_before_;
+  std::vector<std::string> opened_;
 };
 
 TEST_F(DesktopAgreement, TheNodeOpensTheRegisterWhereAHeaderIsTypedAndComputed) {
-  std::vector<std::string> form_boxes, computed;
-  std::string total;
+  std::vector<std::string> form_boxes, computed, printed, authorised;
+  std::string total, convenio;
   bool played = false;
   const int rc = run_klld([&] {
     WindowView* tree = wait_window("TREEAPP");
@@ -104,6 +111,7 @@ TEST_F(DesktopAgreement, TheNodeOpensTheRegisterWhereAHeaderIsTypedAndComputed) 
     ASSERT_NE(form, nullptr) << "the header form did not show";
     type_into(form, "?LQE:EMPLEADO", "1037");
     type_into(form, "?LQE:CONVENIO", "CTEX");
+    type_into(form, "?LQE:FORMAPAGO", "07");
     type_into(form, "?LQE:CNSEMPZ", "1");
     // The contract's dates and the employee's periods and bank shown.
     auto* hired = control<QLineEdit>(form, "?LQE:F_INGRESO");
@@ -126,6 +134,43 @@ TEST_F(DesktopAgreement, TheNodeOpensTheRegisterWhereAHeaderIsTypedAndComputed) 
     EXPECT_TRUE(settles([&] { return lines->rows() > 0; }));
     total = label(view, "?LOC:VALOR_LIQ");
     save(view, "agreement_register_computed.png");
+
+    // The windows the other buttons open, each left as it came.
+    const struct {
+      const char* button;
+      const char* id;
+      const char* leave;
+    } looks[] = {{"?BUTTON12", "KLLD015", "?Close"},
+                 {"?INSERT:2", "KLLD028", "?Cancel"},
+                 {"?CHANGE:2", "KLLD028", "?Cancel"},
+                 {"?CHANGE", "KLLD027", "?Cancel"},
+                 {"?BUTTON14", "WINBORRALQD", "?CLOSE"}};
+    for (const auto& l : looks) {
+      pick(*headers, row_of(*headers, "1037"));
+      press(view, l.button);
+      WindowView* w = wait_window(l.id);
+      ASSERT_NE(w, nullptr) << l.button << " did not open " << l.id;
+      press(w, l.leave);
+      ASSERT_TRUE(gone(l.id)) << l.id;
+    }
+
+    // "Imprime": the settlement's document, with the agreement left for the print formats.
+    pick(*headers, row_of(*headers, "1037"));
+    press(view, "?BUTTON13");
+    WindowView* print = wait_window("KLLD023");
+    ASSERT_NE(print, nullptr) << "the printing did not show";
+    press(print, "?BUTTON2");
+    printed = answer_until_gone("KLLD023");
+    convenio = GLO.CONVENIO.text();
+
+    // "Autoriza": with the demo's posting switch on the settlement is posted and leaves.
+    pick(*headers, row_of(*headers, "1037"));
+    press(view, "?BUTTON8");
+    WindowView* authorise = wait_window("KLLD011");
+    ASSERT_NE(authorise, nullptr) << "the authorisation did not show";
+    press(authorise, "?Button2");
+    authorised = answer_until_gone("KLLD011");
+    EXPECT_TRUE(settles([&] { return headers->rows() > 0 && row_of(*headers, "1037") == 0; }));
     press(view, "?CLOSE");
     ASSERT_TRUE(gone("KLLD019"));
     played = true;
@@ -150,6 +195,18 @@ TEST_F(DesktopAgreement, TheNodeOpensTheRegisterWhereAHeaderIsTypedAndComputed) 
                               std::to_string(h.CNS.value())),
             0)
       << (computed.empty() ? "" : computed.front());
+  EXPECT_EQ(convenio, "CTEX");
+  EXPECT_EQ(std::count_if(opened_.begin(), opened_.end(),
+                          [](const std::string& f) {
+                            return std::filesystem::path(f).extension() == ".pdf";
+                          }),
+            1);
+  EXPECT_EQ(h.CNS.value() > 0 ? db::scalar_number("SELECT COUNT(*) FROM LQE WHERE ESTADO = '2' "
+                                                  "AND CNS = " +
+                                                  std::to_string(h.CNS.value()))
+                              : 0,
+            1)
+      << (authorised.empty() ? "" : authorised.front());
   // The total shown: earnings less deductions, lines in kind left out.
   const double sum = db::scalar_number(
       "SELECT SUM(CASE WHEN CPT.TIPO = '1' THEN LQD.VALOR ELSE -LQD.VALOR END) FROM LQD "
