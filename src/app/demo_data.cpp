@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -600,6 +601,51 @@ void employees(Writer& w, const DemoCalendar& days) {
   }
 }
 
+// ---------------------------------------------------------------- collective agreements
+
+// Two agreements; production employees 1035 to 1040 under the first, 1039 and 1040 under both,
+// and a contract of 1037 under the first with a division and project of its own.
+void agreements(Writer& w, const DemoCalendar& days) {
+  for (auto [code, text] : std::initializer_list<std::pair<const char*, const char*>>{
+           {"CTEX", "Convenio Colectivo Textil"}, {"CLOG", "Convenio de Logística"}}) {
+    CNV.clear();
+    CNV.CONVENIO = code;
+    CNV.DESCRIPCION = text;
+    w.row(CNV, CNV.CNVLLAVE);
+  }
+  db::Table<EMPRecord> emp;
+  for (int n = 1035; n <= 1040; ++n) {
+    emp.clear();
+    emp.EMPLEADO = std::to_string(n);
+    if (!emp.get(emp.EMPLLAVE)) continue;
+    for (const char* agreement : {"CTEX", "CLOG"}) {
+      if (std::string_view(agreement) == "CLOG" && n < 1039) continue;
+      EMPV.clear();
+      for (db::Field* f : EMPV.buffer().fields())
+        if (const db::Field* from = emp.field(f->name())) f->copy_from(*from);
+      EMPV.CONVENIO = agreement;
+      EMPV.ESTADO = "";
+      EMPV.F_RETIRO = 0;
+      EMPV.F_INI = emp.F_ANTIGUEDAD.value();
+      if (std::string_view(agreement) == "CLOG") {
+        EMPV.F_INI = days.on(1, 15, 2025);
+        EMPV.DPTO = "LOG";
+        EMPV.CCOSTO = "4000";
+      }
+      w.row(EMPV, EMPV.EMPVLAVE);
+    }
+  }
+  EMPZ.clear();
+  EMPZ.CNSEMPZ = 1;
+  EMPZ.EMPLEADO = "1037";
+  EMPZ.CONVENIO = "CTEX";
+  EMPZ.F_INICIO = days.on(2, 1, 2024);
+  EMPZ.F_RETIRO = days.on(12, 31, 2026);
+  EMPZ.DIVISION = "EXP";
+  EMPZ.PROYECTO = "P002";
+  w.row(EMPZ, EMPZ.EMPZLLAVE0);
+}
+
 // ---------------------------------------------------------------- user variables
 
 void user_variables(Writer& w) {
@@ -750,6 +796,7 @@ DemoCounts load_demo_data() {
   structure(w);
   social_security_codes(w);
   employees(w, days);
+  agreements(w, days);
   load_demo_settlements(w, days);
   load_demo_posting(w, days);
   user_variables(w);

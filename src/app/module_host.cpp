@@ -118,6 +118,7 @@ int run_module_desktop(int& argc, char** argv, std::ostream& err) {
   register_procedures();
   // On the host's main thread, as the suite's host calls it; the tree runs on a thread of its own.
   KLLD_INIT(nullptr, nullptr);
+  variants::apply_agreement_mode();
   const int rc = run_desktop(argc, argv, [] {
     Klldm_TreeApp();
     return 0;
@@ -135,6 +136,7 @@ int run_module_web(const std::string& procedure, const std::string& request, std
   if (!connect(err) || !sign_in(os_login(), err)) return 2;
   register_procedures();
   KLLD_INIT(nullptr, nullptr);
+  variants::apply_agreement_mode();
   // The file an import takes is named for this run, as the run log is (KLLD_RUNLOG).
   if (const char* file = std::getenv("KLLD_IMPORT")) frame::set_web_import_file(file);
   const int rc = frame::run_web(procedure, request);

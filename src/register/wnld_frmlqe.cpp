@@ -14,8 +14,8 @@
 #include "platform/rt/text.h"
 #include "platform/ui/bind_field.h"
 #include "platform/ui/message.h"
-#include "settlement/header_form.h"
 #include "register/register.h"
+#include "settlement/header_form.h"
 #include "shared/codes.h"
 #include "shared/flags.h"
 #include "shared/header_lines.h"
@@ -383,25 +383,7 @@ class FrmLqe : public HeaderForm {
     }
     if (LQE.OBSERVACION.empty()) LQE.OBSERVACION = rt::clip(MTR.DESCRIPCION.text());
 
-    GLO.QTX.free();
-    if (Request == fw::InsertRecord && !rt::clip(cfg_.retirement_motives).empty()) {
-      EMP.clear();
-      EMP.EMPLEADO = LQE.EMPLEADO.text();
-      EMP.get_or_clear(EMP.EMPLLAVE);
-      if (!EMP.EMPLEADO.empty() && EMP.F_VCMT_CONTR.value() != 0) {
-        O_BUSCAGR("(" + rt::clip(rt::left_trim(cfg_.retirement_motives)) + ")", 99);
-        if (GLO.QTX.records() == 0) cfg_.retirement_motives.clear();
-        const std::string motive = rt::upper(rt::clip(LQE.MOT_RETIRO.text()));
-        for (const suite::QtxEntry& item : GLO.QTX.entries()) {
-          const std::string m = rt::upper(rt::clip(item.TEXTO));
-          if (m.empty() || m != motive) continue;
-          LQE.F_RETIRO = EMP.F_VCMT_CONTR.value();
-          LQE.F_RET_ANT = EMP.F_VCMT_CONTR.value();
-          break;
-        }
-      }
-      GLO.QTX.free();
-    }
+    RetirementDateByMotive(cfg_.retirement_motives);
 
     if (shared::flag_is(rules_.regime_change, "S")) {
       if (VSY.CPTO_PARM.empty()) {

@@ -13,13 +13,14 @@
 #include <fmt/format.h>
 
 #include "frame/frame.h"
+#include "platform/db/scalar.h"
 #include "platform/db/transaction.h"
 #include "platform/framework/relation_manager.h"
 #include "platform/rt/text.h"
 #include "platform/ui/bind_field.h"
 #include "platform/ui/message.h"
-#include "settlement/brwlqe.h"
 #include "register/register.h"
+#include "settlement/brwlqe.h"
 #include "shared/codes.h"
 #include "shared/header_lines.h"
 #include "shared/module_globals.h"
@@ -166,13 +167,17 @@ class WinBorraLqd : public frame::WindowFrame {
     return true;
   }
 
-  // Which headers may still go: pending ones in a Global run, any not posted in a Particular.
-  std::string Deletable() const {
-    return Particular()
-               ? " LQE.CNSFINANCIERO = " + FNSQLFMT(" ") + " AND  LQE.ESTADO <> " +
-                     FNSQLFMT(shared::kStateClosed)
-               : " LQE.ESTADO = " + FNSQLFMT(" ") + " AND  LQE.CNSFINANCIERO = " + FNSQLFMT(" ");
+  // Which headers may still go: pending ones in a Global run, any not posted in a Particular;
+  // a header goes only while no manual re-settlement points at it, as its form keeps it.
+  std::string Deletable(bool headers = false) const {
+    return (Particular()
+                ? " LQE.CNSFINANCIERO = " + FNSQLFMT(" ") + " AND  LQE.ESTADO <> " +
+                      FNSQLFMT(shared::kStateClosed)
+                : " LQE.ESTADO = " + FNSQLFMT(" ") + " AND  LQE.CNSFINANCIERO = " + FNSQLFMT(" ")) +
+           (headers ? kNoManualPointsHere : "");
   }
+  static constexpr const char* kNoManualPointsHere =
+      " AND NOT EXISTS (SELECT 1 FROM LQE M WHERE M.CNS_RELIQ = LQE.CNS AND M.INDRELIQ = '2')";
 
   bool Fail(const db::Status& st) {
     ui::stop(std::to_string(st.code) + " " + st.driver, st.statement);
@@ -209,6 +214,13 @@ class WinBorraLqd : public frame::WindowFrame {
     } else {
       targets.push_back({LQE.CNS.value(), LQE.EMPLEADO.text(), LQE.F_RETIRO.value(),
                          rt::clip(LQE.INDRELIQ.text()) == shared::kReliqAutomatic});
+      if (headers && targets.back().automatic &&
+          db::scalar_number("SELECT COUNT(*) FROM LQE M WHERE M.CNS_RELIQ = " +
+                            std::to_string(LQE.CNS.value()) + " AND M.INDRELIQ = '2'") > 0) {
+        ui::message("La reliquidación tiene reliquidaciones manuales", "Borra Liquidación",
+                    ui::Icon::Exclamation, ui::Ok);
+        return false;
+      }
     }
     const std::unique_ptr<run::Lock> turn = shared::company_turn(GLO.COMPANIA.text(), kProcedure);
     if (!*turn) {
@@ -244,7 +256,7 @@ class WinBorraLqd : public frame::WindowFrame {
   }
 
   // Of the chunk's headers, those that may still go, as read in the transaction.
-  bool StillDeletable(const std::vector<Target>& targets, size_t first, size_t end,
+  bool StillDeletable(const std::vector<Target>& targets, size_t first, size_t end, bool headers,
                       std::vector<Target>& out, db::Status& failure) {
     std::string in_numbers;
     for (size_t i = first; i < end; ++i)
@@ -252,7 +264,7 @@ class WinBorraLqd : public frame::WindowFrame {
     db::Table<LQERecord> walk;
     std::set<int32_t> found;
     if (!walk.sql("SELECT LQE.CNS FROM LQE WHERE LQE.CNS IN (" + in_numbers + ") AND " +
-                  Deletable())) {
+                  Deletable(headers))) {
       failure = walk.status();
       return false;
     }
@@ -273,7 +285,7 @@ class WinBorraLqd : public frame::WindowFrame {
                db::Status& failure) {
     db::Transaction tx;
     std::vector<Target> targets;
-    if (!StillDeletable(all, from, to, targets, failure)) return false;
+    if (!StillDeletable(all, from, to, headers, targets, failure)) return false;
     if (targets.empty()) return true;
     kept += targets.size();
     const size_t first = 0, end = targets.size();
@@ -317,18 +329,21 @@ class WinBorraLqd : public frame::WindowFrame {
     }
     if (headers) {
       db::Table<LQERecord> header;
-      if (!header.sql("DELETE FROM LQE WHERE LQE.CNS IN (" + in_numbers + ") AND " + Deletable())) {
+      // The settlement each automatic re-settlement revised, the one header pointing at it
+      // that is not a manual re-settlement, is unlinked; all of them in one statement.
+      std::string automatic;
+      for (const Target& t : targets)
+        if (t.automatic) automatic += (automatic.empty() ? "" : ",") + std::to_string(t.cns);
+      if (!automatic.empty() &&
+          !header.sql("UPDATE LQE SET CNS_RELIQ = 0 WHERE LQE.CNS_RELIQ IN (" + automatic +
+                      ") AND LQE.INDRELIQ <> " + FNSQLFMT(shared::kReliqManual))) {
         failure = header.status();
         return false;
       }
-      for (size_t i = first; i < end; ++i) {
-        const Target& t = targets[i];
-        if (t.automatic &&
-            !header.sql("UPDATE LQE SET CNS_RELIQ = 0 WHERE  LQE.EMPLEADO = " +
-                        FNSQLFMT(t.employee) + " AND  LQE.CNS_RELIQ  = " + std::to_string(t.cns))) {
-          failure = header.status();
-          return false;
-        }
+      if (!header.sql("DELETE FROM LQE WHERE LQE.CNS IN (" + in_numbers + ") AND " +
+                      Deletable(headers))) {
+        failure = header.status();
+        return false;
       }
     }
     if (!tx.commit()) {

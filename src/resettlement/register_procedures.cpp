@@ -12,6 +12,9 @@ void register_procedures() {
   proc::register_procedure("Wnld:frmLqeRlq", [](const std::string&) { Wnld_frmLqeRlq(); });
   proc::register_procedure("Klld:frmLqeRlqManual",
                            [](const std::string&) { Klld_frmLqeRlqManual(); });
+  proc::register_procedure("Klld:BrwLqeRlq", [](const std::string&) { Klld_BrwLqeRlq(); });
+  proc::register_procedure("Klld:BrwLqeRlqManual",
+                           [](const std::string&) { Klld_BrwLqeRlqManual(); });
 }
 
 }  // namespace resettlement

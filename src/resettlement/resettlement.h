@@ -25,6 +25,11 @@ void Wnld_FrmLQDRlqManual();
 void Wnld_frmLqeRlq();
 void Klld_frmLqeRlqManual();
 
+// Klld:BrwLqeRlq, the register of automatic re-settlements, and Klld:BrwLqeRlqManual, that of
+// manual ones: started by the menu tree on a thread of their own.
+void Klld_BrwLqeRlq();
+void Klld_BrwLqeRlqManual();
+
 namespace resettlement {
 
 void register_procedures();

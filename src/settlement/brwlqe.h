@@ -24,7 +24,8 @@ namespace register_ {
 // The header list: the employee's names and the retirement motive read for each row.
 struct HeaderList : fw::BrowseClass {
   using BrowseClass::BrowseClass;
-  std::string nombres;  // LOC:NOMBRES
+  std::string nombres;       // LOC:NOMBRES
+  bool names_first = false;  // names before surnames (36 characters)
   void SetQueueRecord() override;
 };
 
@@ -53,6 +54,15 @@ struct SignedLines : TiedLines {
   double valor = 0;         // loc:valor
   double total = 0;         // LOC:VALOR_LIQ
   bool concept_missing = false;
+  // A re-settlement's lines: valor is the stored value signed (not less the revised
+  // settlement's), valor_reliq the revised settlement's value signed, valor_neto their
+  // difference and horas_neto that of the hours (never negated), each value with its total.
+  bool with_original = false;
+  double valor_reliq = 0;  // loc:valor_reliq
+  double valor_neto = 0;   // loc:valor_neto
+  double horas_neto = 0;   // loc:horas_neto
+  double total_reliq = 0;  // LOC:VALOR_LIQ:3
+  double total_neto = 0;   // LOC:VALOR_LIQ:2
   fw::RecordCheck ValidateRecord() override;
   void SetQueueRecord() override;
   void ResetFromView() override;

@@ -65,6 +65,15 @@ void SignedLines::SetQueueRecord() {
   // (or, where asked, as a deduction).
   valor = concept_missing && !missing_concept_deducts ? shared::net_value(LQD)
                                                       : shared::signed_value(LQD, CPT.TIPO.text());
+  if (with_original) {
+    const bool as_stored = concept_missing && !missing_concept_deducts;
+    const double sign =
+        as_stored || rt::equal_clipped(CPT.TIPO.text(), shared::kConceptEarning) ? 1 : -1;
+    valor = sign * LQD.VALOR;
+    valor_reliq = sign * LQD.VALOR_RELIQ;
+    valor_neto = valor - valor_reliq;
+    horas_neto = LQD.HORAS - LQD.HORAS_RELIQ;
+  }
   BrowseClass::SetQueueRecord();
   ui::CellColours& c = Colours(1);
   c = {};
@@ -75,12 +84,18 @@ void SignedLines::SetQueueRecord() {
 }
 
 void SignedLines::ResetFromView() {
-  double sum = 0;
+  double sum = 0, reliq = 0, neto = 0;
   if (Walk([&] {
         SetQueueRecord();
-        if (!shared::is_in_kind(LQD) && (!concept_missing || missing_concept_deducts)) sum += valor;
-      }))
+        if (shared::is_in_kind(LQD) || (concept_missing && !missing_concept_deducts)) return;
+        sum += valor;
+        reliq += valor_reliq;
+        neto += valor_neto;
+      })) {
     total = sum;
+    total_reliq = reliq;
+    total_neto = neto;
+  }
   BrowseClass::ResetFromView();
 }
 
@@ -95,7 +110,9 @@ void HeaderList::SetQueueRecord() {
   MTR.clear();
   MTR.MOT_RETIRO = LQE.MOT_RETIRO.text();
   MTR.get_or_clear(MTR.MTRLLAVE);
-  nombres = rt::cut(rt::clip(EMP.APELLIDO.text()) + " " + rt::clip(EMP.NOMBRE.text()), 35);
+  nombres = names_first
+                ? rt::cut(rt::clip(EMP.NOMBRE.text()) + " " + rt::clip(EMP.APELLIDO.text()), 36)
+                : rt::cut(rt::clip(EMP.APELLIDO.text()) + " " + rt::clip(EMP.NOMBRE.text()), 35);
   BrowseClass::SetQueueRecord();
 }
 

@@ -19,6 +19,7 @@
 #include "suite/siblings/calendar.h"
 #include "suite/siblings/concept_variables.h"
 #include "suite/siblings/kllq.h"
+#include "suite/siblings/list_text.h"
 #include "suite/siblings/restrictions.h"
 #include "suite/siblings/sql_literal.h"
 #include "suite/siblings/user_variables.h"
@@ -422,7 +423,27 @@ void HeaderForm::BankDefaults() {
   if (LQE.CTA_BCO.empty()) LQE.CTA_BCO = EMP.CTA_BCO.text();
 }
 
-void HeaderForm::CompletionDefaults(bool stamps) {
+void HeaderForm::RetirementDateByMotive(std::string& motives) {
+  GLO.QTX.free();
+  if (Request != fw::InsertRecord || rt::clip(motives).empty()) return;
+  EMP.clear();
+  EMP.EMPLEADO = LQE.EMPLEADO.text();
+  EMP.get_or_clear(EMP.EMPLLAVE);
+  if (EMP.EMPLEADO.empty() || EMP.F_VCMT_CONTR.value() == 0) return;
+  O_BUSCAGR("(" + rt::clip(rt::left_trim(motives)) + ")", 99);
+  if (GLO.QTX.records() == 0) motives.clear();
+  const std::string motive = rt::upper(rt::clip(LQE.MOT_RETIRO.text()));
+  for (const suite::QtxEntry& item : GLO.QTX.entries()) {
+    const std::string m = rt::upper(rt::clip(item.TEXTO));
+    if (m.empty() || m != motive) continue;
+    LQE.F_RETIRO = EMP.F_VCMT_CONTR.value();
+    LQE.F_RET_ANT = EMP.F_VCMT_CONTR.value();
+    break;
+  }
+  GLO.QTX.free();
+}
+
+void HeaderForm::CompletionDefaults(bool stamps, const ColumnSource& source) {
   shared::store_blank_state(LQE);
   AccountingDateDefault();
   BankDefaults();
@@ -431,7 +452,8 @@ void HeaderForm::CompletionDefaults(bool stamps) {
   EMP.get_or_clear(EMP.EMPLLAVE);
   for (const char* name : shared::kStructureColumns) {
     db::Field& mine = *LQE.field(name);
-    if (mine.text().empty()) mine.copy_from(*EMP.field(name));
+    if (!mine.text().empty()) continue;
+    if (const db::Field* from = source ? source(name) : EMP.field(name)) mine.copy_from(*from);
   }
   if (LQE.SUCURSALAMA.empty()) {
     O_BUSCARAMASUC();
@@ -450,7 +472,7 @@ fw::Level HeaderForm::Missing(const std::string& text, const char* control) {
   return Refocus(control);
 }
 
-fw::Level HeaderForm::CheckCodes(const char* state_control) {
+fw::Level HeaderForm::CheckCodes(const char* state_control, bool job_on_form) {
   db::Table<EMPRecord> emp;
   emp.EMPLEADO = LQE.EMPLEADO.text();
   if (LQE.EMPLEADO.empty()) return Missing("Debe indicar el Empleado", "?LQE:EMPLEADO");
@@ -484,7 +506,7 @@ fw::Level HeaderForm::CheckCodes(const char* state_control) {
     return Missing("Forma de Pago " + LQE.FORMAPAGO.text() + " no existe", "?LQE:FORMAPAGO");
   db::Table<OFIRecord> ofi;
   ofi.OFICIO = LQE.OFICIO.text();
-  if (!LQE.OFICIO.empty() && !ofi.get(ofi.OFILLAVE))
+  if (job_on_form && !LQE.OFICIO.empty() && !ofi.get(ofi.OFILLAVE))
     return Missing("Oficio " + LQE.OFICIO.text() + " no existe", "?LQE:OFICIO");
   if (!rt::equal_clipped(LQE.ESTADO.text(), start_.ESTADO.text()) &&
       !valid_state(LQE.ESTADO.text()))

@@ -93,8 +93,9 @@ class HeaderForm : public frame::FormFrame {
   void LockTypedState();
   fw::Level TypedStateLegend();
 
-  // Every code on the form must name a row, and a changed state must be one of the codes.
-  fw::Level CheckCodes(const char* state_control);
+  // Every code on the form must name a row, and a changed state must be one of the codes;
+  // the job only where the form shows it.
+  fw::Level CheckCodes(const char* state_control, bool job_on_form = true);
   // A change or deletion of the header with its lines, in one transaction: a deletion takes
   // the lines with it, a new employee or retirement date carries them along. `lines_first`,
   // when given, writes the lines before that (false with the failure refuses the write).
@@ -109,11 +110,18 @@ class HeaderForm : public frame::FormFrame {
   fw::Level AccumulationPeriodButton(int list);
   // The employee's bank in each blank bank field (EMP as the form read it).
   void BankDefaults();
+  // An insert's retirement motive among `motives` (DFLQEMTRS, split as O_BUSCAGR splits it)
+  // sets the retirement and final-payment dates to the employee's contract expiry. A list that
+  // splits into nothing is cleared, so that later motives set no date.
+  void RetirementDateByMotive(std::string& motives);
+
+  // Where a blank organisational column takes its value from: the field of that name.
+  using ColumnSource = std::function<const db::Field*(const char* column)>;
   // What a completed header takes, in this order: the state stored as one blank, the
-  // accounting date, the bank defaults, the blank organisational columns and "Sucursal AMA"
-  // from the employee read again, the contract number and, with `stamps`, the salary-history
-  // number, the modification stamp and the user.
-  void CompletionDefaults(bool stamps);
+  // accounting date, the bank defaults, the blank organisational columns (from `source`, by
+  // default the employee read again) and "Sucursal AMA", the contract number and, with
+  // `stamps`, the salary-history number, the modification stamp and the user.
+  void CompletionDefaults(bool stamps, const ColumnSource& source = {});
 
   LQERecord start_;  // the header as the form read it (as primed for an insert)
   EmployeeRules rules_;

@@ -11,6 +11,7 @@
 #include "platform/ui/bind_field.h"
 #include "platform/ui/message.h"
 #include "settlement/brwlqe.h"
+#include "settlement/settlement_browse.h"
 #include "shared/module_globals.h"
 #include "shared/value_pictures.h"
 #include "suite/siblings/kllq.h"
@@ -85,12 +86,7 @@ class SettledBrowse : public frame::WindowFrame {
     headers_.SetFilter(kind_.filter(headers_.by_company));
     Reset(true);
     // A condition the database refuses leaves the list empty, never widened: say why.
-    if (headers_.Status().code != db::kOk)
-      ui::message(
-          "No se pueden mostrar las liquidaciones: la base de datos rechaza la "
-          "condición de la lista (revise la condición de autoservicio del usuario). " +
-              headers_.Status().driver,
-          "Revise", ui::Icon::Exclamation);
+    register_::tell_refused_filter(headers_);
     SetButtonStates();
     return Level::Benign;
   }

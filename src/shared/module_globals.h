@@ -98,6 +98,10 @@ struct ModuleGlobals : suite::Globals {
   // programming of the process opens with.
   suite::Global<rt::Date> F_F;
   suite::Global<rt::Date> F_FD;
+  // The agreement and retirement date of the settlement the agreement register prints last,
+  // for the print formats outside the module.
+  suite::GlobalText CONVENIO{20};
+  suite::Global<rt::Date> F_ID;
   // Queues.
   q::Queue<LqlqeEntry> LQLQE;
   q::Queue<QtrcEntry> QTRC;

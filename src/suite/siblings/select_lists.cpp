@@ -1,8 +1,8 @@
 // The select lists that the module's windows open, by procedure name.
 #include "platform/rt/text.h"
+#include "suite/globals.h"
 #include "suite/siblings/select_list.h"
 #include "suite/siblings/sql_literal.h"
-#include "suite/globals.h"
 #include "suite/tables.h"
 
 namespace sib {
@@ -146,6 +146,30 @@ std::vector<SelectList> build() {
       "NOM:SLCCPR_NOMD", "Periodos de Liquidaciones Definitivas",
       []() -> db::TableAccess& { return CPR; }, kPeriods,
       [] { return Where{}.raw(periods_of_payroll()).eq("CPR.TIPOPERIODO", "D").text; });
+  // An employee's agreement rows and contracts: the caller primes the employee (and, for the
+  // contracts, the agreement) in the table's buffer.
+  add(
+      "KL1CV:BRWEMPVEMPZ", "Convenios del Empleado", []() -> db::TableAccess& { return EMPV; },
+      {{"EMPLEADO", "Empleado"},
+       {"CONVENIO", "Convenio"},
+       {"ESTADO", "Estado"},
+       {"F_INI", "Fecha Inicial"},
+       {"F_RETIRO", "Fecha Retiro"}},
+      [] { return Where{}.eq("EMPV.EMPLEADO", EMPV.EMPLEADO.text()).text; });
+  add(
+      "KL1CV:BRWEMPZ", "Contratos por Convenio", []() -> db::TableAccess& { return EMPZ; },
+      {{"CNSEMPZ", "Consecutivo"},
+       {"EMPLEADO", "Empleado"},
+       {"CONVENIO", "Convenio"},
+       {"ESTADO", "Estado"},
+       {"F_INICIO", "Fecha Inicial"},
+       {"F_RETIRO", "Fecha Retiro"}},
+      [] {
+        return Where{}
+            .eq("EMPZ.EMPLEADO", EMPZ.EMPLEADO.text())
+            .eq("EMPZ.CONVENIO", EMPZ.CONVENIO.text())
+            .text;
+      });
   return l;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Payrolls and their types, their periods, novelties, accumulations and holidays; the
-// periods and novelties of collective agreements.
+// collective agreements with their periods and novelties.
 #include "platform/db/table.h"
 #include "suite/tables/org_columns.h"
 
@@ -218,6 +218,13 @@ KLLD_REAL(DIAS_P)
 KLLD_KEY(TNMLLAVE, true, "TIPO_NOM")
 KLLD_RECORD_END(TNM)
 
+// Collective agreements.
+KLLD_RECORD_BEGIN(CNV)
+KLLD_CSTRING(CONVENIO, 21)
+KLLD_CSTRING(DESCRIPCION, 61)
+KLLD_KEY(CNVLLAVE, true, "CONVENIO")
+KLLD_RECORD_END(CNV)
+
 // Periods of a collective agreement.
 KLLD_RECORD_BEGIN(CPV)
 KLLD_CSTRING(CONVENIO, 21)
@@ -256,6 +263,7 @@ KLLD_RECORD_END(NVNV)
 
 KLLD_TABLE_DECLARE(NOM)
 KLLD_TABLE_DECLARE(TNM)
+KLLD_TABLE_DECLARE(CNV)
 KLLD_TABLE_DECLARE(CPV)
 KLLD_TABLE_DECLARE(NVNV)
 KLLD_TABLE_DECLARE(CPR)
