@@ -10,6 +10,7 @@
 #include "brwlqerlq_fixture.h"
 #include "platform/db/scalar.h"
 #include "platform/ui/window.h"
+#include "register/register.h"
 #include "shared/module_globals.h"
 #include "suite/tables.h"
 #include "support/statements.h"
@@ -195,6 +196,39 @@ TEST_F(RlqRoad, DeletionUnlinksOnlyTheRevisedSettlement) {
   EXPECT_EQ(count("LQE", "CNS = " + std::to_string(automatic)), 0);
   EXPECT_EQ(link_of(revised), 0);
   EXPECT_EQ(link_of(manual2), 999);
+}
+
+// A Global deletion with the headers, from a pending settlement: an automatic re-settlement
+// that a pending manual one points at stays (the manual one goes), another goes and unlinks only
+// its revised settlement.
+TEST_F(RlqRoad, GlobalDeletionKeepsWhatManualReSettlementsPointAt) {
+  const int pending = header({.employee = "E1", .retired = retired_on() + 10});
+  auto automatic_of = [&](int day) {
+    const int revised = header({.employee = "E1", .retired = retired_on() + day, .estado = "2"});
+    const int automatic = header(
+        {.employee = "E1", .retired = retired_on() + day, .indreliq = "1", .cns_reliq = revised});
+    exec("UPDATE LQE SET CNS_RELIQ = " + std::to_string(automatic) +
+         " WHERE CNS = " + std::to_string(revised));
+    return std::pair{revised, automatic};
+  };
+  const auto [kept_revised, kept] = automatic_of(1);
+  const auto [gone_revised, gone] = automatic_of(2);
+  const int manual =
+      header({.employee = "E1", .retired = retired_on() + 3, .indreliq = "2", .cns_reliq = kept});
+  script()
+      .window("Borra Liquidación")
+      .choose("?GLO:TIPO_LIQ", "Global")
+      .check("?LOC:BORRAENC")
+      .press("?BUTTON2")
+      .answer("de 4 liquidaciones pendientes", ui::Yes)
+      .answer("1 de las 4 liquidaciones ya no estaban pendientes", ui::Ok);
+  run_on_header(pending, [] { Wnld_WinBorraLQD(); });
+  ASSERT_TRUE(script().ok()) << script().report();
+  for (int h : {pending, manual, gone})
+    EXPECT_EQ(count("LQE", "CNS = " + std::to_string(h)), 0) << h;
+  EXPECT_EQ(count("LQE", "CNS = " + std::to_string(kept)), 1);
+  EXPECT_EQ(link_of(kept_revised), kept);
+  EXPECT_EQ(link_of(gone_revised), 0);
 }
 
 }  // namespace
