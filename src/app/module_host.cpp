@@ -14,6 +14,7 @@
 #include "documents/documents.h"
 #include "frame/frame.h"
 #include "frame/web_mode.h"
+#include "payments/payments.h"
 #include "platform/db/connection.h"
 #include "platform/db/scalar.h"
 #include "platform/db/schema.h"
@@ -82,6 +83,7 @@ void register_procedures() {
   collective::register_programming_procedures();
   collective::register_import_procedures();
   documents::register_consultations();
+  payments::register_procedures();
 }
 
 std::string os_login() {
