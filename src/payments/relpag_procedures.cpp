@@ -5,6 +5,9 @@
 
 namespace payments {
 
-void register_relations() {}
+void register_relations() {
+  proc::register_procedure("Klld:WinRptLQE", [](const std::string&) { Klld_WinRptLQE(); });
+  proc::register_procedure("Klld:RelPago", [](const std::string&) { Klld_RelPago(); });
+}
 
 }  // namespace payments

@@ -77,6 +77,14 @@ struct ModuleGlobals : suite::Globals {
   // The header import's file and the status line under its sheet (its date is GLO:F_D).
   suite::GlobalText ARHC{255};
   suite::GlobalText NMBTRB{45};
+  // The general reports' state text ("Normal", "Autorizadas Nomina", "Autorizadas",
+  // "Aplazadas", "Todas") and the payment relations' grouping ("Banco" or "Definida"), branch
+  // switch and bank bounds.
+  suite::GlobalText ESTADOLQE{20};
+  suite::GlobalText CLA_REL{12};
+  suite::Global<uint8_t> TOMA_SUC;
+  suite::GlobalText DESDE{20};
+  suite::GlobalText HASTA{20};
   // Queues.
   q::Queue<LqlqeEntry> LQLQE;
   q::Queue<QtrcEntry> QTRC;
