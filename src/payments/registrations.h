@@ -5,5 +5,7 @@ namespace payments {
 
 // Klld:WinRptLQE, Klld:RelPago and the payment relations (relpag_procedures.cpp).
 void register_relations();
+// The three payment relations as reports of the frame (relpag_reports.cpp).
+void register_relation_reports();
 
 }  // namespace payments

@@ -8,6 +8,7 @@ namespace payments {
 void register_relations() {
   proc::register_procedure("Klld:WinRptLQE", [](const std::string&) { Klld_WinRptLQE(); });
   proc::register_procedure("Klld:RelPago", [](const std::string&) { Klld_RelPago(); });
+  register_relation_reports();
 }
 
 }  // namespace payments

@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "platform/rt/text.h"
-#include "shared/header_scope.h"
-#include "shared/module_globals.h"
 #include "suite/siblings/sql_literal.h"
 
 namespace payments {
@@ -18,22 +16,16 @@ std::string base() {
   return kBase + FNSQLFMT("1") + "," + FNSQLFMT("2") + ")";
 }
 
-bool all_states(const RelationScope& s) {
-  return rt::upper(rt::clip(s.state)) == "T";
+bool all_states(const documents::ReportScope& s) {
+  return rt::upper(rt::clip(s.state_code)) == "T";
 }
 
-std::string date_column(const RelationScope& s) {
-  const std::string k = rt::upper(rt::clip(s.date_kind));
-  return k == "L" ? "LQE.F_LIQ" : k == "C" ? "LQE.FECHACTABLE" : "LQE.F_RETIRO";
+std::string date_clause(const documents::ReportScope& s) {
+  return s.date_column() + "  BETWEEN " + s.date(s.from) + " AND " + s.date(s.to);
 }
 
-std::string date_clause(const RelationScope& s) {
-  return date_column(s) + "  BETWEEN " + kllq::date_literal(s.from) + " AND " +
-         kllq::date_literal(s.to);
-}
-
-std::string state_clause(const RelationScope& s) {
-  return "LQE.ESTADO  = " + FNSQLFMT(s.state);
+std::string state_clause(const documents::ReportScope& s) {
+  return "LQE.ESTADO  = " + FNSQLFMT(s.state_code);
 }
 
 std::string bank_of(std::string_view bound) {
@@ -44,37 +36,16 @@ std::string branch_of(std::string_view bound) {
 }
 
 // LQE.BANCO, or bank and branch as a pair, on one side of the range.
-std::string bound_clause(const RelationScope& s, std::string_view bound, bool lower) {
+std::string bound_clause(const documents::ReportScope& s, std::string_view bound, bool lower) {
   const std::string bank = FNSQLFMT(bank_of(bound));
   const char* op = lower ? " >= " : " <= ";
-  const std::string branch = branch_of(bound);
-  if (!s.with_branch || branch.empty()) return "LQE.BANCO" + std::string(op) + bank;
+  const std::string branch_code = branch_of(bound);
+  if (!s.branch || branch_code.empty()) return "LQE.BANCO" + std::string(op) + bank;
   return std::string("(LQE.BANCO ") + (lower ? ">" : "<") + " " + bank +
-         " OR (LQE.BANCO = " + bank + " AND LQE.SUCURSAL" + op + FNSQLFMT(branch) + "))";
+         " OR (LQE.BANCO = " + bank + " AND LQE.SUCURSAL" + op + FNSQLFMT(branch_code) + "))";
 }
 
 }  // namespace
-
-RelationScope scope_from_globals() {
-  for (suite::GlobalText* g : {&GLO.FILTRADO, &GLO.ORDEN}) {
-    std::string t = g->get();
-    std::replace(t.begin(), t.end(), ':', '.');
-    *g = t;
-  }
-  RelationScope s;
-  s.state = GLO.CODESTADO.text();
-  s.date_kind = GLO.FCH.text();
-  s.from = GLO.F_D.get();
-  s.to = GLO.F_H.get();
-  s.payment_form = GLO.FORMAPAGO.text();
-  s.condition = GLO.FILTRADO.text();
-  s.order = GLO.ORDEN.text();
-  s.self_service = shared::self_service_condition("LQE");
-  s.with_branch = GLO.TOMA_SUC.get() != 0;
-  s.from_bank = GLO.DESDE.get();
-  s.to_bank = GLO.HASTA.get();
-  return s;
-}
 
 std::string RelationSql::statement() const {
   return "SELECT * FROM LQE, LQD WHERE " + where + order;
@@ -85,41 +56,41 @@ std::string RelationSql::lines() const {
          ") ORDER BY LQD.CNS_LQE, LQD.CNS";
 }
 
-RelationSql break_sql(const RelationScope& s) {
+RelationSql break_sql(const documents::ReportScope& s) {
   RelationSql r;
   r.where = base();
-  const std::string k = rt::upper(rt::clip(s.date_kind));
+  const char k = s.date_kind;
   if (all_states(s))
     r.where += " AND " + date_clause(s);
-  else if (k == "L" || k == "C")
+  else if (k == 'L' || k == 'C')
     r.where += " AND " + date_clause(s) + " AND " + state_clause(s);
   else
     r.where += " AND " + state_clause(s) + " AND " + date_clause(s);
-  const std::string condition = rt::clip(s.condition);
+  const std::string condition = rt::clip(s.filter);
   if (!rt::clip(s.payment_form).empty() && condition.find("LQE.FORMAPAGO") == std::string::npos)
     r.where += " AND LQE.FORMAPAGO  = " + FNSQLFMT(s.payment_form);
   if (!condition.empty()) r.where += " AND " + condition;
   r.order = rt::clip(s.order).empty() ? " ORDER BY " : " ORDER BY " + rt::clip(s.order) + ",";
-  if (!rt::clip(s.self_service).empty()) r.where += " AND " + rt::clip(s.self_service);
-  r.order += k == "L"   ? " LQE.EMPLEADO,LQE.F_LIQ"
-             : k == "C" ? " LQE.EMPLEADO,LQE.FECHACTABLE"
+  if (!s.self_service.empty()) r.where += " AND " + s.self_service;
+  r.order += k == 'L'   ? " LQE.EMPLEADO,LQE.F_LIQ"
+             : k == 'C' ? " LQE.EMPLEADO,LQE.FECHACTABLE"
                         : " LQE.EMPLEADO,LQE.F_RETIRO";
   return r;
 }
 
-RelationSql bank_sql(const RelationScope& s) {
+RelationSql bank_sql(const documents::ReportScope& s) {
   RelationSql r;
   r.where = base();
   if (!all_states(s)) r.where += " AND " + state_clause(s);
   r.where += " AND " + date_clause(s);
-  r.where += " AND " + bound_clause(s, s.from_bank, true);
-  r.where += " AND " + bound_clause(s, s.to_bank, false);
+  r.where += " AND " + bound_clause(s, s.bank_from, true);
+  r.where += " AND " + bound_clause(s, s.bank_to, false);
   if (!rt::clip(s.payment_form).empty())
     r.where += " AND LQE.FORMAPAGO  = " + FNSQLFMT(s.payment_form);
-  if (!rt::clip(s.self_service).empty()) r.where += " AND " + rt::clip(s.self_service);
-  const std::string k = rt::upper(rt::clip(s.date_kind));
-  r.order = std::string(" ORDER BY LQE.BANCO,LQE.SUCURSAL,LQE.EMPLEADO,") + (k == "L" ? "LQE.F_LIQ"
-                                                                             : k == "C"
+  if (!s.self_service.empty()) r.where += " AND " + s.self_service;
+  const char k = s.date_kind;
+  r.order = std::string(" ORDER BY LQE.BANCO,LQE.SUCURSAL,LQE.EMPLEADO,") + (k == 'L' ? "LQE.F_LIQ"
+                                                                             : k == 'C'
                                                                                  ? "LQE.FECHACTABLE"
                                                                                  : "LQE.F_RETIRO");
   return r;

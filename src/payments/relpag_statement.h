@@ -5,29 +5,12 @@
 #include <string>
 #include <string_view>
 
-#include "platform/rt/date.h"
+#include "documents/documents.h"
 
 namespace payments {
 
 inline constexpr const char* kByBank = "Banco";
 inline constexpr const char* kDefined = "Definida";
-
-// What a relation selects, as the windows left it in the globals.
-struct RelationScope {
-  std::string state;      // GLO:CODESTADO: '', '1', '2', 'X' or 'T' (all four)
-  std::string date_kind;  // GLO:FCH: 'L' settlement, 'C' accounting, other retirement date
-  rt::Date from = 0, to = 0;
-  std::string payment_form;        // GLO:FORMAPAGO; blank: every payment form
-  std::string condition;           // GLO:FILTRADO, columns written with '.'
-  std::string order;               // GLO:ORDEN
-  std::string self_service;        // the user's condition on LQE; blank: none
-  bool with_branch = false;        // GLO:TOMA_SUC
-  std::string from_bank, to_bank;  // GLO:DESDE, GLO:HASTA
-};
-
-// The scope in the globals now; GLO:FILTRADO and GLO:ORDEN get '.' for ':' as every report
-// writes them, and keep it.
-RelationScope scope_from_globals();
 
 // A relation's statement in its two parts: the condition after WHERE (on LQE joined to its
 // lines) and the ORDER BY.
@@ -42,12 +25,12 @@ struct RelationSql {
 };
 
 // The relation by break. A payment form applies unless a criterion on LQE.FORMAPAGO does.
-RelationSql break_sql(const RelationScope& s);
+RelationSql break_sql(const documents::ReportScope& s);
 // The relations by bank (both the same). A blank payment form admits every form. The bounds
 // are compared clipped: with the branch switch a bound is the bank code (its first 4
 // characters) followed by the branch, bank and branch are compared as a pair, and a bound
 // without a branch takes every branch of its bank.
-RelationSql bank_sql(const RelationScope& s);
+RelationSql bank_sql(const documents::ReportScope& s);
 
 // A bank bound: the code as the bank table holds it (4 characters) followed by the branch
 // with the branch switch, the code alone otherwise.
