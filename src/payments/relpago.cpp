@@ -21,6 +21,7 @@ using ui::ControlKind;
 
 constexpr int kPaymentForms = 1;
 constexpr int kBanks = 2;
+constexpr int kBankBranches = 3;
 
 constexpr const char* kBankControls[] = {"?GLO:DESDE:PROMPT", "?GLO:DESDE", "?BUTTON2",
                                          "?GLO:HASTA:PROMPT", "?GLO:HASTA", "?BUTTON3"};
@@ -71,6 +72,7 @@ class RelPago : public frame::WindowFrame {
                        "?GLO:HASTA",     "?Button3", "?Close",     "?OK"};
     SetProcedure(kPaymentForms, std::string("QRLC2:BRWFPF_D"));
     SetProcedure(kBanks, std::string("QRLC2:BRWBCO"));
+    SetProcedure(kBankBranches, std::string("QRLC2:BRWBCU"));
   }
 
   fw::Level OpenFiles() override {
@@ -145,9 +147,19 @@ class RelPago : public frame::WindowFrame {
         }
       }
     }
-    if (picked) bound = bank_bound(BCO.BANCO.text(), {}, GLO.TOMA_SUC.get() != 0);
+    if (picked) bound = bank_bound(BCO.BANCO.text(), PickBranch(), GLO.TOMA_SUC.get() != 0);
     if (first) GLO.HASTA = GLO.DESDE.get();
     Visibility();
+  }
+
+  // With the branch switch, the branch of the picked bank; blank (every branch of the bank)
+  // when the user picks none.
+  std::string PickBranch() {
+    if (GLO.TOMA_SUC.get() == 0) return {};
+    BCU.clear();
+    BCU.BANCO = BCO.BANCO.text();
+    if (Run(kBankBranches, fw::SelectRecord) != fw::RequestCompleted) return {};
+    return BCU.SUCURSAL.text();
   }
 
   void Confirm() {

@@ -9,6 +9,7 @@
 #include "platform/ui/window.h"
 #include "relation_fixture.h"
 #include "shared/module_globals.h"
+#include "suite/tables.h"
 
 namespace paytest {
 namespace {
@@ -169,6 +170,41 @@ TEST_F(RelPago, CodesThatNameNothingOpenTheirListAndStayWhenNothingIsPicked) {
         std::string(c.control) == "?GLO:FORMAPAGO" ? GLO.FORMAPAGO.text() : GLO.DESDE.text();
     EXPECT_EQ(got, c.kept) << c.typed;
     GLO.FORMAPAGO.clear();
+  }
+}
+
+TEST_F(RelPago, WithTheBranchSwitchAPickedBankCarriesThePickedBranch) {
+  for (auto [bank_code, branch_code] : {std::pair{"07", "S1"}, std::pair{"07", "S2"}}) {
+    BCU.clear();
+    BCU.BANCO = bank_code;
+    BCU.SUCURSAL = branch_code;
+    BCU.DESCRIPCION = "Oficina";
+    ASSERT_TRUE(BCU.add()) << BCU.driver_error();
+  }
+  const struct {
+    bool branch_switch;
+    bool pick_branch;
+    const char* bound;
+  } cases[] = {{true, true, "07  S2"}, {true, false, "07"}, {false, false, "07"}};
+  for (const auto& c : cases) {
+    new_script();
+    GLO.TOMA_SUC = c.branch_switch;
+    script()
+        .window("Relaciones de Pago")
+        .choose("?GLO:CLA_REL", "Banco")
+        .press("?BUTTON2")
+        .press("?CLOSE");
+    script().window("Bancos").pick("?List", 1).press("?Select");
+    if (c.branch_switch) {
+      auto& branches = script().window("Sucursales Bancarias");
+      if (c.pick_branch)
+        branches.pick("?List", 2).press("?Select");
+      else
+        branches.close();
+    }
+    open();
+    EXPECT_EQ(GLO.DESDE.get(), c.bound);
+    EXPECT_EQ(GLO.HASTA.get(), c.bound);
   }
 }
 

@@ -1,8 +1,8 @@
 // The select lists that the module's windows open, by procedure name.
 #include "platform/rt/text.h"
+#include "suite/globals.h"
 #include "suite/siblings/select_list.h"
 #include "suite/siblings/sql_literal.h"
-#include "suite/globals.h"
 #include "suite/tables.h"
 
 namespace sib {
@@ -141,6 +141,11 @@ std::vector<SelectList> build() {
             .eq("NVN.ENVIO", g.ENVIO.text())
             .text;
       });
+  // The branches of the bank primed in BCU: a payment relation's bank bound with its branch.
+  add(
+      "QRLC2:BRWBCU", "Sucursales Bancarias", []() -> db::TableAccess& { return BCU; },
+      {{"BANCO", "Banco"}, {"SUCURSAL", "Sucursal"}, {"DESCRIPCION", "Descripción"}},
+      [] { return Where{}.eq("BCU.BANCO", BCU.BANCO.text()).text; });
   return l;
 }
 
