@@ -13,38 +13,29 @@
 namespace payments {
 namespace {
 
-const documents::ReportDefinition kBreak{
-    .procedure = "KLLD:RelPagLiqDef",
-    .layout = break_relation_layout,
-    .index_line = "#REPORT,AT(354,2292,8031,8083),PAPER(PAPER:LETTER)#DETAIL,AT(,,,219)",
-    .export_columns = {{"SUCURSAL", "@s20"},
-                       {"DESCRIPCION", "@s30"},
-                       {"EMPLEADO", "@s20"},
-                       {"NOMBRES", "@s30"},
-                       {"Ingreso", "@d6."},
-                       {"Retro", "@d6."},
-                       {"Motivo", "@s2"},
-                       {"CTA_BCO", "@s20"},
-                       {"NETO", "@n-17.2"}},
-    .export_title = "Relaciones Pago Liquidaciones Definitivas General"};
+const documents::ReportDefinition kBreak =
+    documents::make_definition("KLLD:RelPagLiqDef", break_relation_layout,
+                               {{"SUCURSAL", "@s20"},
+                                {"DESCRIPCION", "@s30"},
+                                {"EMPLEADO", "@s20"},
+                                {"NOMBRES", "@s30"},
+                                {"Ingreso", "@d6."},
+                                {"Retro", "@d6."},
+                                {"Motivo", "@s2"},
+                                {"CTA_BCO", "@s20"},
+                                {"NETO", "@n-17.2"}});
 
-const documents::ReportDefinition kBank{
-    .procedure = "KLLD:RelPagLiqDefBan",
-    .layout = bank_relation_layout,
-    .index_line = "#REPORT,AT(354,2292,7813,8083),PAPER(PAPER:LETTER)#DETAIL,AT(,,,208)",
-    .export_columns = {{"BANCO", "@s60"},
-                       {"EMPLEADO", "@s20"},
-                       {"NOMBRES", "@s30"},
-                       {"CTA_BCO", "@s20"},
-                       {"NETO", "@n-17.2"}},
-    .export_title = "Report the VSV"};
+const documents::ReportDefinition kBank =
+    documents::make_definition("KLLD:RelPagLiqDefBan", bank_relation_layout,
+                               {{"BANCO", "@s60"},
+                                {"EMPLEADO", "@s20"},
+                                {"NOMBRES", "@s30"},
+                                {"CTA_BCO", "@s20"},
+                                {"NETO", "@n-17.2"}});
 
-const documents::ReportDefinition kBankTotals{
-    .procedure = "KLLD:RelPagLiqDefTBan",
-    .layout = bank_totals_layout,
-    .index_line = "#REPORT,AT(354,2292,7813,8083),PAPER(PAPER:LETTER)#DETAIL,AT(,,,83)",
-    .export_columns = {{"BANCO", "@s60"}, {"NRO", "@n-7"}, {"NETO", "@n-17.2"}},
-    .export_title = "Relaciones Pago Liquidaciones Definitivas por Banco Sumariia"};
+const documents::ReportDefinition kBankTotals =
+    documents::make_definition("KLLD:RelPagLiqDefTBan", bank_totals_layout,
+                               {{"BANCO", "@s60"}, {"NRO", "@n-7"}, {"NETO", "@n-17.2"}});
 
 std::string number(double v) {
   return rt::format(v, "@n-_17.2");
