@@ -37,8 +37,9 @@ const documents::ReportDefinition kBankTotals =
     documents::make_definition("KLLD:RelPagLiqDefTBan", bank_totals_layout,
                                {{"BANCO", "@s60"}, {"NRO", "@n-7"}, {"NETO", "@n-17.2"}});
 
+// An export value: digits with two decimals, without padding.
 std::string number(double v) {
-  return rt::format(v, "@n-_17.2");
+  return rt::trim(rt::format(v, "@n-_17.2"));
 }
 
 void page_values(documents::ReportRun& run) {

@@ -258,7 +258,7 @@ TEST_F(RelationReports, TheBankRelationsGroupByBankAndBranchAndTotalThem) {
   ASSERT_EQ(totals.export_rows.size(), 2u);
   EXPECT_EQ(totals.export_rows[0][0], "07 S1 BANCO SIETE");
   EXPECT_EQ(totals.export_rows[0][1], "3");
-  EXPECT_EQ(rt::trim(totals.export_rows[0][2]), "1050.00");
+  EXPECT_EQ(totals.export_rows[0][2], "1050.00");
   EXPECT_EQ(totals.export_rows[1][1], "1");
   const std::string total_pages = page_text(totals);
   EXPECT_FALSE(has(total_pages, "PEREZ ANA")) << total_pages;  // totals only
