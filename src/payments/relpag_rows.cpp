@@ -1,7 +1,6 @@
 #include "payments/relpag_rows.h"
 
 #include <unordered_map>
-#include <unordered_set>
 
 #include "classification/classification.h"
 #include "platform/rt/picture.h"
@@ -34,7 +33,6 @@ std::unordered_map<std::string, std::string> code_map(documents::ReportRun& run,
                                                       db::TableAccess& table, const char* name,
                                                       F pair, RelationResult& r) {
   std::unordered_map<std::string, std::string> m;
-  ++r.statements;
   r.ok =
       r.ok &&
       run.walk(table, std::string("SELECT * FROM ") + name,
@@ -54,7 +52,6 @@ RelationResult relation_rows(documents::ReportRun& run, const RelationSql& sql,
   // The settlements, once each, in the order of their first row.
   std::vector<Taken> taken;
   std::unordered_map<int32_t, size_t> index;
-  ++r.statements;
   r.ok = run.walk(LQE, sql.statement(), {.table = " LQE ", .text = {}}, [&] {
     if (all && !admitted_state(LQE.ESTADO.text())) return true;
     if (index.contains(LQE.CNS.value())) return true;
@@ -68,7 +65,6 @@ RelationResult relation_rows(documents::ReportRun& run, const RelationSql& sql,
 
   const auto types = code_map(
       run, CPT, "CPT", [] { return std::pair(CPT.CONCEPTO.text(), CPT.TIPO.text()); }, r);
-  ++r.statements;
   r.ok = r.ok &&
          run.walk(LQD, sql.lines(), {.table = " LQD ", .with_statement = false, .text = {}}, [&] {
            const auto it = index.find(LQD.CNS_LQE.value());
@@ -91,7 +87,6 @@ RelationResult relation_rows(documents::ReportRun& run, const RelationSql& sql,
   const std::string who =
       "SELECT EMP.* FROM EMP WHERE EMP.EMPLEADO IN (SELECT LQE.EMPLEADO FROM LQE, LQD WHERE " +
       sql.where + ")";
-  ++r.statements;
   r.ok = run.walk(EMP, who, {.table = " EMP ", .with_statement = false, .text = {}}, [&] {
     employees.emplace(EMP.EMPLEADO.text(), EMP);
     return true;
@@ -149,30 +144,6 @@ RelationResult relation_rows(documents::ReportRun& run, const RelationSql& sql,
     r.rows.push_back(std::move(row));
   }
   return r;
-}
-
-namespace {
-
-template <class Key>
-std::vector<RelationGroup> groups_by(const std::vector<RelationRow>& rows, Key key) {
-  std::vector<RelationGroup> g;
-  for (const RelationRow& row : rows) {
-    const auto [k, text] = key(row);
-    if (g.empty() || g.back().key != k) g.push_back({.key = k, .text = text});
-    ++g.back().count;
-    g.back().net += row.net;
-  }
-  return g;
-}
-
-}  // namespace
-
-std::vector<RelationGroup> break_groups(const std::vector<RelationRow>& rows) {
-  return groups_by(rows, [](const RelationRow& r) { return std::pair(r.break_key, r.break_text); });
-}
-
-std::vector<RelationGroup> bank_groups(const std::vector<RelationRow>& rows) {
-  return groups_by(rows, [](const RelationRow& r) { return std::pair(r.bank_text, r.bank_text); });
 }
 
 std::vector<BreakExport> break_export(const std::vector<RelationRow>& rows) {

@@ -46,7 +46,6 @@ struct RelationOptions {
 struct RelationResult {
   bool ok = true;  // false: a statement was refused (the stop box said so) or the run cancelled
   std::vector<RelationRow> rows;
-  int statements = 0;  // sent to the database
 };
 
 // Walks the relation's statement in the run: a settlement is taken once, at its first row,
@@ -56,15 +55,6 @@ struct RelationResult {
 // buffers hold each settlement's row, a line of it and its employee for KLLD:DISRMPTO.
 RelationResult relation_rows(documents::ReportRun& run, const RelationSql& sql,
                              const RelationOptions& options);
-
-// Consecutive rows with the same key, as the report's break prints them.
-struct RelationGroup {
-  std::string key, text;
-  int32_t count = 0;
-  double net = 0;
-};
-std::vector<RelationGroup> break_groups(const std::vector<RelationRow>& rows);
-std::vector<RelationGroup> bank_groups(const std::vector<RelationRow>& rows);
 
 // Export rows, in key order. Relation by break: one per employee, branch and account (dates and
 // motive of the first settlement); by bank: one per bank text, employee and account; bank
