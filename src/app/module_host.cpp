@@ -14,6 +14,7 @@
 #include "documents/documents.h"
 #include "frame/frame.h"
 #include "frame/web_mode.h"
+#include "payments/payments.h"
 #include "platform/db/connection.h"
 #include "platform/db/scalar.h"
 #include "platform/db/schema.h"
@@ -83,6 +84,7 @@ void register_procedures() {
   collective::register_import_procedures();
   documents::register_consultations();
   documents::register_settlement_reports();
+  payments::register_procedures();
 }
 
 std::string os_login() {

@@ -170,6 +170,11 @@ std::vector<SelectList> build() {
             .eq("EMPZ.CONVENIO", EMPZ.CONVENIO.text())
             .text;
       });
+  // The branches of the bank primed in BCU: a payment relation's bank bound with its branch.
+  add(
+      "QRLC2:BRWBCU", "Sucursales Bancarias", []() -> db::TableAccess& { return BCU; },
+      {{"BANCO", "Banco"}, {"SUCURSAL", "Sucursal"}, {"DESCRIPCION", "Descripción"}},
+      [] { return Where{}.eq("BCU.BANCO", BCU.BANCO.text()).text; });
   return l;
 }
 

@@ -1,0 +1,11 @@
+// The registry entries of this folder: each family of procedures registers its own.
+#include "payments/payments.h"
+#include "payments/registrations.h"
+
+namespace payments {
+
+void register_procedures() {
+  register_relations();
+}
+
+}  // namespace payments
