@@ -17,6 +17,7 @@
 #include "resettlement/resettlement.h"
 #include "resettlement/revised_settlement.h"
 #include "settlement/brwlqe.h"
+#include "settlement/posted_period.h"
 #include "settlement/settlement_browse.h"
 #include "shared/codes.h"
 #include "shared/flags.h"
@@ -280,9 +281,7 @@ class BrwLqeRlq : public register_::SettlementBrowse {
   void AfterHeaderForm(bool inserted) {
     const int32_t number = LQE.CNS.value();
     O_VALIDEINE("U", LQE.EMPLEADO.text(), LQE.F_RETIRO);
-    if (posted_check_ && in_posted_period(LQE.F_LIQ, voucher_))
-      ui::message(" Veifique Fecha de liquidacion periodo ya Contabilizado ", " Revise por Favor ",
-                  ui::Icon::Hand, ui::Ok);
+    if (posted_check_) register_::posted_period_warning(LQE, voucher_);
     if (other_check_ && register_::other_settlement(LQE, ""))
       ui::message("El empleado " + rt::clip(LQE.EMPLEADO.text()) + " Ya tiene otra Liquidacion ",
                   " Revise por Favor ", ui::Icon::Hand, ui::Ok);

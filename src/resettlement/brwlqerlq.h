@@ -39,9 +39,4 @@ bool rlq_registrable(const LQERecord& lqe, Register r);
 // "Liquidacion" of the manual register on an authorised or closed re-settlement: its refusal.
 std::optional<std::string> manual_compute_refusal(const LQERecord& lqe);
 
-// The settlement date lies in a period already posted: the month's accounting lines of the
-// voucher type (Cmpbte:Def) and "Definitv" reach its day. A refused statement raises the stop
-// box and warns of nothing.
-bool in_posted_period(rt::Date settled, std::string_view voucher);
-
 }  // namespace resettlement

@@ -96,28 +96,4 @@ std::optional<std::string> manual_compute_refusal(const LQERecord& lqe) {
   return std::nullopt;
 }
 
-bool in_posted_period(rt::Date settled, std::string_view voucher) {
-  const std::string where =
-      " WHERE  MCN.ANO_N      = " + FNSQLFMT(rt::format(rt::year(settled), "@n04")) + " AND " +
-      " MCN.MES_N      = " + FNSQLFMT(rt::format(rt::month(settled), "@n02")) + " AND " +
-      " MCN.COMPROBANTE = " + FNSQLFMT(voucher) + " AND " +
-      " MCN.DOCTO_REF  = " + FNSQLFMT("Definitv");
-  // The last period in the order of the lines, read as one value.
-  const std::string text = "SELECT MAX(MCN.PERIODO_N) FROM MCN " + where;
-  db::Status status;
-  const std::optional<std::string> last = db::scalar(text, &status);
-  if (status.code != db::kOk && status.code != db::kNoRecord) {
-    ui::stop(status.text + " MCN " + status.driver, text);
-    return false;
-  }
-  std::string period = "  ";
-  if (last && !rt::clip(*last).empty()) {
-    const std::string p = rt::clip(*last);
-    period = p.find_first_not_of("0123456789") == std::string::npos
-                 ? rt::format(rt::to_number(p), "@n02")
-                 : rt::cut(p, 2);
-  }
-  return !(rt::format(rt::day(settled), "@n02") > period);
-}
-
 }  // namespace resettlement

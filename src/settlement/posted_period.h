@@ -3,9 +3,16 @@
 // its month already posted for final settlements.
 #include <string_view>
 
+#include "platform/rt/date.h"
+
 #include "shared/lqe.h"
 
 namespace register_ {
+
+// Whether the settlement day is not after the last period of its month posted under
+// `voucher_type` for final settlements (reference "Definitv"), the day compared as two-digit
+// text; false when nothing of that month is posted. A refused statement raises the stop box.
+bool in_posted_period(rt::Date settled, std::string_view voucher_type);
 
 // With the accounting lines of the month of LQE:F_LIQ posted under `voucher_type` for final
 // settlements (reference "Definitv"), a settlement day not after the last posted period
