@@ -6,6 +6,7 @@ namespace payments {
 
 void register_procedures() {
   register_relations();
+  register_payment_sheets();
 }
 
 }  // namespace payments

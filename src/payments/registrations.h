@@ -6,4 +6,7 @@ namespace payments {
 // Klld:WinRptLQE, Klld:RelPago and the payment relations (relpag_procedures.cpp).
 void register_relations();
 
+// wnld:WinCptLqe, Klld:WinCptLqe and the payment sheets (wincptlqe_procedures.cpp).
+void register_payment_sheets();
+
 }  // namespace payments
