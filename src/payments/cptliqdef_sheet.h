@@ -1,5 +1,5 @@
 #pragma once
-// What the two payment sheets share: their definitions for the report
+// What the two payment sheets and the concept totals share: their definitions for the report
 // frame, their layouts and works, the values of a settlement line, the page header's values
 // and the exact sums of the export rows.
 #include <cstdint>
@@ -12,12 +12,15 @@ namespace payments {
 
 extern const documents::ReportDefinition kCptLiqDef;
 extern const documents::ReportDefinition kCptLiqRes;
+extern const documents::ReportDefinition kTotCptLiqDef;
 
 const report::Layout& cptliqdef_layout();
 const report::Layout& cptliqres_layout();
+const report::Layout& totcpt_layout();
 
 void cptliqdef_work(documents::ReportRun& run);
 void cptliqres_work(documents::ReportRun& run);
+void totcpt_work(documents::ReportRun& run);
 
 // The amounts of the line in the thread's LQD buffer by the type of the concept in CPT:
 // earning when CPT:TIPO is '1', deduction otherwise; the net is their difference.

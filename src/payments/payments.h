@@ -22,3 +22,11 @@ void Klld_WinCptLqe();
 // summarised twin in landscape: a line per employee run.
 void KLLD_CptLiqDef();
 void KLLD_CptLiqRes();
+
+// ---------------------------------------------------------------- concept totals
+
+// Klld:WinTotCptLqe, "Totales de Conceptos de Liquidación Definitivas": the concept range,
+// then KLLD:TotCptLiqDef, "Total de Conceptos de Liquidacion Definitiva": a line per concept
+// (hours, earnings, deductions, net) per classification group.
+void Klld_WinTotCptLqe();
+void KLLD_TotCptLiqDef();

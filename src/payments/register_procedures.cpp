@@ -7,6 +7,7 @@ namespace payments {
 void register_procedures() {
   register_relations();
   register_payment_sheets();
+  register_concept_totals();
 }
 
 }  // namespace payments

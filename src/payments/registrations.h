@@ -8,5 +8,7 @@ void register_relations();
 
 // wnld:WinCptLqe, Klld:WinCptLqe and the payment sheets (wincptlqe_procedures.cpp).
 void register_payment_sheets();
+// Klld:WinTotCptLqe and the concept totals (wincptlqe_procedures.cpp).
+void register_concept_totals();
 
 }  // namespace payments

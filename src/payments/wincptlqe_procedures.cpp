@@ -1,4 +1,4 @@
-// The registry entries of the payment sheets.
+// The registry entries of the payment sheets and the concept totals.
 #include "payments/cptliqdef_sheet.h"
 #include "payments/payments.h"
 #include "payments/registrations.h"
@@ -11,6 +11,11 @@ void register_payment_sheets() {
   proc::register_procedure("Klld:WinCptLqe", [](const std::string&) { Klld_WinCptLqe(); });
   documents::register_report(kCptLiqDef, cptliqdef_work);
   documents::register_report(kCptLiqRes, cptliqres_work);
+}
+
+void register_concept_totals() {
+  proc::register_procedure("Klld:WinTotCptLqe", [](const std::string&) { Klld_WinTotCptLqe(); });
+  documents::register_report(kTotCptLiqDef, totcpt_work);
 }
 
 }  // namespace payments

@@ -1,6 +1,7 @@
-// The payment sheets on the desktop: the detailed sheet from its node of the menu tree and the
-// summarised one from its launcher, each through the classification and the output dialog to
-// the preview, with a picture of each first page kept.
+// The payment sheets and the concept totals on the desktop: the detailed sheet from its node of
+// the menu tree, the summarised one and the concept totals from their launchers, each through
+// the classification and the output dialog to the preview, with a picture of each first page
+// kept.
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -94,6 +95,16 @@ TEST_F(DesktopPaymentSheets, BothSheetsReachThePreview) {
     through_to_the_preview("payment_sheet_summarised.png");
     press(sheets, "?CLOSE");
     ASSERT_TRUE(gone("KLLDWINCPTLQE"));
+
+    // The concept totals' launcher, as the general reports window opens it.
+    ASSERT_NE(proc::start_procedure("Klld:WinTotCptLqe", "", 1 << 20), 0);
+    WindowView* totals = wait_window("WINTOTCPTLQE");
+    ASSERT_NE(totals, nullptr) << "Klld:WinTotCptLqe did not show";
+    EXPECT_TRUE(titled(totals, u8("Totales de Conceptos de Liquidación Definitivas")));
+    press(totals, "?INFORME");
+    through_to_the_preview("concept_totals.png");
+    press(totals, "?CLOSE");
+    ASSERT_TRUE(gone("WINTOTCPTLQE"));
     tree->close();
     played = true;
   });
