@@ -49,22 +49,19 @@ bool contract_branch(documents::ReportRun& run, std::string& branch) {
 
 }  // namespace
 
-const documents::ReportDefinition kCptLiqDef{
-    .procedure = "KLLD:CptLiqDef",
-    .layout = cptliqdef_layout,
-    .index_line = "#REPORT,AT(354,2292,8063,8083),PAPER(PAPER:LETTER)#DETAIL,AT(,,,146)",
-    .export_columns = {{"EMPLEADO", "@s20"},
-                       {"NOMBRES", "@s30"},
-                       {"F_LIQ", "@d17"},
-                       {"F_ANTIGUEDAD", "@d17"},
-                       {"CONCEPTO", "@s5"},
-                       {"DESCRIPCION", "@s30"},
-                       {"HORAS", "@n-10.2"},
-                       {"VALOR", "@n-17.2"},
-                       {"VLR_DED", "@n-17.2"},
-                       {"SAL_PRO", "@n-17.2"},
-                       {"NETO", "@n-17.2"}},
-    .export_title = "Report the VSV"};
+const documents::ReportDefinition kCptLiqDef =
+    documents::make_definition("KLLD:CptLiqDef", cptliqdef_layout,
+                               {{"EMPLEADO", "@s20"},
+                                {"NOMBRES", "@s30"},
+                                {"F_LIQ", "@d17"},
+                                {"F_ANTIGUEDAD", "@d17"},
+                                {"CONCEPTO", "@s5"},
+                                {"DESCRIPCION", "@s30"},
+                                {"HORAS", "@n-10.2"},
+                                {"VALOR", "@n-17.2"},
+                                {"VLR_DED", "@n-17.2"},
+                                {"SAL_PRO", "@n-17.2"},
+                                {"NETO", "@n-17.2"}});
 
 void cptliqdef_work(documents::ReportRun& run) {
   const documents::ReportScope& scope = run.scope();
@@ -79,12 +76,10 @@ void cptliqdef_work(documents::ReportRun& run) {
   rt::Date antiguedad = 0;
   std::map<ExportKey, ExportSums> rows;
 
+  KeyedReads reads;
   const bool walked = run.walk(LQD, sheet_statement(scope), documents::OnFailure{}, [&] {
     if (in_kind()) return true;
-    if (!shared::read_header(LQD.CNS_LQE.value())) {
-      LQE.clear();
-      return true;
-    }
+    if (!reads.header(LQD.CNS_LQE.value())) return true;
     if (every_state && !listed_state(LQE.ESTADO.text())) return true;
     std::string branch = rt::cut(LQD.SUCURSALAMA.text(), 12);
     if (LQD.EMPLEADO.text() != previous) {
@@ -102,17 +97,10 @@ void cptliqdef_work(documents::ReportRun& run) {
       }
     }
     run.user_string(nombres);
-    CPT.clear();
-    CPT.CONCEPTO = LQD.CONCEPTO.text();
-    if (!CPT.get(CPT.CPTLLAVE)) {
-      ui::stop(CPT.error() + " CPT " + std::to_string(CPT.error_code()));
-      return true;
-    }
+    if (!reads.concept_row(LQD.CONCEPTO.text())) return true;
     const LineValues v = line_values();
     KLLD_DISRMPTO();
-    SUC.clear();
-    SUC.SUCURSAL = branch;
-    if (!SUC.get(SUC.SUCLLAVE)) SUC.clear();
+    reads.branch(branch);
 
     r.set("RPMTO", GLO.RPMTO.text());
     r.set("CAMRPMTO", GLO.CAMRPMTO.text());

@@ -6,7 +6,10 @@
 #include <fmt/format.h>
 
 #include "platform/rt/text.h"
+#include "platform/ui/message.h"
+#include "shared/header_scope.h"
 #include "shared/lqd.h"
+#include "shared/lqe.h"
 #include "suite/tables.h"
 
 namespace payments {
@@ -23,6 +26,52 @@ LineValues line_values() {
 
 bool in_kind() {
   return rt::upper(rt::clip(LQD.ESTADO.text())) == "2";
+}
+
+bool KeyedReads::header(int32_t cns) {
+  if (cns_ == cns && cns != 0) return header_found_;
+  cns_ = cns;
+  header_found_ = shared::read_header(cns);
+  if (!header_found_) LQE.clear();
+  return header_found_;
+}
+
+bool KeyedReads::concept_row(const std::string& code) {
+  auto [at, fresh] = concepts_.try_emplace(code);
+  Concept& c = at->second;
+  CPT.clear();
+  CPT.CONCEPTO = code;
+  if (fresh) {
+    c.found = CPT.get(CPT.CPTLLAVE);
+    c.descripcion = CPT.DESCRIPCION.text();
+    c.tipo = CPT.TIPO.text();
+    c.error_code = CPT.error_code();
+    c.error = CPT.error();
+  }
+  if (!c.found) {
+    // Said at every line of the concept, as a read that fails each time would be.
+    ui::stop(c.error + " CPT " + std::to_string(c.error_code));
+    return false;
+  }
+  CPT.DESCRIPCION = c.descripcion;
+  CPT.TIPO = c.tipo;
+  return true;
+}
+
+bool KeyedReads::branch(const std::string& code) {
+  auto [at, fresh] = branches_.try_emplace(code);
+  SUC.clear();
+  SUC.SUCURSAL = code;
+  if (fresh) {
+    at->second.first = SUC.get(SUC.SUCLLAVE);
+    at->second.second = SUC.DESCRIPCION.text();
+  }
+  if (!at->second.first) {
+    SUC.clear();
+    return false;
+  }
+  SUC.DESCRIPCION = at->second.second;
+  return true;
 }
 
 void set_page_values(documents::ReportRun& run) {

@@ -3,7 +3,9 @@
 // frame, their layouts and works, the values of a settlement line, the page header's values
 // and the exact sums of the export rows.
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 
 #include "documents/documents.h"
 #include "platform/report/layout.h"
@@ -31,6 +33,29 @@ LineValues line_values();
 
 // A line in kind (LQD:ESTADO '2') stays out of every amount.
 bool in_kind();
+
+// The keyed reads of a report's rows, each row read once per run: the header by its number
+// (kept while the lines of one settlement follow each other), the concept and the branch by
+// their codes. Each leaves the row in the thread's buffer as a read by key does (a missing
+// one: the buffer cleared); a report reads nothing else and writes nothing meanwhile.
+class KeyedReads {
+ public:
+  bool header(int32_t cns);
+  bool concept_row(const std::string& code);
+  bool branch(const std::string& code);
+
+ private:
+  struct Concept {
+    bool found = false;
+    std::string descripcion, tipo;
+    int error_code = 0;
+    std::string error;
+  };
+  int32_t cns_ = 0;
+  bool header_found_ = false;
+  std::map<std::string, Concept> concepts_;
+  std::map<std::string, std::pair<bool, std::string>> branches_;
+};
 
 // The company, user, day, time and range of the page header.
 void set_page_values(documents::ReportRun& run);

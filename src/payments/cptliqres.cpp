@@ -29,20 +29,17 @@ struct Settled {
 
 }  // namespace
 
-const documents::ReportDefinition kCptLiqRes{
-    .procedure = "KLLD:CptLiqRes",
-    .layout = cptliqres_layout,
-    .index_line = "#REPORT,AT(250,1531,10490,6479),PAPER(PAPER:LETTER)#DETAIL,AT(,,,83)",
-    .export_columns = {{"EMPLEADO", "@s20"},
-                       {"NOMBRES", "@s30"},
-                       {"F_LIQ", "@d17"},
-                       {"F_ANTIGUEDAD", "@d17"},
-                       {"SAL_PRO", "@n-17.2"},
-                       {"HORAS", "@n-10.2"},
-                       {"VALOR", "@n-17.2"},
-                       {"VLR_DED", "@n-17.2"},
-                       {"NETO", "@n-17.2"}},
-    .export_title = "Report the VSV"};
+const documents::ReportDefinition kCptLiqRes =
+    documents::make_definition("KLLD:CptLiqRes", cptliqres_layout,
+                               {{"EMPLEADO", "@s20"},
+                                {"NOMBRES", "@s30"},
+                                {"F_LIQ", "@d17"},
+                                {"F_ANTIGUEDAD", "@d17"},
+                                {"SAL_PRO", "@n-17.2"},
+                                {"HORAS", "@n-10.2"},
+                                {"VALOR", "@n-17.2"},
+                                {"VLR_DED", "@n-17.2"},
+                                {"NETO", "@n-17.2"}});
 
 void cptliqres_work(documents::ReportRun& run) {
   const documents::ReportScope& scope = run.scope();
@@ -59,16 +56,14 @@ void cptliqres_work(documents::ReportRun& run) {
   double salario = 0;
   std::map<std::pair<std::string, rt::Date>, Settled> rows;
 
+  KeyedReads reads;
   const bool walked = run.walk(LQD, sheet_statement(scope), documents::OnFailure{}, [&] {
     if (in_kind()) return true;
     if (LQD.EMPLEADO.text() != previous || LQD.F_RETIRO.value() != previous_retiro) {
       previous = LQD.EMPLEADO.text();
       previous_retiro = LQD.F_RETIRO.value();
       refused = true;
-      if (!shared::read_header(LQD.CNS_LQE.value())) {
-        LQE.clear();
-        return true;
-      }
+      if (!reads.header(LQD.CNS_LQE.value())) return true;
       if (every_state && !listed_state(LQE.ESTADO.text())) return true;
       EMP.clear();
       EMP.EMPLEADO = LQD.EMPLEADO.text();
@@ -81,17 +76,10 @@ void cptliqres_work(documents::ReportRun& run) {
       return true;
     }
     run.user_string(nombres);
-    CPT.clear();
-    CPT.CONCEPTO = LQD.CONCEPTO.text();
-    if (!CPT.get(CPT.CPTLLAVE)) {
-      ui::stop(CPT.error() + " CPT " + std::to_string(CPT.error_code()));
-      return true;
-    }
+    if (!reads.concept_row(LQD.CONCEPTO.text())) return true;
     const LineValues v = line_values();
     KLLD_DISRMPTO();
-    SUC.clear();
-    SUC.SUCURSAL = LQD.SUCURSALAMA.text();
-    if (!SUC.get(SUC.SUCLLAVE)) SUC.clear();
+    reads.branch(LQD.SUCURSALAMA.text());
 
     r.set("RPMTO", GLO.RPMTO.text());
     r.set("CAMRPMTO", GLO.CAMRPMTO.text());

@@ -26,17 +26,14 @@ struct ConceptSums {
 
 }  // namespace
 
-const documents::ReportDefinition kTotCptLiqDef{
-    .procedure = "KLLD:TotCptLiqDef",
-    .layout = totcpt_layout,
-    .index_line = "#REPORT,AT(354,2292,7813,8083),PAPER(PAPER:LETTER)#DETAIL,AT(,,,104)",
-    .export_columns = {{"Id Concepto", "@s50"},
-                       {"Descripcion", "@s50"},
-                       {"Horas", "@n6.2"},
-                       {"Devengado", "@n-14"},
-                       {"Deducciones", "@n-14"},
-                       {"Neto", "@n-14"}},
-    .export_title = "Liquidaciones Definitivas General"};
+const documents::ReportDefinition kTotCptLiqDef =
+    documents::make_definition("KLLD:TotCptLiqDef", totcpt_layout,
+                               {{"Id Concepto", "@s50"},
+                                {"Descripcion", "@s50"},
+                                {"Horas", "@n6.2"},
+                                {"Devengado", "@n-14"},
+                                {"Deducciones", "@n-14"},
+                                {"Neto", "@n-14"}});
 
 void totcpt_work(documents::ReportRun& run) {
   const documents::ReportScope& scope = run.scope();
@@ -48,22 +45,15 @@ void totcpt_work(documents::ReportRun& run) {
     return;
   std::map<std::string, ConceptSums> concepts;
 
+  KeyedReads reads;
   const bool walked = run.walk(LQD, totals_statement(scope), documents::OnFailure{}, [&] {
     if (in_kind()) return true;
-    if (!shared::read_header(LQD.CNS_LQE.value())) {
-      LQE.clear();
-      return true;
-    }
+    if (!reads.header(LQD.CNS_LQE.value())) return true;
     EMP.clear();
     EMP.EMPLEADO = LQD.EMPLEADO.text();
     if (!EMP.get(EMP.EMPLLAVE)) return true;
     if (every_state && !listed_state(LQE.ESTADO.text())) return true;
-    CPT.clear();
-    CPT.CONCEPTO = LQD.CONCEPTO.text();
-    if (!CPT.get(CPT.CPTLLAVE)) {
-      ui::stop(CPT.error() + " CPT " + std::to_string(CPT.error_code()));
-      return true;
-    }
+    if (!reads.concept_row(LQD.CONCEPTO.text())) return true;
     const LineValues v = line_values();
     KLLD_DISRMPTO();
     r.set("RPMTO", GLO.RPMTO.text());

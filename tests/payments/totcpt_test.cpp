@@ -109,6 +109,14 @@ TEST_F(ConceptTotals, EdgeCasesOfTheRows) {
   }
 }
 
+// The hidden detail takes no room: many lines of one concept still print one line, on one page.
+TEST_F(ConceptTotals, ManyLinesOfAConceptStayOnOnePage) {
+  for (int i = 0; i < 150; ++i) line(c.first, {.code = "0030", .valor = 1});
+  const auto got = totals("2", "0030", "0030");
+  EXPECT_EQ(got.pages.size(), 1u);
+  EXPECT_EQ(body(got).substr(0, body(got).find("Total por")), "|||0030|Prima|0.00|150|0|150|");
+}
+
 // A ':' inside a criterion's value stays as typed; only the column names turn to '.'.
 TEST_F(ConceptTotals, AColonInsideACriterionValueStays) {
   line(c.first, {.code = "0030", .valor = 5, .dpto = "D:1"});
