@@ -196,6 +196,16 @@ std::vector<std::string> texts(const std::string& page, int from_y) {
   return out;
 }
 
+std::string dump_from(const std::string& page, int from_y) {
+  std::string out;
+  std::istringstream in(page);
+  for (std::string l; std::getline(in, l);) {
+    int x = 0, y = 0;
+    if (std::sscanf(l.c_str(), "%*c %d %d", &x, &y) == 2 && y >= from_y) out += l + "\n";
+  }
+  return out;
+}
+
 std::string joined_texts(const std::vector<std::string>& pages, int from_y) {
   std::string out;
   for (const std::string& p : pages)

@@ -86,6 +86,8 @@ class SheetTest : public dbtest::DbTest {
 // The texts of a page dump, in drawing order; from_y: only those from that height down (the
 // report area, under the page header with its day and time).
 std::vector<std::string> texts(const std::string& page, int from_y = 0);
+// The dump's lines of the items from from_y down.
+std::string dump_from(const std::string& page, int from_y);
 // The texts of the pages from from_y down, each followed by '|'.
 std::string joined_texts(const std::vector<std::string>& pages, int from_y = 0);
 

@@ -52,6 +52,56 @@ TEST_F(DetailedSheet, StatesAndTheirLines) {
   }
 }
 
+// The page as drawn, under the page header: the break heading, the employee's heading on two
+// lines, the details, the employee's and the break's totals, the grand totals at the foot.
+TEST_F(DetailedSheet, PageDump) {
+  scope("X");
+  const auto got = run_report(payments::kCptLiqDef, payments::cptliqdef_work);
+  ASSERT_TRUE(got.result.ok()) << script().report();
+  ASSERT_EQ(got.pages.size(), 1u);
+  const std::string below = dump_from(got.pages[0], kArea);
+  // The "Total para empleado" net keeps its minus under "@n14".
+  EXPECT_EQ(below, R"(T 354 2332 1500 146 L 8 N ""
+T 1904 2332 2500 146 L 8 N ""
+T 4454 2332 3900 146 L 8 N ""
+T 354 2532 1000 146 L 8 N "E2"
+T 1404 2532 1300 146 L 8 N "GOMEZ LUIS"
+T 2754 2532 750 146 L 8 N "15.06.2024"
+T 3554 2532 750 146 L 8 N "15.06.2024"
+T 5054 2532 1050 146 R 8 N "180"
+T 7254 2532 1000 146 R 8 N "1,500,000"
+T 354 2678 700 146 L 8 N "S1"
+T 1104 2678 1600 146 L 8 N "Centro"
+T 2754 2678 750 146 L 8 N "01.05.2018"
+T 354 2824 400 146 L 8 N "0010"
+T 804 2824 1900 146 L 8 N "Sueldo"
+T 4354 2824 650 146 R 8 N "0.00"
+T 5054 2824 1050 146 R 8 N "5"
+T 6154 2824 1050 146 R 8 N "0"
+T 7254 2824 1000 146 R 8 N "0"
+T 354 2970 400 146 L 8 N "0020"
+T 804 2970 1900 146 L 8 N "Descuento"
+T 4354 2970 650 146 R 8 N "0.00"
+T 5054 2970 1050 146 R 8 N "0"
+T 6154 2970 1050 146 R 8 N "50"
+T 7254 2970 1000 146 R 8 N "0"
+T 354 3116 2300 146 L 8 N "GOMEZ LUIS"
+T 2754 3116 1550 146 L 8 N "Total para empleado"
+T 5054 3116 1050 146 R 8 N "5"
+T 6154 3116 1050 146 R 8 N "50"
+T 7254 3116 1050 146 R 8 N "-45"
+T 354 3292 600 146 L 8 N "Total por"
+T 1004 3292 3300 146 L 8 N ""
+T 5054 3292 1050 146 R 8 N "5"
+T 6154 3292 1050 146 R 8 N "50"
+T 7254 3292 1050 146 R 8 N "-45"
+T 365 10446 2000 146 L 8 N "Total General ......."
+T 5065 10446 1050 146 R 8 N "5"
+T 6165 10446 1050 146 R 8 N "50"
+T 7265 10446 1050 146 R 8 N "-45"
+)");
+}
+
 // "Todas" sends no state clause and keeps blank, '1', '2' and 'X' row by row: E3 ('D') is out.
 TEST_F(DetailedSheet, AllStatesKeepsTheFourListedStates) {
   scope("T");

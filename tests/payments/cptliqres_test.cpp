@@ -48,6 +48,38 @@ TEST_F(SummarisedSheet, OneLinePerEmployeeOneRowPerSettlement) {
                                "0.00", "21.20", "0.00", "21.20"}}));
 }
 
+// The landscape page under its header: the break heading, one line per employee, the totals.
+TEST_F(SummarisedSheet, PageDump) {
+  scope("2");
+  const auto got = run_report(payments::kCptLiqRes, payments::cptliqres_work);
+  ASSERT_TRUE(got.result.ok()) << script().report();
+  ASSERT_EQ(got.pages.size(), 1u);
+  EXPECT_EQ(dump_from(got.pages[0], kArea), R"(L 240 1543 10740 1543 10
+T 250 1571 2000 146 L 8 N ""
+T 2350 1571 3500 146 L 8 N ""
+T 5950 1571 4700 146 L 8 N ""
+T 250 1771 900 146 L 8 N "E1"
+T 1200 1771 2100 146 L 8 N "PEREZ ANA"
+T 3350 1771 700 146 L 8 N "20.06.2024"
+T 4100 1771 700 146 L 8 N "01.02.2019"
+T 4850 1771 850 146 R 8 N "1,500,000"
+T 5800 1771 500 146 L 8 N "S2"
+T 6350 1771 950 146 L 8 N "Norte"
+T 7350 1771 1100 146 R 8 N "1,021"
+T 8500 1771 1100 146 R 8 N "300"
+T 9600 1771 1100 146 R 8 N "721"
+T 250 1947 600 146 L 8 N "Total por"
+T 900 1947 6300 146 L 8 N ""
+T 7350 1947 1100 146 R 8 N "1,021"
+T 8500 1947 1100 146 R 8 N "300"
+T 9600 1947 1100 146 R 8 N "721"
+T 240 8071 2000 146 L 8 N "Total General ......."
+T 7340 8071 1100 146 R 8 N "1,021"
+T 8490 8071 1100 146 R 8 N "300"
+T 9590 8071 1100 146 R 8 N "721"
+)");
+}
+
 // An order that puts E2 between E1's settlements prints E1 twice, but the file and the export
 // keep one row per settlement; "Todas" leaves the reversed settlement out whole.
 TEST_F(SummarisedSheet, InterleavingOrderAndAllStates) {

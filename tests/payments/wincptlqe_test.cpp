@@ -1,7 +1,7 @@
 // The payment-sheet launchers through the script display: the checks of "Informe" in their
-// order, the concept entries (a code no concept has opens the selection; "Desde" raises
-// "Hasta"), the classification left without completing, and which sheet each button runs
-// with which concept switch, whichever launcher opened last.
+// order, the calendars of the dates, the concept entries (a code no concept has opens the
+// selection; "Desde" raises "Hasta"), the classification left without completing, and which sheet
+// each button runs with which concept switch, whichever launcher opened last.
 #include <gtest/gtest.h>
 
 #include "cptliqdef_fixture.h"
@@ -93,6 +93,20 @@ TEST_F(Launchers, ConceptEntries) {
   ASSERT_TRUE(script().ok()) << script().report();
   EXPECT_EQ(focus, "?GLO:DESDE_CPT");
   EXPECT_EQ(GLO.DESDE_CPT.text(), "0777");
+}
+
+// A start date chosen after the end date raises the end date; the end date's calendar never
+// moves the start date.
+TEST_F(Launchers, CalendarsOfTheDates) {
+  GLO.F_D = day(1);
+  GLO.F_H = day(10);
+  script().window("WINCPTLQE").press("?BUTTON:F_D").press("?BUTTON:F_H").press("?CLOSE");
+  script().window("O_CALENDAR").press("?DIA20");
+  script().window("O_CALENDAR").press("?DIA5");
+  run(wnld_WinCptLqe);
+  ASSERT_TRUE(script().ok()) << script().report();
+  EXPECT_EQ(GLO.F_D.get(), day(20));
+  EXPECT_EQ(GLO.F_H.get(), day(5));
 }
 
 TEST_F(Launchers, ClassificationLeftWithoutCompletingRunsNothing) {
