@@ -24,3 +24,26 @@ namespace payments {
 void register_procedures();
 
 }  // namespace payments
+
+// ---------------------------------------------------------------- payment sheets
+
+// wnld:WinCptLqe, "Informe de Conceptos de Liquidaciones Definitivas ": date kind and range,
+// concept range and classification data, then KLLD:CptLiqDef over that concept range, in the
+// state GLO:CODESTADO holds (shown in the window). Klld:WinCptLqe: "Resumido"
+// (KLLD:CptLiqRes) or "Detallado" (KLLD:CptLiqDef) over every concept, with the date kind,
+// range and state the general reports window set. Each sets GLO:RANGO_CPT as it runs.
+void wnld_WinCptLqe();
+void Klld_WinCptLqe();
+// KLLD:CptLiqDef, "Planilla de Pago de Liquidación Definitivas": a line per settlement line,
+// a heading and a total per employee, a total per classification break. KLLD:CptLiqRes, its
+// summarised twin in landscape: a line per employee run.
+void KLLD_CptLiqDef();
+void KLLD_CptLiqRes();
+
+// ---------------------------------------------------------------- concept totals
+
+// Klld:WinTotCptLqe, "Totales de Conceptos de Liquidación Definitivas": the concept range,
+// then KLLD:TotCptLiqDef, "Total de Conceptos de Liquidacion Definitiva": a line per concept
+// (hours, earnings, deductions, net) per classification group.
+void Klld_WinTotCptLqe();
+void KLLD_TotCptLiqDef();

@@ -6,6 +6,8 @@ namespace payments {
 
 void register_procedures() {
   register_relations();
+  register_payment_sheets();
+  register_concept_totals();
 }
 
 }  // namespace payments

@@ -8,4 +8,9 @@ void register_relations();
 // The three payment relations as reports of the frame (relpag_reports.cpp).
 void register_relation_reports();
 
+// wnld:WinCptLqe, Klld:WinCptLqe and the payment sheets (wincptlqe_procedures.cpp).
+void register_payment_sheets();
+// Klld:WinTotCptLqe and the concept totals (wincptlqe_procedures.cpp).
+void register_concept_totals();
+
 }  // namespace payments
