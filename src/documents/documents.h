@@ -1,5 +1,8 @@
 #pragma once
-// The settlement documents and listings: what other subsystems call.
+// The settlement documents and listings: what other subsystems call, and the report frame
+// every report runs in (report_frame.h; report_testing.h for tests).
+#include "documents/report_frame.h"
+#include "documents/report_testing.h"
 
 // LIQ020 "Consultar Liquidación Definitiva General" (every settlement) and LIQ021 "Consultar
 // Liquidación Definitivas Confirmadas" (the closed ones): read-only, with the lines and totals

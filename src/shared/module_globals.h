@@ -77,6 +77,23 @@ struct ModuleGlobals : suite::Globals {
   // The header import's file and the status line under its sheet (its date is GLO:F_D).
   suite::GlobalText ARHC{255};
   suite::GlobalText NMBTRB{45};
+  // Scope of the reports, left by their launchers (GLO:FCH, F_D, F_H, TPCLASIF, CODESTADO and
+  // FORMAPAGO above): the re-settlement receipts' state choice ('N', 'A', 'T'); the general
+  // reports' state as shown and its code; the concept range of the payment sheets; the
+  // grouping ("Banco", "Definida"), branch switch and bank range of the payment relations;
+  // the file the report frame has open; the day and time the last report started.
+  suite::GlobalText LQEESTADO{1};
+  suite::GlobalText ESTADOLQE{20};
+  suite::GlobalText RANGO_CPT{1};
+  suite::GlobalText DESDE_CPT{4};
+  suite::GlobalText HASTA_CPT{4};
+  suite::GlobalText CLA_REL{20};
+  suite::Global<uint8_t> TOMA_SUC;
+  suite::GlobalText DESDE{20};
+  suite::GlobalText HASTA{20};
+  suite::GlobalText ARCHIVOASC{255};
+  suite::Global<rt::Date> FECHA;
+  suite::Global<rt::Time> HORA;
   // Queues.
   q::Queue<LqlqeEntry> LQLQE;
   q::Queue<QtrcEntry> QTRC;

@@ -1,0 +1,183 @@
+// The report frame's output files: the comma-separated ".syt", the export rows, the page
+// images with their index ".wsy". Every file is the user's only (0600) and is written in
+// the output folder; a link in a file's place is not followed.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fmt/format.h>
+
+#include "documents/report_frame_state.h"
+#include "platform/os/files.h"
+#include "platform/rt/text.h"
+
+namespace documents {
+namespace {
+
+constexpr size_t kLineChars = 5000;  // a comma-separated line
+constexpr size_t kValueChars = 255;  // an export value
+constexpr size_t kFlushAt = 64 * 1024;
+
+// Opens the file for writing, empty, owner-only; -1 with why.
+int create_owner_only(const std::string& path, std::string& why) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0 || ::fchmod(fd, 0600) != 0) {
+    why = "No se pudo crear el archivo " + path + ": " + std::strerror(errno);
+    if (fd >= 0) ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+bool write_file(const std::string& path, std::string_view bytes, std::string& why) {
+  const int fd = create_owner_only(path, why);
+  if (fd < 0) return false;
+  const bool ok = write_all(fd, bytes);
+  const int err = errno;
+  if (::close(fd) != 0 || !ok) {
+    why = "No se pudo escribir el archivo " + path + ": " + std::strerror(ok ? errno : err);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- ".syt"
+
+std::string syt_line(const std::vector<std::string_view>& fields) {
+  std::string text;
+  for (std::string_view f : fields) {
+    const std::string v = rt::clip(f);
+    if (v.find_first_of(",\"") == std::string::npos) {
+      text += v;
+    } else {
+      text += '"';
+      for (char c : v) {
+        if (c == '"') text += '"';
+        text += c;
+      }
+      text += '"';
+    }
+    text += ',';
+  }
+  std::string line = rt::to_latin1(text);
+  if (line.size() > kLineChars) line.resize(kLineChars);
+  return line + "\r\n";
+}
+
+SytFile::~SytFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool SytFile::create(const std::string& path, std::string& why) {
+  path_ = path;
+  fd_ = create_owner_only(path, why);
+  return fd_ >= 0;
+}
+
+bool SytFile::flush() {
+  if (buffer_.empty()) return true;
+  if (!write_all(fd_, buffer_)) {
+    error_ = "No se pudo escribir el archivo " + path_ + ": " + std::strerror(errno);
+    return false;
+  }
+  buffer_.clear();
+  return true;
+}
+
+bool SytFile::line(const std::vector<std::string_view>& fields) {
+  if (fd_ < 0 || !error_.empty()) return false;
+  buffer_ += syt_line(fields);
+  return buffer_.size() < kFlushAt || flush();
+}
+
+bool SytFile::close(std::string& why) {
+  if (fd_ < 0) {
+    why = error_;
+    return error_.empty();
+  }
+  const bool flushed = error_.empty() && flush();
+  if (::close(fd_) != 0 && flushed)
+    error_ = "No se pudo escribir el archivo " + path_ + ": " + std::strerror(errno);
+  fd_ = -1;
+  why = error_;
+  return error_.empty();
+}
+
+// ---------------------------------------------------------------- export rows
+
+void ExportRows::add(const std::vector<std::string_view>& values) {
+  size_t filled = values.size();
+  while (filled > 0 && rt::clip(values[filled - 1]).empty()) --filled;
+  for (size_t i = 0; i < filled; ++i) {
+    bytes_ += rt::cut(rt::clip(values[i]), kValueChars);
+    ends_.push_back(bytes_.size());
+  }
+  row_end_.push_back(ends_.size());
+}
+
+std::vector<std::string> ExportRows::row(size_t i) const {
+  const size_t first = i == 0 ? 0 : row_end_[i - 1];
+  std::vector<std::string> out;
+  out.reserve(row_end_[i] - first);
+  for (size_t v = first; v < row_end_[i]; ++v) {
+    const size_t from = v == 0 ? 0 : ends_[v - 1];
+    out.emplace_back(bytes_, from, ends_[v] - from);
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------- page images
+
+std::string page_image_name(const std::string& base, int number) {
+  return fmt::format("{}{:04d}.png", base, number);
+}
+
+bool write_page_images(const report::Document& doc, const std::string& base,
+                       const std::string& index_line, PageImages& out, std::string& why) {
+  int c = 0;
+  for (int k = 1; k <= doc.page_count(); ++k) {
+    if (doc.page(k).empty()) continue;
+    const std::string file = page_image_name(base, ++c);
+    const int fd = create_owner_only(file, why);
+    if (fd < 0) return false;
+    ::close(fd);
+    std::string error;
+    if (!doc.write_png(k, file, 96, &error)) {
+      why = "No se pudo escribir la página " + file + ": " + error;
+      return false;
+    }
+    out.files.push_back(file);
+  }
+  // Pages of an earlier run under the same name would read as this run's.
+  for (int k = c + 1; os::exists(page_image_name(base, k)); ++k)
+    os::remove(page_image_name(base, k));
+  if (c == 0) {
+    os::remove(base + ".wsy");
+    return true;
+  }
+  std::string index = index_line + "\r\n";
+  for (const std::string& f : out.files) index += f + "\r\n";
+  out.index = base + ".wsy";
+  if (!write_file(out.index, index, why)) {
+    out.index.clear();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace documents
