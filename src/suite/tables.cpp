@@ -116,3 +116,5 @@ namespace suite {
 void register_tables() {}
 
 }  // namespace suite
+KLLD_TABLE_DEFINE(FNC)
+KLLD_TABLE_DEFINE(BCU)
