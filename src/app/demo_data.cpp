@@ -699,6 +699,45 @@ void audited_tables(Writer& w) {
   }
 }
 
+// What the reports read besides: the trigger row of the report frame, the severance funds
+// with each employee's fund, and the branches of the banks the employees are paid through.
+void report_tables(Writer& w) {
+  VSV.clear();
+  VSV.IDVARIABLE = "Rpt:Logo";
+  VSV.DESCRIPCION = "Logo de los reportes (archivo de la carpeta de logos)";
+  VSV.TP_VARIABLE = "Alfanumerica";
+  w.row(VSV, VSV.VSVLLAVE);
+  struct Code {
+    const char* code;
+    const char* text;
+  };
+  const Code funds[] = {{"01", "Fondo Cesantías Andino"},
+                        {"02", "Fondo Cesantías del Pacífico"},
+                        {"03", "Fondo Nacional del Ahorro"}};
+  for (auto [code, text] : funds) {
+    FNC.clear();
+    FNC.FONDO = code;
+    FNC.DESCRIPCION = text;
+    w.row(FNC, FNC.FNCLLAVE);
+  }
+  for (int bank = 1; bank <= 4; ++bank)
+    for (int branch = 10; branch < 22; ++branch) {
+      BCU.clear();
+      BCU.BANCO = fmt::format("{:02}", bank);
+      BCU.SUCURSAL = fmt::format("{:02}", branch);
+      BCU.DESCRIPCION = fmt::format("Oficina {:02}", branch);
+      w.row(BCU, BCU.BCULLAVE);
+    }
+  // The same employees as employees(): codes from 1001, each with a fund since hiring.
+  for (int i = 0; i < 60; ++i) {
+    FEM.clear();
+    FEM.EMPLEADO = std::to_string(1001 + i);
+    FEM.FONDO = funds[i % 3].code;
+    FEM.F_INI = rt::date(1, 1, 2012);
+    w.row(FEM, FEM.FEMLLAVE);
+  }
+}
+
 }  // namespace
 
 DemoCounts load_demo_data() {
@@ -715,6 +754,7 @@ DemoCounts load_demo_data() {
   load_demo_posting(w, days);
   user_variables(w);
   audited_tables(w);
+  report_tables(w);
   try {
     // The operating-system login that builds the demo becomes an administrator of it.
     const auto sec = sib::load_demo_security(kCompania, kAplicacion, os_login());

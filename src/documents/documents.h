@@ -3,6 +3,7 @@
 // every report runs in (report_frame.h; report_testing.h for tests).
 #include "documents/report_frame.h"
 #include "documents/report_testing.h"
+#include "documents/report_values.h"
 
 // LIQ020 "Consultar Liquidación Definitiva General" (every settlement) and LIQ021 "Consultar
 // Liquidación Definitivas Confirmadas" (the closed ones): read-only, with the lines and totals

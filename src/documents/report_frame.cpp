@@ -9,6 +9,7 @@
 #include "documents/report_frame_state.h"
 #include "frame/frame.h"
 #include "platform/framework/request.h"
+#include "platform/os/files.h"
 #include "platform/os/image.h"
 #include "platform/proc/registry.h"
 #include "platform/report/printer.h"
@@ -147,7 +148,10 @@ fw::Level FramePreview::TakeAccepted() {
 // ---------------------------------------------------------------- the frame
 
 ReportFrame::ReportFrame(const ReportDefinition& definition) : def(definition) {}
-ReportFrame::~ReportFrame() = default;
+ReportFrame::~ReportFrame() {
+  // A print file nothing was printed into goes.
+  if (!print_file.empty() && os::size(print_file) == 0) os::remove(print_file);
+}
 
 void ReportFrame::Fail(std::string reason) {
   failed = true;
@@ -163,21 +167,30 @@ void ReportFrame::Help() {
   frame::show_help(def.procedure);
 }
 
-void ReportFrame::Export() {
+std::vector<zef55::ExportColumn> export_columns(const ReportDefinition& def) {
   std::vector<zef55::ExportColumn> columns;
-  std::string list;
   int16_t n = 0;
-  for (const ExportColumn& c : def.export_columns) {
-    columns.push_back({++n, c.name, 100, c.picture});
-    list += std::to_string(n) + ",";
-  }
-  const std::vector<zef55::ExportOption> options = {
-      {list},       {";"}, {"Spanish"},         {""},
-      {def.entry5}, {""},  {std::to_string(n)}, {"HTML|EXCEL|WORD|ASCII|XML|"},
-      {"REPORT"}};
-  std::vector<zef55::ExportRow> out;
-  out.reserve(rows.size());
-  for (size_t i = 0; i < rows.size(); ++i) out.push_back({rows.row(i)});
+  for (const ExportColumn& c : def.export_columns) columns.push_back({++n, c.name, 100, c.picture});
+  return columns;
+}
+
+std::vector<zef55::ExportOption> export_options(const ReportDefinition& def) {
+  std::string list;
+  for (size_t n = 1; n <= def.export_columns.size(); ++n) list += std::to_string(n) + ",";
+  return {{list},
+          {";"},
+          {"Spanish"},
+          {""},
+          {def.entry5},
+          {""},
+          {std::to_string(def.export_columns.size())},
+          {"HTML|EXCEL|WORD|ASCII|XML|"},
+          {"REPORT"}};
+}
+
+void ReportFrame::Export() {
+  const std::vector<zef55::ExportColumn> columns = export_columns(def);
+  const std::vector<zef55::ExportOption> options = export_options(def);
   std::string name = def.procedure;
   for (char& c : name)
     if (c == ':') c = '_';
@@ -187,7 +200,7 @@ void ReportFrame::Export() {
                 "Exportacion", ui::Icon::Exclamation);
     return;
   }
-  ZEF55_WINEXPEXCEL(columns, out, options, 0, def.export_title, 0, 1, *base);
+  ZEF55_WINEXPEXCEL(columns, rows, options, 0, def.export_title, 0, 1, *base);
 }
 
 run::Result ReportFrame::Run(const ReportWork& work) {
@@ -232,8 +245,15 @@ run::Result ReportFrame::Run(const ReportWork& work) {
   if (destination == "Disco") {
     ZEF.SAVPRINTER = printer.device();
     if (!ZEF.GENPRINT.empty()) printer.set_device(ZEF.GENPRINT.text());
-    const std::string pdf = fs::path(tmpfile).has_extension() ? tmpfile : tmpfile + ".pdf";
-    printer.set_to_file(true, pdf);
+    print_file = fs::path(tmpfile).has_extension() ? tmpfile : tmpfile + ".pdf";
+    // Made now, the user's only, so that the print writes into it.
+    std::string why;
+    if (!create_empty(print_file, why)) {
+      ui::message(why, "Reporte", ui::Icon::Exclamation);
+      ctx->fail(why);
+      return ctx->result();
+    }
+    printer.set_to_file(true, print_file);
   }
   if (!printer.set_copies(ZEF.NCOPIAS.get())) printer.set_copies(1);
 
@@ -457,7 +477,7 @@ run::Result run_report(const ReportDefinition& definition, const ReportWork& wor
 bool register_report(const ReportDefinition& definition, ReportWork work) {
   return proc::register_procedure(
       definition.procedure,
-      [&definition, work = std::move(work)](const std::string&) { run_report(definition, work); });
+      [definition, work = std::move(work)](const std::string&) { run_report(definition, work); });
 }
 
 }  // namespace documents

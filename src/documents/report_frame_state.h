@@ -13,6 +13,7 @@
 #include "platform/framework/process.h"
 #include "platform/framework/progress_window.h"
 #include "platform/report/page_writer.h"
+#include "suite/siblings/export_window.h"
 
 namespace documents {
 
@@ -40,15 +41,19 @@ class SytFile {
   std::string buffer_;
   std::string error_;
 };
+// An empty file of the user's only in the path's place (a link there is not followed).
+bool create_empty(const std::string& path, std::string& why);
 // The bytes of one ".syt" line (with its CR LF).
 std::string syt_line(const std::vector<std::string_view>& fields);
+void append_syt_line(const std::vector<std::string_view>& fields, std::string& out);
 
 // The export rows: every value of every row in one block, a row keeping its filled columns
 // only (trailing empty ones are not stored).
-class ExportRows {
+class ExportRows : public zef55::ExportSource {
  public:
   void add(const std::vector<std::string_view>& values);
-  size_t size() const { return row_end_.size(); }
+  size_t size() const override { return row_end_.size(); }
+  void row(size_t i, std::vector<std::string>& values) const override;
   std::vector<std::string> row(size_t i) const;
   size_t bytes() const { return bytes_.size(); }
 
@@ -67,6 +72,11 @@ bool write_page_images(const report::Document& doc, const std::string& base,
                        const std::string& index_line, PageImages& out, std::string& why);
 // The file base & four digits & ".png".
 std::string page_image_name(const std::string& base, int number);
+
+// The export window's columns (QHL: number, name, width 100, picture) and its nine options
+// (Q:FIELDPAR).
+std::vector<zef55::ExportColumn> export_columns(const ReportDefinition& def);
+std::vector<zef55::ExportOption> export_options(const ReportDefinition& def);
 
 class ReportFrame;
 
@@ -120,7 +130,8 @@ class ReportFrame {
   long long ticks = 0;
   bool progress_open = false;
   bool failed = false;
-  std::string tmpfile;  // the base of the output files
+  std::string tmpfile;     // the base of the output files
+  std::string print_file;  // "Disco": the PDF the print writes
 
   bool Cancelled() const { return progress.Cancelled(); }
   void Fail(std::string reason);

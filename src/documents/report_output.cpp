@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -56,27 +57,86 @@ bool write_file(const std::string& path, std::string_view bytes, std::string& wh
 
 }  // namespace
 
+bool create_empty(const std::string& path, std::string& why) {
+  const int fd = create_owner_only(path, why);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
 // ---------------------------------------------------------------- ".syt"
 
-std::string syt_line(const std::vector<std::string_view>& fields) {
-  std::string text;
-  for (std::string_view f : fields) {
-    const std::string v = rt::clip(f);
-    if (v.find_first_of(",\"") == std::string::npos) {
-      text += v;
-    } else {
-      text += '"';
-      for (char c : v) {
-        if (c == '"') text += '"';
-        text += c;
-      }
-      text += '"';
+namespace {
+
+// The next UTF-8 character of text at i as Latin-1 into out; i moves past it. The accented
+// letters of Spanish take the short road, anything else goes through rt::to_latin1.
+void latin1_char(std::string_view text, size_t& i, std::string& out) {
+  const auto c = static_cast<unsigned char>(text[i]);
+  if (i + 1 < text.size()) {
+    const auto d = static_cast<unsigned char>(text[i + 1]);
+    if ((c == 0xC3 || (c == 0xC2 && d >= 0xA0)) && (d & 0xC0) == 0x80) {
+      out += static_cast<char>(((c & 0x03) << 6) | (d & 0x3F));
+      i += 2;
+      return;
     }
-    text += ',';
   }
-  std::string line = rt::to_latin1(text);
-  if (line.size() > kLineChars) line.resize(kLineChars);
-  return line + "\r\n";
+  size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+  n = std::min(n, text.size() - i);
+  out += rt::to_latin1(text.substr(i, n));
+  i += n;
+}
+
+void append_latin1(std::string_view text, std::string& out) {
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t plain = i;
+    while (plain < text.size() && static_cast<unsigned char>(text[plain]) < 0x80) ++plain;
+    out.append(text.data() + i, plain - i);
+    i = plain;
+    if (i < text.size()) latin1_char(text, i, out);
+  }
+}
+
+}  // namespace
+
+void append_syt_line(const std::vector<std::string_view>& fields, std::string& out) {
+  const size_t start = out.size();
+  for (std::string_view f : fields) {
+    size_t len = f.size();
+    while (len > 0 && f[len - 1] == ' ') --len;
+    const std::string_view v = f.substr(0, len);
+    // One pass tells whether the field needs quotes and whether it is plain ASCII.
+    bool quote = false, ascii = true;
+    for (char ch : v) {
+      quote |= ch == ',' || ch == '"';
+      ascii &= static_cast<unsigned char>(ch) < 0x80;
+    }
+    if (!quote) {
+      if (ascii)
+        out.append(v);
+      else
+        append_latin1(v, out);
+    } else {
+      out += '"';
+      size_t from = 0;
+      for (size_t q = v.find('"'); q != std::string_view::npos; q = v.find('"', q + 1)) {
+        append_latin1(v.substr(from, q + 1 - from), out);
+        out += '"';
+        from = q + 1;
+      }
+      append_latin1(v.substr(from), out);
+      out += '"';
+    }
+    out += ',';
+  }
+  if (out.size() - start > kLineChars) out.resize(start + kLineChars);
+  out += "\r\n";
+}
+
+std::string syt_line(const std::vector<std::string_view>& fields) {
+  std::string line;
+  append_syt_line(fields, line);
+  return line;
 }
 
 SytFile::~SytFile() {
@@ -101,7 +161,7 @@ bool SytFile::flush() {
 
 bool SytFile::line(const std::vector<std::string_view>& fields) {
   if (fd_ < 0 || !error_.empty()) return false;
-  buffer_ += syt_line(fields);
+  append_syt_line(fields, buffer_);
   return buffer_.size() < kFlushAt || flush();
 }
 
@@ -130,14 +190,18 @@ void ExportRows::add(const std::vector<std::string_view>& values) {
   row_end_.push_back(ends_.size());
 }
 
-std::vector<std::string> ExportRows::row(size_t i) const {
+void ExportRows::row(size_t i, std::vector<std::string>& out) const {
   const size_t first = i == 0 ? 0 : row_end_[i - 1];
-  std::vector<std::string> out;
-  out.reserve(row_end_[i] - first);
+  out.resize(row_end_[i] - first);
   for (size_t v = first; v < row_end_[i]; ++v) {
     const size_t from = v == 0 ? 0 : ends_[v - 1];
-    out.emplace_back(bytes_, from, ends_[v] - from);
+    out[v - first].assign(bytes_, from, ends_[v] - from);
   }
+}
+
+std::vector<std::string> ExportRows::row(size_t i) const {
+  std::vector<std::string> out;
+  row(i, out);
   return out;
 }
 

@@ -42,20 +42,22 @@ report::Layout make_listing() {
                                              .logo = true}},
                                .x = 500,
                                .y = 300};
+  const auto field = [](int x, int width, const char* name) {
+    return Control{.kind = Control::Field,
+                   .x = x,
+                   .width = width,
+                   .height = 180,
+                   .text = name,
+                   .picture = "@s40"};
+  };
   l.details = {{.name = "detalle",
                 .height = 200,
-                .controls = {{.kind = Control::Field,
-                              .x = 0,
-                              .width = 1500,
-                              .height = 180,
-                              .text = "EMPLEADO",
-                              .picture = "@s20"},
-                             {.kind = Control::Field,
-                              .x = 1600,
-                              .width = 4000,
-                              .height = 180,
-                              .text = "NOMBRE",
-                              .picture = "@s40"}}}};
+                .controls = {field(0, 1500, "EMPLEADO"), field(1600, 4000, "NOMBRE")}},
+               // One page each.
+               {.name = "hoja",
+                .height = 200,
+                .controls = {field(0, 1500, "EMPLEADO")},
+                .page_after = true}};
   return l;
 }
 

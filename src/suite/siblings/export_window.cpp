@@ -49,8 +49,30 @@ std::string count_of(std::size_t n, const char* one, const char* many) {
 
 }  // namespace
 
+namespace {
+
+class RowsOf : public zef55::ExportSource {
+ public:
+  explicit RowsOf(const std::vector<zef55::ExportRow>& rows) : rows_(rows) {}
+  size_t size() const override { return rows_.size(); }
+  void row(size_t i, std::vector<std::string>& values) const override { values = rows_[i].C; }
+
+ private:
+  const std::vector<zef55::ExportRow>& rows_;
+};
+
+}  // namespace
+
 zef55::ExportResult ZEF55_WINEXPEXCEL(const std::vector<zef55::ExportColumn>& columns,
                                       const std::vector<zef55::ExportRow>& rows,
+                                      const std::vector<zef55::ExportOption>& options,
+                                      int16_t number, std::string_view title_in, uint8_t flag,
+                                      uint8_t flag2, std::string_view file_in) {
+  return ZEF55_WINEXPEXCEL(columns, RowsOf(rows), options, number, title_in, flag, flag2, file_in);
+}
+
+zef55::ExportResult ZEF55_WINEXPEXCEL(const std::vector<zef55::ExportColumn>& columns,
+                                      const zef55::ExportSource& rows,
                                       const std::vector<zef55::ExportOption>& options, int16_t,
                                       std::string_view title_in, uint8_t, uint8_t,
                                       std::string_view file_in) {
@@ -65,7 +87,7 @@ zef55::ExportResult ZEF55_WINEXPEXCEL(const std::vector<zef55::ExportColumn>& co
 
   ui::Window w("ZEF55:WINEXPEXCEL", table.title.empty() ? "Exportacion" : table.title);
   w.add(ui::ControlKind::String, "?FILAS",
-        count_of(table.rows.size(), "fila", "filas") + ", " +
+        count_of(table.row_count(), "fila", "filas") + ", " +
             count_of(table.columns.size(), "columna", "columnas"));
   w.add(ui::ControlKind::Option, "?FORMATO", "Formato").use(chosen);
   int n = 0;

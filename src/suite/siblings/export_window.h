@@ -38,6 +38,16 @@ ExportOptions read_options(const std::vector<ExportOption>& options);
 
 const char* extension(ExportFormat f);  // ".html", ".xlsx", ".csv"
 
+// The rows of an export read one at a time, for a caller that keeps them its own way (a
+// long report keeps them packed); the export then holds no copy of them.
+class ExportSource {
+ public:
+  virtual ~ExportSource() = default;
+  virtual size_t size() const = 0;
+  // Row i's values from the first column on; the columns after the last value are empty.
+  virtual void row(size_t i, std::vector<std::string>& values) const = 0;
+};
+
 // The writers behind the window. A value is shown through its column's picture in the text
 // formats; the spreadsheet keeps numbers as numbers and dates as dates. False with the
 // reason when the file cannot be written.
@@ -45,9 +55,19 @@ struct ExportTable {
   std::string title;
   std::vector<ExportColumn> columns;           // those exported, in order
   std::vector<std::vector<std::string>> rows;  // one value per exported column
+  // Instead of rows: the source, and where each exported column sits in its rows.
+  const ExportSource* source = nullptr;
+  std::vector<size_t> at;
+
+  size_t row_count() const { return source ? source->size() : rows.size(); }
+  // Row r's value of each exported column; scratch is the caller's, reused row after row.
+  const std::vector<std::string>& row(size_t r, std::vector<std::string>& scratch,
+                                      std::vector<std::string>& out) const;
 };
 ExportTable select_columns(std::string_view title, const std::vector<ExportColumn>& columns,
                            const std::vector<ExportRow>& rows, const ExportOptions& options);
+ExportTable select_columns(std::string_view title, const std::vector<ExportColumn>& columns,
+                           const ExportSource& rows, const ExportOptions& options);
 bool write_export(const ExportTable& table, ExportFormat format, char separator,
                   const std::string& file, std::string& why);
 
@@ -74,6 +94,11 @@ std::vector<ExportOption> export_options(const Q& queue) {
 }  // namespace zef55
 
 // The number and the two flags are not used. file: the proposed file without extension.
+zef55::ExportResult ZEF55_WINEXPEXCEL(const std::vector<zef55::ExportColumn>& columns,
+                                      const zef55::ExportSource& rows,
+                                      const std::vector<zef55::ExportOption>& options,
+                                      int16_t number, std::string_view title, uint8_t flag,
+                                      uint8_t flag2 = 0, std::string_view file = {});
 zef55::ExportResult ZEF55_WINEXPEXCEL(const std::vector<zef55::ExportColumn>& columns,
                                       const std::vector<zef55::ExportRow>& rows,
                                       const std::vector<zef55::ExportOption>& options,

@@ -102,51 +102,74 @@ std::string html(const std::string& s) {
   return out;
 }
 
-bool write_text(const std::string& file, const std::string& content, std::string& why) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (out) out << content;
-  if (out) out.close();
-  if (!out) {
-    why = std::strerror(errno ? errno : EIO);
-    return false;
+// Writes through a stream, a row at a time.
+class TextFile {
+ public:
+  explicit TextFile(const std::string& file) : out_(file, std::ios::binary | std::ios::trunc) {}
+  void put(const std::string& s) {
+    if (out_) out_ << s;
   }
-  return true;
-}
+  bool close(std::string& why) {
+    if (out_) out_.close();
+    if (!out_) {
+      why = std::strerror(errno ? errno : EIO);
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  std::ofstream out_;
+};
 
 bool write_csv(const ExportTable& t, char sep, const std::string& file, std::string& why) {
+  TextFile f(file);
   std::string s;
   for (size_t i = 0; i < t.columns.size(); ++i)
     s += (i ? std::string(1, sep) : "") + csv_field(rt::trim(t.columns[i].NOMBRE), sep);
   s += "\r\n";
-  for (const auto& row : t.rows) {
+  f.put(s);
+  std::vector<std::string> scratch, values;
+  for (size_t r = 0; r < t.row_count(); ++r) {
+    const auto& row = t.row(r, scratch, values);
+    s.clear();
     for (size_t i = 0; i < t.columns.size(); ++i)
       s += (i ? std::string(1, sep) : "") + csv_field(shown(row[i], t.columns[i]), sep);
     s += "\r\n";
+    f.put(s);
   }
-  return write_text(file, s, why);
+  return f.close(why);
 }
 
 bool write_html(const ExportTable& t, const std::string& file, std::string& why) {
+  TextFile f(file);
   std::string s = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + html(t.title) +
                   "</title></head>\n<body>\n<h1>" + html(t.title) +
                   "</h1>\n<table border=\"1\">\n<tr>";
   for (const ExportColumn& c : t.columns) s += "<th>" + html(rt::trim(c.NOMBRE)) + "</th>";
   s += "</tr>\n";
-  for (const auto& row : t.rows) {
-    s += "<tr>";
+  f.put(s);
+  std::vector<std::string> scratch, values;
+  for (size_t r = 0; r < t.row_count(); ++r) {
+    const auto& row = t.row(r, scratch, values);
+    s = "<tr>";
     for (size_t i = 0; i < t.columns.size(); ++i) {
       const bool right = kind_of(t.columns[i].PICT) == Kind::Number;
       s += right ? "<td align=\"right\">" : "<td>";
       s += html(shown(row[i], t.columns[i])) + "</td>";
     }
     s += "</tr>\n";
+    f.put(s);
   }
-  s += "</table>\n</body></html>\n";
-  return write_text(file, s, why);
+  f.put("</table>\n</body></html>\n");
+  return f.close(why);
 }
 
 bool write_xlsx(const ExportTable& t, const std::string& file, std::string& why) {
-  lxw_workbook* book = workbook_new(file.c_str());
+  // Rows go to the file as they are written, so the sheet is not kept in memory.
+  lxw_workbook_options opts{};
+  opts.constant_memory = LXW_TRUE;
+  lxw_workbook* book = workbook_new_opt(file.c_str(), &opts);
   if (!book) {
     why = "no se pudo crear el libro";
     return false;
@@ -170,11 +193,13 @@ bool write_xlsx(const ExportTable& t, const std::string& file, std::string& why)
     worksheet_set_column(sheet, col, col, c.LONGITUD > 0 ? c.LONGITUD : 12, nullptr);
     worksheet_write_string(sheet, 0, col, rt::trim(c.NOMBRE).c_str(), bold);
   }
-  for (size_t r = 0; r < t.rows.size(); ++r) {
+  std::vector<std::string> scratch, values;
+  for (size_t r = 0; r < t.row_count(); ++r) {
     const auto row = static_cast<lxw_row_t>(r + 1);
+    const auto& cells = t.row(r, scratch, values);
     for (size_t i = 0; i < t.columns.size(); ++i) {
       const auto col = static_cast<lxw_col_t>(i);
-      const std::string& v = t.rows[r][i];
+      const std::string& v = cells[i];
       const Kind k = rt::trim(t.columns[i].PICT).empty() ? Kind::Text : kind_of(t.columns[i].PICT);
       double n = 0;
       if (k == Kind::Date && read_number(v, n)) {
@@ -240,12 +265,14 @@ const char* extension(ExportFormat f) {
   }
 }
 
-ExportTable select_columns(std::string_view title, const std::vector<ExportColumn>& columns,
-                           const std::vector<ExportRow>& rows, const ExportOptions& options) {
+namespace {
+
+// Where each exported column's value sits in a row: its position among the columns.
+ExportTable exported_columns(std::string_view title, const std::vector<ExportColumn>& columns,
+                             const ExportOptions& options) {
   ExportTable t;
   t.title = rt::trim(title);
-  // Where each exported column's value sits in a row: its position among the columns.
-  std::vector<size_t> at;
+  std::vector<size_t>& at = t.at;
   if (options.columns.empty()) {
     for (size_t i = 0; i < columns.size(); ++i) at.push_back(i);
   } else {
@@ -257,9 +284,39 @@ ExportTable select_columns(std::string_view title, const std::vector<ExportColum
         }
   }
   for (size_t i : at) t.columns.push_back(columns[i]);
+  return t;
+}
+
+}  // namespace
+
+const std::vector<std::string>& ExportTable::row(size_t r, std::vector<std::string>& scratch,
+                                                 std::vector<std::string>& out) const {
+  if (!source) return rows[r];
+  scratch.clear();
+  source->row(r, scratch);
+  out.resize(at.size());
+  for (size_t k = 0; k < at.size(); ++k) {
+    if (at[k] < scratch.size())
+      out[k].swap(scratch[at[k]]);
+    else
+      out[k].clear();
+  }
+  return out;
+}
+
+ExportTable select_columns(std::string_view title, const std::vector<ExportColumn>& columns,
+                           const ExportSource& rows, const ExportOptions& options) {
+  ExportTable t = exported_columns(title, columns, options);
+  t.source = &rows;
+  return t;
+}
+
+ExportTable select_columns(std::string_view title, const std::vector<ExportColumn>& columns,
+                           const std::vector<ExportRow>& rows, const ExportOptions& options) {
+  ExportTable t = exported_columns(title, columns, options);
   for (const ExportRow& r : rows) {
     std::vector<std::string> values;
-    for (size_t i : at) values.push_back(i < r.C.size() ? r.C[i] : std::string());
+    for (size_t i : t.at) values.push_back(i < r.C.size() ? r.C[i] : std::string());
     t.rows.push_back(std::move(values));
   }
   return t;
