@@ -4,8 +4,9 @@
 // in the same run, is one plain prepared query reading the same lines with their header and
 // employee. Counters: ms, floor_ms, floor_ratio (run over floor), work_ms and work_ratio (the
 // documents' own work inside the frame's run, and over the floor), pages, pages_per_s and
-// statements_per_document (a header query, a funds query and one lines query per settlement:
-// three, flat in N).
+// statements_per_document (the header query, the employee, the funds query and one lines
+// query per settlement: four, flat in N; the confirmed document and the receipt read
+// "Autorizar" once more per document).
 //
 // A receipt of ten lines takes two landscape pages. SQLite on a file always; PostgreSQL when
 // KLLD_TEST_PG names a server. N is 100 and 1,000;
