@@ -310,7 +310,6 @@ run::Result ReportFrame::Run(const ReportWork& work) {
   }
   // The pages are counted whatever happened; images, index and mail only for a run that
   // completed.
-  std::vector<std::string> page_files;
   PageImages images;
   const bool images_wanted = is(destination, "MetaFile") || is(destination, "Email");
   if (!cancelled && !failed && images_wanted) {
