@@ -85,6 +85,7 @@ void register_procedures() {
   documents::register_consultations();
   documents::register_settlement_reports();
   payments::register_procedures();
+  documents::register_settlement_documents();
 }
 
 std::string os_login() {

@@ -29,3 +29,21 @@ void register_consultations();
 void register_settlement_reports();
 
 }  // namespace documents
+
+// wnld:Lqd645r and wnld:Lqd650r: the settlement document of each employee and retirement
+// date in range ("Liquidacion Definitiva de Prestaciones Sociales"), of every settlement but
+// the automatic re-settlements, and of the closed ones that are no re-settlement.
+void wnld_Lqd645r();
+void wnld_Lqd650r();
+
+// Klld:RptLqeRlq and Klld:RptLqeRlqManual: the receipts of the automatic and of the manual
+// re-settlements, one per employee and retirement date.
+void Klld_RptLqeRlq();
+void Klld_RptLqeRlqManual();
+
+namespace documents {
+
+// Both settlement documents and both re-settlement receipts into the procedure registry.
+void register_settlement_documents();
+
+}  // namespace documents
