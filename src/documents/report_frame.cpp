@@ -89,11 +89,6 @@ std::string output_base(const std::string& tmpfile) {
   return (folder / name).string();
 }
 
-std::string logo_folder() {
-  const fw::INIClass* settings = frame::settings_manager();
-  return settings ? rt::clip(settings->Fetch("Logos", "Carpeta")) : std::string();
-}
-
 report::Options report_options(ReportScope& scope) {
   report::Options o;
   o.landscape = ZEF.LANDSCAPE.get() != 0;
@@ -479,6 +474,11 @@ bool register_report(const ReportDefinition& definition, ReportWork work) {
   return proc::register_procedure(
       definition.procedure,
       [definition, work = std::move(work)](const std::string&) { run_report(definition, work); });
+}
+
+std::string logo_folder() {
+  const fw::INIClass* settings = frame::settings_manager();
+  return settings ? rt::clip(settings->Fetch("Logos", "Carpeta")) : std::string();
 }
 
 }  // namespace documents

@@ -244,4 +244,8 @@ run::Result run_report(const ReportDefinition& definition, const ReportWork& wor
 // argument); the definition is copied. False when the name is taken.
 bool register_report(const ReportDefinition& definition, ReportWork work);
 
+// The folder logo files are taken from (setting [Logos] Carpeta; a plain name inside it,
+// never a path).
+std::string logo_folder();
+
 }  // namespace documents

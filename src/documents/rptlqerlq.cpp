@@ -32,12 +32,6 @@ std::string upper_clip(std::string_view s) {
   return rt::upper(rt::clip(s));
 }
 
-// The folder the logo files are taken from (a plain name inside it, never a path).
-std::string logo_folder() {
-  const fw::INIClass* settings = frame::settings_manager();
-  return settings ? rt::clip(settings->Fetch("Logos", "Carpeta")) : std::string();
-}
-
 class Receipts {
  public:
   Receipts(ReportRun& run, bool manual) : run_(run), manual_(manual) {
