@@ -46,7 +46,10 @@ std::string output_folder() {
 
 void set_output_folder(std::string f) {
   std::lock_guard lock(mu);
-  folder = made_absolute(f);
+  if (f.empty())
+    folder.reset();
+  else
+    folder = made_absolute(f);
 }
 
 }  // namespace suite

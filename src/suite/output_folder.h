@@ -7,6 +7,7 @@
 namespace suite {
 
 std::string output_folder();
-void set_output_folder(std::string folder);  // tests
+// Tests: the folder runs write into; blank gives back the configured one.
+void set_output_folder(std::string folder);
 
 }  // namespace suite
