@@ -82,6 +82,7 @@ void register_procedures() {
   collective::register_programming_procedures();
   collective::register_import_procedures();
   documents::register_consultations();
+  documents::register_settlement_documents();
 }
 
 std::string os_login() {

@@ -17,3 +17,16 @@ namespace documents {
 void register_consultations();
 
 }  // namespace documents
+
+// wnld:Lqd645r and wnld:Lqd650r: the settlement document of each employee and retirement
+// date in range ("Liquidacion Definitiva de Prestaciones Sociales"), of every settlement but
+// the automatic re-settlements, and of the closed ones that are no re-settlement.
+void wnld_Lqd645r();
+void wnld_Lqd650r();
+
+namespace documents {
+
+// Both settlement documents into the procedure registry.
+void register_settlement_documents();
+
+}  // namespace documents

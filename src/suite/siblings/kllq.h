@@ -12,3 +12,4 @@
 #include "suite/siblings/structure_description.h"
 #include "suite/siblings/user_variables.h"
 #include "suite/siblings/yearly_values.h"
+#include "suite/siblings/amount_words.h"
