@@ -83,6 +83,7 @@ void register_procedures() {
   collective::register_import_procedures();
   documents::register_consultations();
   documents::register_settlement_documents();
+  documents::register_resettlement_receipts();
 }
 
 std::string os_login() {
