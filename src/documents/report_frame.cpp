@@ -310,7 +310,6 @@ run::Result ReportFrame::Run(const ReportWork& work) {
   }
   // The pages are counted whatever happened; images, index and mail only for a run that
   // completed.
-  std::vector<std::string> page_files;
   PageImages images;
   const bool images_wanted = is(destination, "MetaFile") || is(destination, "Email");
   if (!cancelled && !failed && images_wanted) {
@@ -477,7 +476,7 @@ run::Result run_report(const ReportDefinition& definition, const ReportWork& wor
 bool register_report(const ReportDefinition& definition, ReportWork work) {
   return proc::register_procedure(
       definition.procedure,
-      [&definition, work = std::move(work)](const std::string&) { run_report(definition, work); });
+      [definition, work = std::move(work)](const std::string&) { run_report(definition, work); });
 }
 
 }  // namespace documents

@@ -94,6 +94,7 @@ struct ReportScope {
   rt::Date today = 0;        // GLO:FECHA, set by the frame at the start
   rt::Time now = 0;          // GLO:HORA
   std::string destination;   // ZEF:DESTINO as chosen
+  std::string printer;       // the printer's device for this run ("Disco": ZEF:GENPRINT)
   std::string logo;          // the logo file shown (blank: the layouts' own image)
 
   // "LQE.F_LIQ", "LQE.FECHACTABLE" or "LQE.F_RETIRO" by the date kind.
@@ -240,7 +241,7 @@ using ReportWork = std::function<void(ReportRun& run)>;
 run::Result run_report(const ReportDefinition& definition, const ReportWork& work);
 
 // The report under its procedure name in the procedure registry (a report takes no
-// argument). False when the name is taken.
+// argument); the definition is copied. False when the name is taken.
 bool register_report(const ReportDefinition& definition, ReportWork work);
 
 }  // namespace documents

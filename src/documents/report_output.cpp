@@ -217,15 +217,15 @@ bool write_page_images(const report::Document& doc, const std::string& base,
   for (int k = 1; k <= doc.page_count(); ++k) {
     if (doc.page(k).empty()) continue;
     const std::string file = page_image_name(base, ++c);
-    const int fd = create_owner_only(file, why);
-    if (fd < 0) return false;
-    ::close(fd);
+    out.files.push_back(file);
     std::string error;
-    if (!doc.write_png(k, file, 96, &error)) {
-      why = "No se pudo escribir la página " + file + ": " + error;
+    if (!create_empty(file, why) || !doc.write_png(k, file, 96, &error)) {
+      if (why.empty()) why = "No se pudo escribir la página " + file + ": " + error;
+      // A run that failed leaves no part of its pages.
+      for (const std::string& f : out.files) os::remove(f);
+      out.files.clear();
       return false;
     }
-    out.files.push_back(file);
   }
   // Pages of an earlier run under the same name would read as this run's.
   for (int k = c + 1; os::exists(page_image_name(base, k)); ++k)
@@ -238,6 +238,9 @@ bool write_page_images(const report::Document& doc, const std::string& base,
   for (const std::string& f : out.files) index += f + "\r\n";
   out.index = base + ".wsy";
   if (!write_file(out.index, index, why)) {
+    for (const std::string& f : out.files) os::remove(f);
+    os::remove(out.index);
+    out.files.clear();
     out.index.clear();
     return false;
   }

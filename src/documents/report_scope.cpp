@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "documents/report_frame_state.h"
+#include "platform/report/printer.h"
 #include "platform/rt/text.h"
 #include "shared/module_globals.h"
 #include "suite/siblings/kllq.h"
@@ -46,6 +47,7 @@ ReportScope copy_scope() {
   s.company = GLO.COMPANIA.text();
   s.user = GLO.USUARIO.text();
   s.destination = rt::clip(ZEF.DESTINO.get());
+  s.printer = report::printer().device();
   s.today = GLO.FECHA.get();
   s.now = GLO.HORA.get();
   return s;

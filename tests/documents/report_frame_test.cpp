@@ -11,7 +11,9 @@
 #include <sstream>
 
 #include "documents/documents.h"
+#include "documents/report_frame_state.h"
 #include "frame/frame.h"
+#include "platform/proc/registry.h"
 #include "platform/report/printer.h"
 #include "platform/report/recording_printer.h"
 #include "platform/rt/text.h"
@@ -435,6 +437,100 @@ TEST_F(ReportFrameTest, TheDocumentListKeepsTheFirstLineOfEachEmployeeAndDate) {
   EXPECT_EQ(list.entries()[0].DPTO, "D1");
   EXPECT_EQ(list.entries()[1].PUNTERO, 2);
   EXPECT_EQ(list.entries()[2].F_RETIRO, 11);
+}
+
+}  // namespace
+}  // namespace documents
+
+namespace documents {
+namespace {
+
+TEST_F(ReportFrameTest, ARegisteredReportRunsByItsNameAndExportName) {
+  if (IsSkipped()) return;
+  employees(2);
+  proc::unregister_procedure(kListing);
+  ReportDefinition copy = listing();
+  ASSERT_TRUE(register_report(copy, listing_work()));
+  copy.procedure = "otro";                                   // the registry keeps its own copy
+  EXPECT_FALSE(register_report(listing(), listing_work()));  // taken
+  const OutputChoice choice{.destination = "Archivo"};
+  testing::Seam& seam = testing::seam;
+  Capture got;
+  seam = {&choice, &got};
+  {
+    ui::ScopedDisplay on(script);
+    for (const char* name : {"Prueba:Listado", "PRUEBA:LISTADO@F"}) {
+      testing::expect_windows(script);
+      EXPECT_TRUE(proc::call(name)) << name;
+    }
+  }
+  seam = {};
+  proc::unregister_procedure(kListing);
+  ASSERT_TRUE(script.ok()) << script.report();
+  EXPECT_EQ(got.export_rows.size(), 4u);  // two rows a run
+  EXPECT_EQ(slurp(got.tmpfile + ".syt"), "E001,APELLIDO1 NOMBRE1,\r\nE002,APELLIDO2 NOMBRE2,\r\n");
+}
+
+}  // namespace
+}  // namespace documents
+
+namespace documents {
+namespace {
+
+TEST_F(ReportFrameTest, APageThatCannotBeWrittenFailsTheRunAndLeavesNoPages) {
+  if (IsSkipped()) return;
+  ASSERT_TRUE(fixture::set_user_variable("Rpt:Correo:CIA1", "nomina@empresa.com"));
+  // A folder where the second page goes.
+  fs::create_directories(fs::path(folder) / "reporte0002.png");
+  const ReportWork three = [](ReportRun& run) {
+    for (const char* p : {"A", "B", "C"}) {
+      run.report().set("EMPLEADO", p);
+      run.report().print("hoja");
+    }
+  };
+  script.window("Generando Reportes...");
+  script.answer("No se pudo crear el archivo", ui::Ok);
+  const Capture got = run({.destination = "Email"}, three);
+  ASSERT_TRUE(script.ok()) << script.report();
+  EXPECT_EQ(got.result.outcome, run::Outcome::Failed);
+  EXPECT_FALSE(got.previewed);
+  EXPECT_EQ(files_in(folder), std::vector<std::string>{"reporte0002.png"});  // only the folder
+}
+
+}  // namespace
+}  // namespace documents
+
+namespace documents {
+namespace {
+
+TEST_F(ReportFrameTest, TheOutputDialogChoosesTheDestination) {
+  if (IsSkipped()) return;
+  employees(1);
+  script.window("O_GETDEV")
+      .expect("?ZEF:TMPFILE", "Prueba_Listado")  // the procedure's name, offered
+      .choose("?ZEF:DESTINO", "Archivo")
+      .type("?ZEF:TMPFILE", "listado_marzo")
+      .press("?OK");
+  testing::expect_windows(script);
+  ZEF.TMPFILE.clear();
+  run::Result result;
+  {
+    ui::ScopedDisplay on(script);
+    result = run_report(listing(), listing_work());
+  }
+  ASSERT_TRUE(script.ok()) << script.report();
+  EXPECT_TRUE(result.ok());
+  EXPECT_EQ(slurp((fs::path(folder) / "listado_marzo.syt").string()),
+            "E001,APELLIDO1 NOMBRE1,\r\n");
+  // Cancelled, nothing runs and nothing is written.
+  script.window("O_GETDEV").choose("?ZEF:DESTINO", "MetaFile").press("?Cancel");
+  {
+    ui::ScopedDisplay on(script);
+    result = run_report(listing(), listing_work());
+  }
+  ASSERT_TRUE(script.ok()) << script.report();
+  EXPECT_EQ(result.outcome, run::Outcome::Refused);
+  EXPECT_EQ(files_in(folder), std::vector<std::string>{"listado_marzo.syt"});
 }
 
 }  // namespace
