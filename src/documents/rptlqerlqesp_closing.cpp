@@ -1,5 +1,8 @@
 // The closing text of the special re-settlement receipt: the bank-account sentence, or with
 // Klld:OtroMenRlq "ET" the release ("PAZ Y SALVO") text.
+#include <algorithm>
+
+#include "documents/rptlqerlq_closing.h"
 #include "documents/rptlqerlqesp.h"
 #include "platform/rt/picture.h"
 #include "platform/rt/text.h"
@@ -50,25 +53,10 @@ std::vector<std::string> closing_lines(const ReceiptClosing& c) {
   const std::string company = rt::clip(c.company);
   const std::string words = receipt_words(c.amount);
   if (rt::upper(rt::trim(c.variant)) == "ET") {
-    const std::string s = "El trabajador recibe a satisfacción la suma de " + words + " M/CTE " +
-                          amount_text(c.amount, "@n$-15.2") +
-                          " declarando a PAZ Y SALVO a la compañía " + company + " ,por ";
-    l[0] = rt::sub(s, 1, 83);
-    l[1] = rt::sub(s, 84, 84);
-    l[2] = rt::sub(s, 168, 87);
-    l[3] =
-        "concepto de salarios, prestaciones sociales legales y extralegales, vacaciones, "
-        "aportes al ";
-    l[4] =
-        "sistema integral de la seguridad social y en general por toda acreencia derivada de "
-        "la relación ";
-    l[5] =
-        "de trabajo que existió entre las partes. De la misma manera el trabajador reconoce y "
-        "autoriza ";
-    l[6] =
-        "las deducciones realizadas a la presente liquidación, de conformidad con el artículo "
-        "149 del ";
-    l[7] = "Código Sustantivo del Trabajo.";
+    // The release text of the re-settlement receipts' variant "ET", as they print it.
+    const ClosingLines et = documents::closing_lines(
+        "ET", {.company = company, .amount_et = amount_text(c.amount, "@n$-15.2"), .words = words});
+    std::copy_n(et.begin(), l.size(), l.begin());
     return l;
   }
   const std::string s =

@@ -294,6 +294,27 @@ TEST_F(SpecialReceipt, ExportRowsCarryTheReceiptsAmountAndItsCostCentre) {
   EXPECT_EQ(got.syt, "");
 }
 
+// "ET" in small letters and with blanks prints the release text instead of the bank sentence,
+// with the authorisation text under it.
+TEST_F(SpecialReceipt, EtInSmallLettersPrintsTheReleaseText) {
+  if (IsSkipped()) return;
+  company();
+  testsupport::variable("Klld:OtroMenRlq", "et  ");
+  testsupport::variable("Autorizar", "Autorizado por la Gerencia");
+  const auto got = run();
+  ASSERT_TRUE(got.result.ok()) << testing::PrintToString(got.result.reasons);
+  ASSERT_EQ(got.pages.size(), 2u);
+  const V e1 = texts(got.pages[0]);
+  const std::string s = "El trabajador recibe a satisfacción la suma de " + O_LETRAS(250) +
+                        " M/CTE $250.00 declarando a PAZ Y SALVO a la compañía " +
+                        fixture::kCompany + " ,por ";
+  EXPECT_EQ(after(e1, "Revisó"), rt::clip(rt::sub(s, 1, 83)));
+  EXPECT_TRUE(has(e1, "Código Sustantivo del Trabajo."));
+  EXPECT_FALSE(has(e1, "BANCO DEL SUR"));
+  EXPECT_TRUE(has(e1, "Autorizado por la Gerencia"));
+  EXPECT_TRUE(has(texts(got.pages[1]), "Código Sustantivo del Trabajo."));
+}
+
 // The states: "Normal" blank to '1', "Autorizadas" '2', "Todas" every one, the pending ones
 // included.
 TEST_F(SpecialReceipt, TheStateChoiceSelectsTheReSettlements) {
