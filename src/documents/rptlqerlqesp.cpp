@@ -275,11 +275,11 @@ bool SpecialReceipts::lines_of(const DocumentEntry& entry, bool& printed) {
 void SpecialReceipts::close() {
   const double amount = net_net_;
   const std::string mark = amount < 0 ? "Liquidacion Negativa" : "";
-  const std::vector<std::string> lines = closing_lines({.company = company_,
-                                                        .amount = amount,
-                                                        .bank = bank_,
-                                                        .account = EMP.CTA_BCO.text(),
-                                                        .variant = variant_});
+  const std::vector<std::string> lines = special_closing_lines({.company = company_,
+                                                                .amount = amount,
+                                                                .bank = bank_,
+                                                                .account = EMP.CTA_BCO.text(),
+                                                                .variant = variant_});
   const char* names[] = {"LOC:STRING",   "LOC:STRING0", "LOC:STRING1", "LOC:STRING2", "LOC:STRING3",
                          "LOC:STRING31", "LOC:STRING4", "LOC:STRING5", "LOC:STRING6"};
   for (size_t i = 0; i < lines.size(); ++i) r_.set(names[i], lines[i]);

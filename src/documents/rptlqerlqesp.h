@@ -22,7 +22,7 @@ struct ReceiptClosing {
   std::string account;  // EMP:CTA_BCO
   std::string variant;  // Klld:OtroMenRlq as read
 };
-std::vector<std::string> closing_lines(const ReceiptClosing& c);
+std::vector<std::string> special_closing_lines(const ReceiptClosing& c);
 
 // O_LETRAS of the amount cut toward zero, cut before the first "CON 00 CTVS".
 std::string receipt_words(double amount);

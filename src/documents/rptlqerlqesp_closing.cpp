@@ -48,7 +48,7 @@ std::vector<std::string> break_at_blanks(std::string_view text, const std::vecto
   return out;
 }
 
-std::vector<std::string> closing_lines(const ReceiptClosing& c) {
+std::vector<std::string> special_closing_lines(const ReceiptClosing& c) {
   std::vector<std::string> l(9);
   const std::string company = rt::clip(c.company);
   const std::string words = receipt_words(c.amount);

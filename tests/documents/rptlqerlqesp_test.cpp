@@ -381,7 +381,7 @@ TEST(SpecialReceiptClosing, TheVariantChoosesTheText) {
   for (const char* v : {"", "S", "ETX", "E"}) {
     documents::ReceiptClosing c = base;
     c.variant = v;
-    const V l = documents::closing_lines(c);
+    const V l = documents::special_closing_lines(c);
     EXPECT_EQ(l[0].rfind("Recibí de EMPRESA DE PRUEBA S.A. la suma de $-1,234.56 (", 0), 0u)
         << v << ": " << l[0];
     for (size_t i = 3; i < l.size(); ++i) EXPECT_EQ(l[i], "") << v;
@@ -393,7 +393,7 @@ TEST(SpecialReceiptClosing, TheVariantChoosesTheText) {
   for (const char* v : {"ET", "et", "Et   ", " eT"}) {
     documents::ReceiptClosing c = base;
     c.variant = v;
-    const V l = documents::closing_lines(c);
+    const V l = documents::special_closing_lines(c);
     const std::string s = "El trabajador recibe a satisfacción la suma de " +
                           documents::receipt_words(-1234.56) +
                           " M/CTE $-1,234.56 declarando a PAZ "
