@@ -1,12 +1,15 @@
 // The settlement documents wnld:Lqd645r and wnld:Lqd650r over N closed settlements of 10
-// lines (one employee each), from the start of the run until the preview is ready. The floor,
+// lines (one employee each), and the receipt Klld:RptLqeRlq over them made automatic
+// re-settlements, from the start of the run until the preview is ready. The floor,
 // in the same run, is one plain prepared query reading the same lines with their header and
 // employee. Counters: ms, floor_ms, floor_ratio (run over floor), work_ms and work_ratio (the
 // documents' own work inside the frame's run, and over the floor), pages, pages_per_s and
-// statements_per_document (a header query, a funds query and one lines query per settlement:
-// three, flat in N).
+// statements_per_document (the header query, the employee, the funds query and one lines
+// query per settlement: four, flat in N; the confirmed document and the receipt read
+// "Autorizar" once more per document).
 //
-// SQLite on a file always; PostgreSQL when KLLD_TEST_PG names a server. N is 100 and 1,000;
+// A receipt of ten lines takes two landscape pages. SQLite on a file always; PostgreSQL when
+// KLLD_TEST_PG names a server. N is 100 and 1,000;
 // KLLD_BENCH_LARGE=1 adds 10,000.
 #include <unistd.h>
 
@@ -20,6 +23,7 @@
 
 #include "../engines.h"
 #include "documents/report_testing.h"
+#include "documents/rptlqerlq.h"
 #include "documents/settlement_document_run.h"
 #include "platform/db/catalogue.h"
 #include "platform/db/connection.h"
@@ -40,14 +44,21 @@ const fixture::Size size(int n) {
   return {.employees = n, .lines = 10, .state = "2"};
 }
 
-void build(int n) {
+// receipts: the settlements become automatic re-settlements of themselves.
+void build(int n, bool receipts) {
   std::string text;
   for (const db::TableInfo& t : db::catalogue()) text += "DELETE FROM " + t.name + ";";
   check(db::execute(text), "DELETE");
   fixture::build(size(n));
   for (const char* p : {"wnld:Lqd645r", "wnld:Lqd650r"})
     if (!fixture::grant_right("ANA", p)) std::exit(1);
-  check(db::execute(g_engines->current()->pg() ? "ANALYZE" : "ANALYZE"), "ANALYZE");
+  for (const char* p : {"Klld:RptLqeRlq", "Klld:RptLqeRlqManual"})
+    if (!fixture::grant_right("ANA", p)) std::exit(1);
+  if (receipts) {
+    check(db::execute("UPDATE LQE SET INDRELIQ = '1'"), "LQE");
+    check(db::execute("UPDATE LQD SET VALOR_RELIQ = VALOR / 2"), "LQD");
+  }
+  check(db::execute("ANALYZE"), "ANALYZE");
 }
 
 // The same lines, their header and their employee, read once by a prepared statement.
@@ -66,11 +77,11 @@ long long floor_rows() {
 }
 
 void BM_Document(benchmark::State& state, const Engine* e, const documents::ReportDefinition* d,
-                 documents::ReportWork work) {
+                 documents::ReportWork work, bool receipts) {
   g_engines->use(*e);
   const int n = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    build(n);
+    build(n, receipts);
     const fixture::Size s = size(n);
     GLO.FCH = "R";
     GLO.F_D = rt::date(s.month, 1, s.year);
@@ -78,6 +89,8 @@ void BM_Document(benchmark::State& state, const Engine* e, const documents::Repo
     GLO.FILTRADO = "";
     GLO.ORDEN = "";
     GLO.QCL.free();
+    GLO.TPCLASIF = "D";
+    GLO.LQEESTADO = "T";
     ui::ScriptDisplay script;
     documents::testing::expect_windows(script);
     documents::testing::Capture got;
@@ -88,8 +101,12 @@ void BM_Document(benchmark::State& state, const Engine* e, const documents::Repo
     };
     const double ms = bench::millis([&] { got = documents::testing::run(*d, timed, {}, script); });
     const uint64_t statements = db::statements_sent() - before;
-    if (!got.result.ok() || static_cast<int>(got.pages.size()) != n)
-      state.SkipWithError("the documents were not printed");
+    // A receipt of ten lines takes two pages.
+    if (!got.result.ok() || static_cast<int>(got.pages.size()) < n)
+      state.SkipWithError(
+          fmt::format("the documents were not printed: {} pages, {}", got.pages.size(),
+                      got.result.reasons.empty() ? std::string() : got.result.reasons.front())
+              .c_str());
     long long rows = 0;
     const double floor_ms = bench::millis([&] { rows = floor_rows(); });
     if (rows != 10LL * n) state.SkipWithError("the floor read other rows");
@@ -117,14 +134,18 @@ int main(int argc, char** argv) {
   std::vector<int64_t> sizes = {100, 1000};
   if (const char* large = std::getenv("KLLD_BENCH_LARGE"); large && std::string(large) == "1")
     sizes.push_back(10000);
-  const std::pair<const documents::ReportDefinition*, documents::ReportWork> docs[] = {
-      {&documents::kLqd645r, documents::lqd645r_work},
-      {&documents::kLqd650r, documents::lqd650r_work}};
+  const struct {
+    const documents::ReportDefinition* d;
+    documents::ReportWork work;
+    bool receipts;
+  } docs[] = {{&documents::kLqd645r, documents::lqd645r_work, false},
+              {&documents::kLqd650r, documents::lqd650r_work, false},
+              {&documents::kRptLqeRlq, documents::rptlqerlq_work, true}};
   for (const Engine& e : engines.list())
-    for (const auto& [d, work] : docs)
+    for (const auto& [d, work, receipts] : docs)
       for (int64_t n : sizes)
         benchmark::RegisterBenchmark(fmt::format("{}/{}", e.name, d->procedure).c_str(),
-                                     BM_Document, &e, d, work)
+                                     BM_Document, &e, d, work, receipts)
             ->Arg(n)
             ->Iterations(1)
             ->UseManualTime()

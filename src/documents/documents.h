@@ -24,9 +24,14 @@ void register_consultations();
 void wnld_Lqd645r();
 void wnld_Lqd650r();
 
+// Klld:RptLqeRlq and Klld:RptLqeRlqManual: the receipts of the automatic and of the manual
+// re-settlements, one per employee and retirement date.
+void Klld_RptLqeRlq();
+void Klld_RptLqeRlqManual();
+
 namespace documents {
 
-// Both settlement documents into the procedure registry.
+// Both settlement documents and both re-settlement receipts into the procedure registry.
 void register_settlement_documents();
 
 }  // namespace documents

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "documents/documents.h"
+#include "documents/report_values.h"
 #include "documents/settlement_document.h"
 #include "documents/settlement_document_run.h"
 #include "platform/rt/text.h"
@@ -29,7 +30,13 @@ void work(ReportRun& run) {
   // By employee and concept, in code order.
   std::map<std::pair<std::string, std::string>, ConceptTotal> totals;
   const auto not_automatic = [](Statement& s) { s.add(" LQE.INDRELIQ <> ").literal("1"); };
-  DocumentKind kind{.list_clause = not_automatic, .header_clause = not_automatic};
+  DocumentKind kind{.list_clause =
+                        [&](Statement& s) {
+                          not_automatic(s);
+                          in_range(s, run.scope());
+                          s.conditions(true);
+                        },
+                    .header_clause = not_automatic};
   kind.on_line = [&](const PrintedLine& line) {
     auto [it, added] =
         totals.try_emplace({rt::clip(LQD.EMPLEADO.text()), rt::clip(LQD.CONCEPTO.text())});
@@ -57,21 +64,16 @@ void work(ReportRun& run) {
 
 }  // namespace
 
-const ReportDefinition kLqd645r{
-    .procedure = "wnld:Lqd645r",
-    .layout = layout,
-    .index_line = "#REPORT,AT(365,885,10315,9477),PAPER(PAPER:USER,11000,11000)#DETAIL,AT(,,,3154)",
-    .export_columns = {{"Codigo", "@S20"},
-                       {"Nombre", "@S30"},
-                       {"Id Concepto", "@S4"},
-                       {"Descripcion", "@s30"},
-                       {"Dias %", "@n7.2"},
-                       {"Horas", "@n6.2"},
-                       {"Devengado", "@n-16"},
-                       {"Deduciones", "@n-16"},
-                       {"Salario Base Liquidacion", "@n-16"}},
-    .entry5 = "0",
-    .export_title = "Liquidaciones Definitivas General Detallada"};
+const ReportDefinition kLqd645r = make_definition("wnld:Lqd645r", layout,
+                                                  {{"Codigo", "@S20"},
+                                                   {"Nombre", "@S30"},
+                                                   {"Id Concepto", "@S4"},
+                                                   {"Descripcion", "@s30"},
+                                                   {"Dias %", "@n7.2"},
+                                                   {"Horas", "@n6.2"},
+                                                   {"Devengado", "@n-16"},
+                                                   {"Deduciones", "@n-16"},
+                                                   {"Salario Base Liquidacion", "@n-16"}});
 
 void lqd645r_work(ReportRun& run) {
   work(run);

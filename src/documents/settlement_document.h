@@ -12,8 +12,11 @@ namespace documents {
 
 // How the two documents' layouts differ.
 struct DocumentLayout {
-  std::string name;                   // the procedure's name
-  bool letter = false;                // letter paper; else the 11 x 11 inch sheet
+  std::string name;        // the procedure's name
+  bool letter = false;     // letter paper; else the 11 x 11 inch sheet
+  bool landscape = false;  // letter paper turned (the receipts)
+  std::string title = "Liquidacion Definitiva de Prestaciones Sociales";
+  std::string retirement_caption = "Fechas de Retiro :";
   std::string reference;              // "Ref - wnld:Lqd645r"
   std::string subtitle;               // "Detalladas General"
   bool job_caption = false;           // the job title's caption is the value LOC:PROMOFI

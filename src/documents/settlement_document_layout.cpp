@@ -3,62 +3,27 @@
 #include <functional>
 
 #include "documents/settlement_document.h"
+#include "documents/settlement_document_draw.h"
 
 namespace documents {
 namespace {
 
+using layout::Draw;
+using layout::kLine;
 using report::Align;
 using report::Control;
 using report::Value;
-
-constexpr int kLine = 180;  // one text line at 8 points
-
-struct Draw {
-  int width;  // the report area's
-  int sx(int x) const { return x * width / 10315; }
-
-  Control text(int x, int y, int w, std::string t, Align a = Align::Left) const {
-    return {.kind = Control::Text,
-            .x = sx(x),
-            .y = y,
-            .width = sx(w),
-            .height = kLine,
-            .text = std::move(t),
-            .align = a};
-  }
-  Control field(int x, int y, int w, std::string name, std::string picture,
-                Align a = Align::Left) const {
-    return {.kind = Control::Field,
-            .x = sx(x),
-            .y = y,
-            .width = sx(w),
-            .height = kLine,
-            .text = std::move(name),
-            .picture = std::move(picture),
-            .align = a};
-  }
-  Control rule(int x, int y, int w) const {
-    return {.kind = Control::Rule, .x = sx(x), .y = y, .width = sx(w)};
-  }
-  Control bold(Control c, int points = 8) const {
-    c.font = report::Font{.points = points, .bold = true};
-    if (points > 8) c.height = 230;
-    return c;
-  }
-};
 
 // The amount columns of the lines, their footer and their headings.
 constexpr int kDays = 3600, kHours = 4500, kEarned = 5400, kDeducted = 7000, kBase = 8600;
 constexpr int kNumber = 1500, kShort = 800;
 
-report::Band page_header(const Draw& g, const DocumentLayout& d, int height) {
-  report::Band b{.name = "cabecera", .height = height, .x = d.letter ? 262 : 365, .y = 60};
+report::Band page_header(const Draw& g, const DocumentLayout& d, int x, int height) {
+  report::Band b{.name = "cabecera", .height = height, .x = x, .y = 60};
   b.controls = {
       {.kind = Control::Image, .width = 1000, .height = 560, .text = "TELVAR.JPG", .logo = true},
       g.bold(g.field(1100, 0, 6200, "LOC:EMPRESA", "@s100", Align::Centre)),
-      g.bold(
-          g.text(1100, 200, 6200, "Liquidacion Definitiva de Prestaciones Sociales", Align::Centre),
-          10),
+      g.bold(g.text(1100, 200, 6200, d.title, Align::Centre), 10),
       g.text(1100, 470, 3000, "Sistema - Corvanex"),
       g.text(1100, 640, 3000, d.reference),
       g.text(4300, 470, 3000, d.subtitle, Align::Centre),
@@ -99,7 +64,7 @@ report::Band group_header(const Draw& g, const DocumentLayout& d) {
       g.field(9300, row[0], 400, "EMP:REL_SINDICAL", "@s2"),
       g.bold(g.text(0, row[1], 1800, "Fecha de Liquidacion :")),
       g.field(1800, row[1], 1000, "LQE:F_LIQ", "@d6."),
-      g.bold(g.text(3300, row[1], 1600, "Fechas de Retiro :")),
+      g.bold(g.text(3300, row[1], 1600, d.retirement_caption)),
       g.field(4900, row[1], 1000, "LQE:F_RETIRO", "@d6."),
       g.bold(g.text(6700, row[1], 750, "Ingreso :")),
       g.field(7450, row[1], 1000, "LQE:F_INGRESO", "@d6."),
@@ -126,7 +91,7 @@ report::Band group_header(const Draw& g, const DocumentLayout& d) {
       g.field(8500, row[4], 1815, "OFI:DESCRIPCION", "@s30"),
   };
   // The column headings on two lines, and the rule under them.
-  const int h1 = 1450, h2 = h1 + kLine;
+  const int h1 = layout::kHeadingsTop, h2 = h1 + kLine;
   if (d.concept_one_line) {
     b.controls.push_back(g.bold(g.text(0, h1, 700, "Concepto")));
   } else {
@@ -225,14 +190,17 @@ report::Band closing(const Draw& g, const DocumentLayout& d) {
 
 report::Layout document_layout(const DocumentLayout& d) {
   report::Layout l{.name = d.name};
-  if (d.letter) {
+  if (d.landscape) {
+    l.landscape = true;
+    l.area = {365, 885, 10362, 7200};
+  } else if (d.letter) {
     l.area = {262, 1715, 8000, 8708};
   } else {
     l.paper_width = 11000;
     l.area = {365, 885, 10315, 9477};
   }
   const Draw g{l.area.width};
-  l.page_header = page_header(g, d, l.area.y - 60);
+  l.page_header = page_header(g, d, l.area.x, l.area.y - 60);
   l.groups = {{.name = "documento",
                .key = "DOCUMENTO",
                .header = group_header(g, d),

@@ -8,6 +8,7 @@
 #include "documents/settlement_document_run.h"
 #include "platform/rt/text.h"
 #include "platform/ui/message.h"
+#include "shared/module_globals.h"
 #include "suite/siblings/kllq.h"
 #include "suite/tables.h"
 
@@ -61,6 +62,7 @@ class DocumentPrinter {
   DocumentPrinter(ReportRun& run, const DocumentKind& kind) : run_(run), kind_(kind) {}
 
   bool build_list();
+  const std::string& list_statement() const { return list_statement_; }
   bool print(const DocumentEntry& entry);
 
  private:
@@ -77,13 +79,14 @@ class DocumentPrinter {
   // The employee block's descriptions.
   std::string job_, cost_centre_, motive_, fund_, fund_name_;
   std::string job_switch_, branch_switch_;
+  std::string list_statement_;
 };
 
 bool DocumentPrinter::build_list() {
   const ReportScope& s = run_.scope();
   branch_switch_ =
       key(LEERVSV("Klld:TpEmpresa", 0, "Empresa por Sucursal del Ama", "Alfanumerica", "N"));
-  if (kind_.confirmed)
+  if (kind_.job_switch)
     job_switch_ = key(LEERVSV("wnld:Lqd650rImpOfi", 0,
                               "Imprimir Oficio en reporte wnld:Lqd650r N no , S si , por "
                               "defecto S ",
@@ -93,9 +96,8 @@ bool DocumentPrinter::build_list() {
       "SELECT LQD.* FROM LQD,LQE WHERE LQD.EMPLEADO  =  LQE.EMPLEADO  AND LQD.F_RETIRO  =  "
       "LQE.F_RETIRO  AND LQD.CNS_LQE   =  LQE.CNS  AND ");
   kind_.list_clause(sql);
-  sql.add(" AND ").add(s.date_column() + " ").between();
-  if (kind_.confirmed) sql.add(" AND LQE.ESTADO  = ").literal("2");
-  sql.conditions(true).order(" LQE.EMPLEADO," + s.date_column());
+  sql.order(" LQE.EMPLEADO," + s.date_column());
+  list_statement_ = sql.text();
   DocumentList& list = run_.documents();
   list.clear();
   // The statement joins each line to its header: no line without one comes back.
@@ -113,7 +115,7 @@ bool DocumentPrinter::employee_block() {
   name_ = rt::cut(rt::clip(EMP.APELLIDO.text()) + " " + rt::clip(EMP.NOMBRE.text()), 35);
   run_.user_string(rt::clip(name_));
   std::string caption = "Oficio :";
-  if (kind_.confirmed && job_switch_ == "N") {
+  if (kind_.job_switch && job_switch_ == "N") {
     caption.clear();
     EMP.OFICIO = "";  // the buffer only: the job title and its name print blank
   }
@@ -174,7 +176,8 @@ bool DocumentPrinter::lines_of(const DocumentEntry& entry, double& net, bool& pr
     if (shared::is_in_kind(LQD)) return true;
     const CPTRecord& cpt = look_.cpt(LQD.CONCEPTO.text());
     PrintedLine line;
-    (rt::clip(cpt.TIPO.text()) == "1" ? line.earned : line.deducted) = LQD.VALOR.value();
+    line.earning = rt::clip(cpt.TIPO.text()) == "1";
+    (line.earning ? line.earned : line.deducted) = LQD.VALOR.value();
     net += line.earned - line.deducted;
     line.net = net;
     line.name = name_;
@@ -199,6 +202,7 @@ bool DocumentPrinter::lines_of(const DocumentEntry& entry, double& net, bool& pr
     r.set("LOC:VALOR", line.earned);
     r.set("LOC:VLR_DED", line.deducted);
     r.set("LQD:SAL_PRO", LQD.SAL_PRO.value());
+    if (kind_.before_line) kind_.before_line(line);
     r.print("linea");
     printed = true;
     if (kind_.on_line) kind_.on_line(line);
@@ -240,23 +244,33 @@ bool DocumentPrinter::print(const DocumentEntry& entry) {
   bool printed = false;
   for (const LQERecord& h : headers) {
     LQE = h;
+    if (kind_.on_settlement) {
+      kind_.on_settlement(company);
+      set("LOC:EMPRESA", company);
+    }
     if (!lines_of(entry, net, printed)) return false;
   }
   if (!printed) return true;
-  const DocumentFigures f = closing_figures(net, headers.front().VLR_CES_PAR.value());
-  const WordLines words = word_lines(O_LETRAS(kllq::whole_amount(f.to_pay)));
-  set("LOC:NETO", f.net);
-  set("SAV:VLR_CES_PAR", f.partial);
-  set("LOC:VLR_PAG", f.to_pay);
-  set("LOC:DSC_LIQ", f.label);
-  set("LOC:MONTO", words.first);
-  // "valor de mis" follows the last line the words fill.
-  set("LOC:MONTO2", words.rest.empty() ? rt::trim(words.second + " valor de mis") : words.second);
-  set("LOC:MONTO3", words.rest.empty() ? "" : words.rest + " valor de mis");
+  DocumentFigures f = closing_figures(net, headers.front().VLR_CES_PAR.value());
+  f.name = name_;
+  f.company = company;
   if (kind_.confirmed)
     set("LOC:AUTORIZA",
         LEERVSV("Autorizar", 0, "Visualizar texto de autorización", "Alfanumerica", ""));
   set("LOC:NOMBRES", name_);
+  if (kind_.closing) {
+    kind_.closing(f);
+  } else {
+    const WordLines words = word_lines(O_LETRAS(kllq::whole_amount(f.to_pay)));
+    set("LOC:NETO", f.net);
+    set("SAV:VLR_CES_PAR", f.partial);
+    set("LOC:VLR_PAG", f.to_pay);
+    set("LOC:DSC_LIQ", f.label);
+    set("LOC:MONTO", words.first);
+    // "valor de mis" follows the last line the words fill.
+    set("LOC:MONTO2", words.rest.empty() ? rt::trim(words.second + " valor de mis") : words.second);
+    set("LOC:MONTO3", words.rest.empty() ? "" : words.rest + " valor de mis");
+  }
   run_.report().print("cierre");
   if (kind_.on_document) kind_.on_document(f);
   return true;
@@ -264,10 +278,83 @@ bool DocumentPrinter::print(const DocumentEntry& entry) {
 
 }  // namespace
 
+std::string negative_label(double amount) {
+  return amount < 0 ? "Liquidacion Negativa" : "";
+}
+
 DocumentFigures closing_figures(double net, double partial) {
-  DocumentFigures f{.net = net, .partial = partial, .to_pay = net - partial};
-  if (f.to_pay < 0) f.label = "Liquidacion Negativa";
-  return f;
+  return {.net = net,
+          .partial = partial,
+          .to_pay = net - partial,
+          .label = negative_label(net - partial)};
+}
+
+void in_range(Statement& sql, const ReportScope& scope) {
+  sql.add(" AND ").add(scope.date_column() + " ").between();
+}
+
+const std::vector<ExportColumn>& line_export_columns() {
+  static const std::vector<ExportColumn> columns = {{"RPMTO", "@S20"},
+                                                    {"CAMRPMTO", "@S20"},
+                                                    {"DESCPMTO", "@S20"},
+                                                    {"Nombre", "@s20"},
+                                                    {"DOCTO_IDENT", "@s20"},
+                                                    {"CóDIGO DEL EMPLEADO", "@s20"},
+                                                    {"FECHA DE LIQUIDACIóN", "@d6."},
+                                                    {"FECHA DE INGRESO", "@d6."},
+                                                    {"FECHA DE RETIRO", "@d6."},
+                                                    {"CCOSTO", "@s20"},
+                                                    {"DESCRIPCION", "@s60"},
+                                                    {"FONDO", "@s2"},
+                                                    {"DESCRIPCION", "@s30"},
+                                                    {"MOTIVO DE RETIRO", "@s2"},
+                                                    {"MOTIVO", "@s20"},
+                                                    {"OFICIO", "@s12"},
+                                                    {"DESCRIPCION", "@s150"},
+                                                    {"CONCEPTO", "@s4"},
+                                                    {"DESCRIPCION", "@s60"},
+                                                    {"DIAS_PORC", "@n7.2"},
+                                                    {"Horas", "@s20"},
+                                                    {"valor", "@n-12"},
+                                                    {"vlr_ded", "@n-12"},
+                                                    {"SAL_PRO", "@n10"},
+                                                    {"neto", "@n-13"},
+                                                    {"vlr_ces_par", "@n10.2"},
+                                                    {"vlr_pag", "@n-13"},
+                                                    {"dsc_liq", "@s20"}};
+  return columns;
+}
+
+std::vector<std::string> line_export_row(const PrintedLine& line) {
+  const auto day = [](rt::Date d) { return std::to_string(d); };
+  return {GLO.RPMTO.text(),
+          GLO.CAMRPMTO.text(),
+          GLO.DESCPMTO.text(),
+          rt::clip(line.name),
+          EMP.DOCTO_IDENT.text(),
+          LQE.EMPLEADO.text(),
+          day(LQE.F_LIQ),
+          day(LQE.F_INGRESO),
+          day(LQE.F_RETIRO),
+          EMP.CCOSTO.text(),
+          line.cost_centre_name,
+          line.fund,
+          line.fund_name,
+          LQE.MOT_RETIRO.text(),
+          line.motive_name,
+          EMP.OFICIO.text(),
+          line.job_name,
+          LQD.CONCEPTO.text(),
+          line.concept_description,
+          rt::to_text(LQD.DIAS_PORC.value()),
+          rt::to_text(LQD.HORAS.value()),
+          rt::to_text(line.earned),
+          rt::to_text(line.deducted),
+          rt::to_text(LQD.SAL_PRO.value()),
+          rt::to_text(line.net),
+          "",
+          "",
+          ""};
 }
 
 void print_settlement_documents(ReportRun& run, const DocumentKind& kind) {
@@ -283,6 +370,7 @@ void print_settlement_documents(ReportRun& run, const DocumentKind& kind) {
   if (!printer.build_list()) return;
   DocumentList& list = run.documents();
   if (list.empty()) {
+    if (kind.clipboard_when_empty) ui::set_clipboard(printer.list_statement());
     ui::message("No existen liquidaciones definitiva", "Revise Clasificacion", ui::Icon::Hand);
     return;
   }

@@ -13,8 +13,9 @@ KLLD_TABLE_DEFINE(LQEMOV)
 // gives accumulation rows and accounting lines their settlement; 5 adds the lock rows of
 // the long runs (BLQP); 6 the severance concepts of PCE; 7 the counterpart of a structure
 // value (DTS); 8 the kind of savings (AHE, VSY) and the cost centre's class (CCO); 9 the
-// index of the import tag on LQE:OBSERVACION; 10 the funds (FNC) and bank branches (BCU).
-static const bool schema_version_declared = ::db::declare_schema_version(10);
+// index of the import tag on LQE:OBSERVACION; 10 the funds (FNC) and bank branches (BCU);
+// 11 the logo file of a structure value (DTS).
+static const bool schema_version_declared = ::db::declare_schema_version(11);
 
 namespace shared {
 

@@ -7,14 +7,17 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "documents/documents.h"
 #include "documents/report_testing.h"
+#include "documents/rptlqerlq.h"
 #include "documents/settlement_document.h"
 #include "documents/settlement_document_run.h"
+#include "frame/frame.h"
 #include "platform/proc/registry.h"
 #include "platform/report/dump.h"
 #include "platform/rt/date.h"
@@ -53,6 +56,42 @@ bool has(const V& v, const std::string& t) {
 std::string after(const V& v, const std::string& label) {
   auto it = std::find(v.begin(), v.end(), label);
   return it == v.end() || it + 1 == v.end() ? "<" + label + " missing>" : *(it + 1);
+}
+
+// The first page of a run as a picture beside the test binary (KLLD_OUTPUT), for a person to
+// compare with the paper form.
+void picture(const documents::testing::Capture& got, int width, int height, const char* file) {
+  const char* folder = std::getenv("KLLD_OUTPUT");
+  ASSERT_FALSE(got.pages.empty()) << file;
+  if (!folder) return;
+  report::Document page(width, height);
+  std::istringstream lines(got.pages[0]);
+  for (std::string line; std::getline(lines, line);) {
+    report::Document::Item it;
+    if (!report::read_dump(line, it)) continue;
+    const report::Box box{it.a.x, it.a.y, it.b.x, it.b.y};
+    switch (it.kind) {
+      case report::Document::Item::Text:
+        page.text(box, it.text, it.style);
+        break;
+      case report::Document::Item::Line:
+        page.line(it.a, it.b, it.thickness);
+        break;
+      case report::Document::Item::Box:
+        page.box(box, it.thickness);
+        break;
+      case report::Document::Item::Shade:
+        page.shade(box, it.grey);
+        break;
+      case report::Document::Item::Image:
+        page.image(box, it.text);
+        break;
+    }
+  }
+  const std::string path = std::string(folder) + "/" + file;
+  std::string error;
+  EXPECT_TRUE(page.write_png(1, path, 96, &error)) << error;
+  std::printf("picture: %s\n", path.c_str());
 }
 
 rt::Date june() {
@@ -135,7 +174,8 @@ class SettlementDocuments : public documents::ReportFrameTest {
     return LQE.CNS.value();
   }
   // A line; its cost centre C7 is not the header's.
-  static void line(int cns, const char* concept_code, double valor, const char* estado = " ") {
+  static void line(int cns, const char* concept_code, double valor, const char* estado = " ",
+                   double original = 0) {
     LQE.clear();
     LQE.CNS = cns;
     ASSERT_TRUE(LQE.get(LQE.LQELLAVE0));
@@ -149,6 +189,8 @@ class SettlementDocuments : public documents::ReportFrameTest {
     LQD.DIAS_PORC = 30;
     LQD.SAL_PRO = 1500000;
     LQD.ESTADO = estado;
+    LQD.VALOR_RELIQ = original;
+    LQD.HORAS_RELIQ = original ? 6 : 0;
     LQD.CCOSTO = "C7";
     LQD.SUCURSALAMA = "S1";
     ASSERT_TRUE(LQD.add()) << LQD.driver_error();
@@ -354,53 +396,13 @@ TEST_F(SettlementDocuments, NoSettlementInRangeSaysSoAndPrintsNothing) {
   EXPECT_TRUE(script.ok()) << script.report();
 }
 
-// The first page of each document as a picture beside the test binary, for a person to
-// compare with the paper form (lqd645r_pagina1.png, lqd650r_pagina1.png).
+// The first page of each document as a picture (lqd645r_pagina1.png, lqd650r_pagina1.png).
 TEST_F(SettlementDocuments, TheFirstPagesArePictured) {
   if (IsSkipped() || pg()) return;
   company();
   ASSERT_TRUE(fixture::set_user_variable("Autorizar", "Autorizado por la Gerencia"));
-  const char* folder = std::getenv("KLLD_OUTPUT");
-  if (!folder) GTEST_SKIP() << "KLLD_OUTPUT names no folder for the pictures";
-  const struct {
-    const documents::ReportDefinition& d;
-    documents::ReportWork work;
-    int width;
-    const char* file;
-  } docs[] = {{documents::kLqd645r, documents::lqd645r_work, 11000, "lqd645r_pagina1.png"},
-              {documents::kLqd650r, documents::lqd650r_work, 8500, "lqd650r_pagina1.png"}};
-  for (const auto& d : docs) {
-    const auto got = run(d.d, d.work);
-    ASSERT_FALSE(got.pages.empty()) << d.d.procedure;
-    report::Document page(d.width, 11000);
-    std::istringstream lines(got.pages[0]);
-    for (std::string line; std::getline(lines, line);) {
-      report::Document::Item it;
-      if (!report::read_dump(line, it)) continue;
-      const report::Box box{it.a.x, it.a.y, it.b.x, it.b.y};
-      switch (it.kind) {
-        case report::Document::Item::Text:
-          page.text(box, it.text, it.style);
-          break;
-        case report::Document::Item::Line:
-          page.line(it.a, it.b, it.thickness);
-          break;
-        case report::Document::Item::Box:
-          page.box(box, it.thickness);
-          break;
-        case report::Document::Item::Shade:
-          page.shade(box, it.grey);
-          break;
-        case report::Document::Item::Image:
-          page.image(box, it.text);
-          break;
-      }
-    }
-    const std::string path = std::string(folder) + "/" + d.file;
-    std::string error;
-    EXPECT_TRUE(page.write_png(1, path, 96, &error)) << error;
-    std::printf("picture: %s\n", path.c_str());
-  }
+  picture(run(documents::kLqd645r, documents::lqd645r_work), 11000, 11000, "lqd645r_pagina1.png");
+  picture(run(documents::kLqd650r, documents::lqd650r_work), 8500, 11000, "lqd650r_pagina1.png");
 }
 
 TEST_F(SettlementDocuments, BothAreRegisteredByName) {
@@ -408,6 +410,247 @@ TEST_F(SettlementDocuments, BothAreRegisteredByName) {
   documents::register_settlement_documents();
   EXPECT_NE(proc::find_procedure("wnld:Lqd645r"), nullptr);
   EXPECT_NE(proc::find_procedure("wnld:Lqd650r"), nullptr);
+  EXPECT_NE(proc::find_procedure("Klld:RptLqeRlq"), nullptr);
+  EXPECT_NE(proc::find_procedure("Klld:RptLqeRlqManual"), nullptr);
+}
+
+// ---------------------------------------------------------------- the re-settlement receipts
+
+class Receipts : public SettlementDocuments {
+ protected:
+  void SetUp() override {
+    SettlementDocuments::SetUp();
+    if (IsSkipped()) return;
+    for (const char* p : {"Klld:RptLqeRlq", "Klld:RptLqeRlqManual"})
+      ASSERT_TRUE(fixture::grant_right("ANA", p));
+    GLO.TPCLASIF = "D";
+    GLO.LQEESTADO = "T";
+    GLO.TRCINDICECIA = "";
+  }
+  documents::testing::Capture automatic() {
+    return run(documents::kRptLqeRlq, documents::rptlqerlq_work);
+  }
+  documents::testing::Capture manual() {
+    return run(documents::kRptLqeRlqManual, documents::rptlqerlq_manual_work);
+  }
+  // Two automatic re-settlements of E1 on 30 June, pending: 0010 re-settled 1000 over 600,
+  // the loan 300 over 350; then 0020 100 over nothing. Differences 400 + 50 and 100.
+  void two_resettlements() {
+    const int first = header({.employee = "E1", .retired = june(), .estado = " ", .indreliq = "1"});
+    line(first, "0010", 1000, " ", 600);
+    line(first, "0900", 300, " ", 350);
+    line(first, "0030", 70, "2", 10);  // in kind
+    const int second =
+        header({.employee = "E1", .retired = june(), .estado = " ", .indreliq = "1"});
+    line(second, "0020", 100);
+  }
+  // The closing lines of a page: the texts between "Revisó" and the worker's line.
+  static V closing_of(const V& page) {
+    auto from = std::find(page.begin(), page.end(), "Revisó");
+    auto to = std::find(page.begin(), page.end(),
+                        "El trabajador : _______________________________________");
+    return from == page.end() || to == page.end() ? V{} : V(from + 1, to);
+  }
+};
+
+TEST_F(Receipts, OneReceiptCoversEveryResettlementOfItsEmployeeAndDate) {
+  if (IsSkipped()) return;
+  two_resettlements();
+  const int closed = header({.employee = "E1", .retired = june()});  // no re-settlement
+  line(closed, "0010", 5000);
+  ASSERT_TRUE(fixture::set_user_variable("Autorizar", "Autorizado"));
+  const auto got = automatic();
+  ASSERT_TRUE(got.result.ok()) << testing::PrintToString(got.result.reasons);
+  ASSERT_EQ(got.pages.size(), 1u);
+  const V page = texts(got.pages[0]);
+  EXPECT_TRUE(has(page, "Reliquidacion de Liquidacion Definitiva de Prestaciones Sociales"));
+  EXPECT_TRUE(has(page, "Ref - Klld:RptLqeRlq"));
+  EXPECT_EQ(after(page, "Fecha de Retiro :"), "30.06.2024");
+  for (const char* heading : {"NETO", "Liquidado", "Original"}) EXPECT_TRUE(has(page, heading));
+  EXPECT_FALSE(has(page, "5,000"));
+  EXPECT_FALSE(has(page, "ALIMENTACION"));
+  // "Total ": the re-settled 800, the original 250 and the difference 550, of both.
+  EXPECT_EQ(after(page, "Total "), "800.00");
+  EXPECT_EQ(after(page, "800.00"), "250");
+  EXPECT_EQ(after(page, "250"), "550");
+  const V closing = closing_of(page);
+  ASSERT_GE(closing.size(), 4u) << testing::PrintToString(page);
+  EXPECT_EQ(closing[0], "Recibí a satisfacción de CIA1 la suma de $550");
+  EXPECT_EQ(closing[1], "QUINIENTOS CINCUENTA PESOS");
+  EXPECT_EQ(closing[2],
+            "Valor de mis salarios y Prestaciones Sociales, segun liquidacion anterior.");
+  EXPECT_EQ(closing.back(), "Autorizado");
+  // The footer's sums under each group, after the closing band: difference, re-settled,
+  // original.
+  const V tail(page.end() - 6, page.end());
+  EXPECT_EQ(tail, (V{"500", "-50", "1,100", "300", "600", "350"}));
+
+  // One export row per line, each with the receipt's amount.
+  ASSERT_EQ(got.export_rows.size(), 3u);
+  for (V row : got.export_rows) {
+    row.resize(28);
+    EXPECT_EQ(row[5], "E1");
+    EXPECT_EQ((V{row[26], row[27]}), (V{"550", ""}));
+  }
+  EXPECT_EQ(got.export_rows[0][24], "1000");  // the re-settled net at that line
+}
+
+TEST_F(Receipts, TheStateChoiceSelectsTheReceipts) {
+  if (IsSkipped()) return;
+  const struct {
+    const char* employee;
+    const char* estado;
+  } rows[] = {{"E1", " "}, {"E2", "2"}};
+  for (const auto& r : rows) {
+    const int cns =
+        header({.employee = r.employee, .retired = june(), .estado = r.estado, .indreliq = "1"});
+    line(cns, "0010", 200, " ", 100);
+  }
+  const struct {
+    const char* choice;
+    V employees;
+  } cases[] = {{"N", {"E1"}}, {"A", {"E2"}}, {"T", {"E1", "E2"}}};
+  for (const auto& c : cases) {
+    GLO.LQEESTADO = c.choice;
+    const auto got = automatic();
+    ASSERT_TRUE(got.result.ok()) << c.choice;
+    V employees;
+    for (const std::string& p : got.pages) employees.push_back(after(texts(p), "Codigo :"));
+    EXPECT_EQ(employees, c.employees) << c.choice;
+  }
+}
+
+TEST_F(Receipts, OneSettlementFromTheRegisterIsPrintedOnlyWhenItIsOfTheReceiptsKind) {
+  if (IsSkipped()) return;
+  const int automatic_one = header({.employee = "E1", .retired = june(), .indreliq = "1"});
+  line(automatic_one, "0010", 300, " ", 100);
+  const int manual_one = header({.employee = "E1", .retired = june(), .indreliq = "2"});
+  line(manual_one, "0010", 40);
+  const int plain = header({.employee = "E2", .retired = june()});
+  line(plain, "0010", 10);
+  const auto in_buffer = [](int cns) {
+    GLO.TPCLASIF = "U";
+    LQE.clear();
+    LQE.CNS = cns;
+    ASSERT_TRUE(LQE.get(LQE.LQELLAVE0));
+  };
+  // The manual receipt of the manual re-settlement: "Liquidado" only, its net the amount.
+  in_buffer(manual_one);
+  auto got = manual();
+  ASSERT_TRUE(got.result.ok());
+  ASSERT_EQ(got.pages.size(), 1u);
+  V page = texts(got.pages[0]);
+  EXPECT_TRUE(has(page, "Reliquidaciones Manuales"));
+  EXPECT_TRUE(has(page, "Ref - Klld:RptLqeRlq"));
+  EXPECT_FALSE(has(page, "NETO"));
+  EXPECT_FALSE(has(page, "Original"));
+  EXPECT_EQ(after(page, "Total "), "40.00");
+  EXPECT_EQ(closing_of(page)[1], "CUARENTA PESOS");
+
+  // The automatic receipt of the automatic one, whatever the date range says.
+  GLO.F_D = GLO.F_H = rt::date(1, 1, 2030);
+  in_buffer(automatic_one);
+  got = automatic();
+  ASSERT_EQ(got.pages.size(), 1u);
+  EXPECT_EQ(after(texts(got.pages[0]), "Total "), "300.00");
+
+  // Neither prints a settlement of the other kind: the statement goes on the clipboard.
+  for (const auto& [cns, is_manual] :
+       {std::pair{automatic_one, true}, {manual_one, false}, {plain, false}}) {
+    in_buffer(cns);
+    script.answer("No existen liquidaciones definitiva", ui::Ok);
+    got = is_manual ? manual() : automatic();
+    EXPECT_TRUE(got.export_rows.empty()) << cns;
+    ASSERT_FALSE(script.clipboard_history().empty());
+    EXPECT_NE(script.clipboard_history().back().find("LQD.CNS_LQE   = " + std::to_string(cns)),
+              std::string::npos)
+        << script.clipboard_history().back();
+  }
+  EXPECT_TRUE(script.ok()) << script.report();
+}
+
+TEST_F(Receipts, ANegativeDifferenceIsStatedWithItsMinus) {
+  if (IsSkipped()) return;
+  const int cns = header({.employee = "E2", .retired = june(), .indreliq = "1"});
+  line(cns, "0010", 500, " ", 600);
+  ASSERT_TRUE(fixture::set_user_variable("Fmdef:OtroMen", "et"));
+  const auto got = automatic();
+  ASSERT_EQ(got.pages.size(), 1u);
+  const V closing = closing_of(texts(got.pages[0]));
+  // Two lines of the paragraph (the third is empty, so not drawn) and lines 4 to 8.
+  ASSERT_EQ(closing.size(), 7u) << testing::PrintToString(closing);
+  EXPECT_EQ(closing[0] + closing[1],
+            "El trabajador recibe a satisfacción la suma de MENOS CIEN PESOS M/CTE $-100.00 "
+            "declarando a PAZ Y SALVO a la compañía CIA1 ,por");
+  EXPECT_EQ(closing.back(), "Código Sustantivo del Trabajo.");
+  ASSERT_EQ(got.export_rows.size(), 1u);
+  V row = got.export_rows[0];
+  row.resize(28);
+  EXPECT_EQ((V{row[26], row[27]}), (V{"-100", "Liquidacion Negativa"}));
+}
+
+// The company structure names the employee's company and its logo; the run's logo is back
+// afterwards, and a logo name that is a path is not looked up.
+TEST_F(Receipts, TheCompanyStructureGivesTheCompanyLineAndTheLogo) {
+  if (IsSkipped()) return;
+  namespace fs = std::filesystem;
+  const fs::path logos = fs::path(folder) / "logos";
+  fs::create_directories(logos);
+  {
+    report::Document picture(400, 200);
+    picture.text({0, 0, 400, 200}, "LOGO");
+    ASSERT_TRUE(picture.write_png(1, (logos / "empresa.png").string()));
+  }
+  fw::INIClass& settings = *frame::settings_manager();
+  const std::string before = settings.FileName();
+  settings.Init((logos / "KLLD.INI").string());
+  ASSERT_TRUE(settings.Update("Logos", "Carpeta", logos.string()));
+  {
+    db::Table<EMPRecord> e;
+    e.EMPLEADO = "E1";
+    ASSERT_TRUE(e.get(e.EMPLLAVE));
+    e.CDGCIA = "C01";
+    ASSERT_TRUE(e.put());
+  }
+  GLO.TRCINDICECIA = "CIA";
+  const int cns = header({.employee = "E1", .retired = june(), .indreliq = "1"});
+  line(cns, "0010", 300, " ", 100);
+  const std::pair<const char*, bool> logos_named[] = {{"empresa.png", true},
+                                                      {"../logos/empresa.png", false}};
+  for (const auto& [logo, shown] : logos_named) {
+    SCOPED_TRACE(logo);
+    db::Table<DTSRecord> d;
+    d.INDICE = "CIA";
+    d.CODIGO = "C01";
+    if (d.get(d.DTSLLAVE)) ASSERT_TRUE(d.del());
+    d.clear();
+    d.INDICE = "CIA";
+    d.CODIGO = "C01";
+    d.DESCRIPCION = "EMPRESA \"LA ESTRUCTURA\" S.A.";
+    d.LOGO = logo;
+    ASSERT_TRUE(d.add()) << d.driver_error();
+    ZEF.LOGO = "";
+    const auto got = automatic();
+    ASSERT_EQ(got.pages.size(), 1u);
+    const V page = texts(got.pages[0]);
+    EXPECT_EQ(page.front(), "EMPRESA \"LA ESTRUCTURA\" S.A.");
+    EXPECT_EQ(closing_of(page)[0],
+              "Recibí a satisfacción de EMPRESA \"LA ESTRUCTURA\" S.A. la suma de $200");
+    EXPECT_EQ(got.pages[0].find((logos / "empresa.png").string()) != std::string::npos, shown);
+    EXPECT_EQ(ZEF.LOGO.text(), "");  // the run's logo is back
+  }
+  settings.Init(before);
+}
+
+// The first page of a receipt with the common closing text and with variant ET, as
+// pictures (rptlqerlq_pagina1.png, rptlqerlq_et_pagina1.png).
+TEST_F(Receipts, TheFirstPagesArePictured) {
+  if (IsSkipped() || pg()) return;
+  two_resettlements();
+  ASSERT_TRUE(fixture::set_user_variable("Fmdef:Examen", "S"));
+  picture(automatic(), 11000, 8500, "rptlqerlq_pagina1.png");
+  ASSERT_TRUE(fixture::set_user_variable("Fmdef:OtroMen", "ET"));
+  picture(automatic(), 11000, 8500, "rptlqerlq_et_pagina1.png");
 }
 
 TEST(SettlementDocumentFigures, AmountToPayIsTheNetLessThePartialSeverance) {

@@ -17,6 +17,8 @@ KLLD_CSTRING(INDICE, 21)
 KLLD_CSTRING(CODIGO, 21)
 KLLD_CSTRING(DESCRIPCION, 61)
 KLLD_CSTRING(TERCERO, 21)  // the value's counterpart (payables by structure)
+// Columns added later go last: an upgraded database appends them.
+KLLD_CSTRING(LOGO, 256)  // a company's logo file: a plain name in the logo folder
 KLLD_KEY(DTSLLAVE, true, "INDICE", "CODIGO")
 KLLD_RECORD_END(DTS)
 
