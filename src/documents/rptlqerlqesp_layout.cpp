@@ -197,12 +197,12 @@ const report::Layout& rptlqerlqesp_layout() {
     l.area = {365, 1135, kWidth, 9427};
     l.page_header = page_header();
     l.groups = {{.name = "recibo",
-                 .key = "RECIBO",
+                 .key = "DOCUMENTO",
                  .header = group_header(),
                  .footer = group_footer(),
                  .page_before = true}};
     l.details = {line(), closing()};
-    const char* texts[] = {"RECIBO",          "LOC:EMPRESA",  "GLO:USUARIO",     "GLO:RPMTO",
+    const char* texts[] = {"DOCUMENTO",       "LOC:EMPRESA",  "GLO:USUARIO",     "GLO:RPMTO",
                            "GLO:CAMRPMTO",    "GLO:DESCPMTO", "LOC:NOMBRES",     "EMP:DOCTO_IDENT",
                            "LQE:EMPLEADO",    "LOC:STRINGCC", "LOC:CCOSTO",      "LOC:OFICIO",
                            "LQE:MOT_RETIRO",  "MTR:MOTIVO",   "CTB:DESCRIPCION", "LQD:CONCEPTO",

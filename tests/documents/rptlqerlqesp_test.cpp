@@ -130,6 +130,7 @@ class SpecialReceipt : public documents::ReportFrameTest {
     LQE.INDRELIQ = h.indreliq;
     LQE.MOT_RETIRO = "01";
     LQE.TP_CONTR = "TI";
+    LQE.CCOSTO = "C9";
     LQE.SAL_BAS_MES = 1500000;
     EXPECT_TRUE(LQE.add()) << LQE.driver_error();
     return LQE.CNS.value();
