@@ -220,7 +220,8 @@ bool DocumentPrinter::print(const DocumentEntry& entry) {
       .date(entry.F_RETIRO)
       .add(" AND ");
   kind_.header_clause(sql);
-  sql.add(" ORDER BY LQE.F_RETIRO,LQE.EMPLEADO ");
+  // The settlements in the order they were made, the same on every engine.
+  sql.add(" ORDER BY LQE.F_RETIRO,LQE.EMPLEADO,LQE.CNS ");
   std::vector<LQERecord> headers;
   db::Table<LQERecord> walk;
   if (!run_.walk(walk, sql.text(), {.table = " LQE "}, [&] {

@@ -349,6 +349,46 @@ TEST_F(SettlementDocuments, Lqd650rPrintsTheClosedSettlementsThatAreNoResettleme
             (V{"E2", "0010", "123.99", "123.99", "123.99"}));
 }
 
+// The documents follow the classification order, then the employee and the date the range
+// applies to.
+TEST_F(SettlementDocuments, TheDocumentsFollowTheOrderAndTheDateKind) {
+  if (IsSkipped()) return;
+  company();
+  const struct {
+    const char* kind;
+    const char* order;
+    rt::Date from, to;
+    V documents;  // employee and retirement date of each page
+  } cases[] = {
+      {"R",
+       "",
+       rt::date(1, 1, 2024),
+       rt::date(12, 31, 2024),
+       {"E1 31.03.2024", "E1 30.06.2024", "E2 30.06.2024"}},
+      {"R",
+       "LQE:EMPLEADO DESC",
+       rt::date(1, 1, 2024),
+       rt::date(12, 31, 2024),
+       {"E2 30.06.2024", "E1 31.03.2024", "E1 30.06.2024"}},
+      // Settled five days after retiring: only the June settlements are settled in July.
+      {"L", "", rt::date(7, 1, 2024), rt::date(7, 31, 2024), {"E1 30.06.2024", "E2 30.06.2024"}},
+  };
+  for (const auto& c : cases) {
+    GLO.FCH = c.kind;
+    GLO.ORDEN = c.order;
+    GLO.F_D = c.from;
+    GLO.F_H = c.to;
+    const auto got = run(documents::kLqd645r, documents::lqd645r_work);
+    ASSERT_TRUE(got.result.ok()) << c.order;
+    V documents;
+    for (const std::string& p : got.pages) {
+      const V page = texts(p);
+      documents.push_back(after(page, "Codigo :") + " " + after(page, "Fechas de Retiro :"));
+    }
+    EXPECT_EQ(documents, c.documents) << c.kind << " " << c.order;
+  }
+}
+
 TEST_F(SettlementDocuments, ANegativeAmountToPayIsLabelledAndSpelledWithItsMinus) {
   if (IsSkipped()) return;
   const int cns = header({.employee = "E2", .retired = june(), .partial = 700});
