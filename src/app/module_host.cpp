@@ -86,6 +86,7 @@ void register_procedures() {
   documents::register_settlement_reports();
   payments::register_procedures();
   documents::register_settlement_documents();
+  documents::register_resettlement_receipts();
 }
 
 std::string os_login() {

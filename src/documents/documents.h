@@ -47,3 +47,18 @@ namespace documents {
 void register_settlement_documents();
 
 }  // namespace documents
+
+// Klld:WinRptLqeRlq "Informes de Reliquidacion Liquidaciones" and Klld:WinRptLqeRlqManual
+// "Informes de Reliquidacion Manuales": the scope of the re-settlement receipts (one
+// settlement with GLO:TPCLASIF 'U', else a date range and criteria). Klld:RptLqeRlqEsp: the
+// special receipt of the automatic re-settlements, the differences only.
+void Klld_WinRptLqeRlq();
+void Klld_WinRptLqeRlqManual();
+void Klld_RptLqeRlqEsp();
+
+namespace documents {
+
+// Both windows and the special receipt into the procedure registry.
+void register_resettlement_receipts();
+
+}  // namespace documents
