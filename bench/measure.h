@@ -3,6 +3,7 @@
 // its floor (bench/floor.h) measured right after it on the same database; and the counters
 // the benches of the long runs report:
 //   settlements_per_s, statements_per_settlement, rows_per_settlement,
+//   round_trips_per_settlement (the statements and the savepoints sent on their own),
 //   floor_per_s (the floor's settlements per second), floor_ratio (run time / floor time),
 //   peak_rss_mb (the process's peak resident memory: during the run where the kernel lets
 //   the peak be reset, else since the process started).
@@ -27,6 +28,7 @@ namespace bench {
 struct Measured {
   double ms = 0;
   uint64_t statements = 0;
+  uint64_t savepoint_trips = 0;
   Writes writes;
   double floor_ms = 0;
   double peak_rss_mb = 0;
@@ -56,10 +58,12 @@ Measured measure(int settlements, F run, bool& ok) {
   WriteCount count;
   count.start();
   const uint64_t before = db::statements_sent();
+  const uint64_t savepoints_before = db::savepoint_trips();
   reset_peak_rss();
   m.ms = millis([&] { ok = run(); });
   m.peak_rss_mb = peak_rss_mb();
   m.statements = db::statements_sent() - before;
+  m.savepoint_trips = db::savepoint_trips() - savepoints_before;
   m.writes = count.stop();
   if (ok) m.floor_ms = floor_millis(m.writes, settlements);
   return m;
@@ -70,6 +74,8 @@ inline void report(benchmark::State& state, int settlements, const Measured& m) 
   state.SetIterationTime(m.ms / 1000);
   state.counters["settlements_per_s"] = n / (m.ms / 1000);
   state.counters["statements_per_settlement"] = static_cast<double>(m.statements) / n;
+  state.counters["round_trips_per_settlement"] =
+      static_cast<double>(m.statements + m.savepoint_trips) / n;
   state.counters["rows_per_settlement"] = static_cast<double>(m.writes.total()) / n;
   state.counters["peak_rss_mb"] = m.peak_rss_mb;
   if (m.floor_ms > 0) {

@@ -210,6 +210,7 @@ void Session::checkpoint_if_due() {
 
 namespace {
 thread_local uint64_t sent = 0;
+thread_local uint64_t savepoints = 0;
 }  // namespace
 
 void Session::before_statement() {
@@ -227,6 +228,7 @@ void Session::unregister_live(Cursor* c) {
 }
 
 void Session::guard_begin() {
+  ++savepoints;
   sql << (savepoint_set ? "RELEASE SAVEPOINT klld_stmt; SAVEPOINT klld_stmt"
                         : "SAVEPOINT klld_stmt");
   savepoint_set = true;
@@ -240,6 +242,7 @@ std::string Session::guard_prefix() {
 }
 
 void Session::guard_fail() {
+  ++savepoints;
   try {
     sql << "ROLLBACK TO SAVEPOINT klld_stmt";
   } catch (...) {
@@ -408,6 +411,10 @@ soci::session& native_session() {
 
 uint64_t statements_sent() {
   return detail::sent;
+}
+
+uint64_t savepoint_trips() {
+  return detail::savepoints;
 }
 
 }  // namespace db

@@ -36,6 +36,9 @@ const char* concat_operator();
 
 // The statements the calling thread has sent so far, on any setting (for benches).
 uint64_t statements_sent();
+// The round trips the calling thread has spent on statement savepoints of their own (set
+// before a statement, or rolled back to after its failure), beyond statements_sent().
+uint64_t savepoint_trips();
 
 // The setting the host uses: KLLD_DB, else the SQLite file klld.db in the working folder.
 std::string setting_from_environment();

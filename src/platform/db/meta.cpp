@@ -1,5 +1,7 @@
 #include "platform/db/meta.h"
 
+#include <algorithm>
+
 #include "platform/rt/text.h"
 
 namespace db::detail {
@@ -26,6 +28,11 @@ Meta make_meta(const Record& r) {
         break;
       }
   }
+  for (const Key* k : r.keys())
+    if (k->unique())
+      for (int i : m.key_fields(*k))
+        if (std::find(m.unique_fields.begin(), m.unique_fields.end(), i) == m.unique_fields.end())
+          m.unique_fields.push_back(i);
   return m;
 }
 

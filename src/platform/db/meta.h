@@ -12,6 +12,7 @@ struct Meta {
   std::vector<Field*> fields;
   int autonum = -1;           // the field the database numbers (the first autonumber)
   std::vector<int> identity;  // the row identity (autonumber, else first unique key); may be empty
+  std::vector<int> unique_fields;  // the fields of every unique key, each once
 
   std::vector<int> key_fields(const Key& k) const;
   std::string column_list() const;  // every column, in record order

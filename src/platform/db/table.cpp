@@ -130,7 +130,25 @@ struct TableOps {
     } else {
       for (int i : s.meta.identity) s.row_id.push_back(detail::stored_value(*s.meta.fields[i]));
     }
+    capture_unique(s);
     s.have_row = true;
+  }
+
+  static void capture_unique(TableState& s) {
+    s.unique_read.clear();
+    for (int i : s.meta.unique_fields)
+      s.unique_read.push_back(detail::stored_value(*s.meta.fields[i]));
+  }
+
+  // Whether the buffer changes a value of a unique key of the row last read.
+  static bool unique_key_changed(const TableState& s) {
+    for (size_t k = 0; k < s.meta.unique_fields.size(); ++k) {
+      const detail::Value now = detail::stored_value(*s.meta.fields[s.meta.unique_fields[k]]);
+      const detail::Value& read = s.unique_read[k];
+      if (now.kind != read.kind || now.i != read.i || now.d != read.d || now.s != read.s)
+        return true;
+    }
+    return false;
   }
 
   // Condition on the row last read, with a parameter for every value that is not NULL.
@@ -291,10 +309,15 @@ struct TableOps {
     return true;
   }
 
-  // put and del: one statement on the row last read, behind the guard that a transaction
-  // on PostgreSQL needs; a row that is gone is kNoRecord.
+  // put and del: one statement on the row last read; a row that is gone is kNoRecord. In a
+  // PostgreSQL transaction a statement that may collide with another row's unique key runs
+  // behind the guard, so that its failure undoes only itself. One that cannot (a delete, a
+  // put that keeps the unique keys) goes without: the round trip of a savepoint each time
+  // would buy nothing, and should the engine fail it anyway, the transaction is lost and its
+  // commit says so.
   template <class Build, class Bind>
-  static bool change_row(TableAccess& t, const char* kind, const Build& build, const Bind& bind) {
+  static bool change_row(TableAccess& t, const char* kind, bool may_collide, const Build& build,
+                         const Bind& bind) {
     std::string text;
     bool guarded = false;
     try {
@@ -307,7 +330,7 @@ struct TableOps {
                              [&](detail::Session& session) { return build(s, session); });
       text = p.text;
       bind(s, p);
-      if (s.session->guard_needed()) {
+      if (may_collide && s.session->guard_needed()) {
         s.session->guard_begin();
         guarded = true;
       }
@@ -603,9 +626,13 @@ bool TableAccess::put() {
       if (static_cast<int>(i) != s.meta.autonum) p.params[k++].set(*s.meta.fields[i]);
     TableOps::set_row_params(s, p, k);
   };
-  if (!TableOps::change_row(*this, "put", build, bind)) return false;
+  if (!TableOps::change_row(*this, "put", TableOps::unique_key_changed(*state_), build, bind))
+    return false;
   // The row number is never written, so the row keeps it; a key identity may have moved.
-  if (state_->meta.autonum < 0) TableOps::capture_row(*this);
+  if (state_->meta.autonum < 0)
+    TableOps::capture_row(*this);
+  else
+    TableOps::capture_unique(*state_);
   return true;
 }
 
@@ -619,7 +646,7 @@ bool TableAccess::del() {
                                       std::move(params), std::vector<Slot>{});
   };
   const auto bind = [](TableState& s, Prepared& p) { TableOps::set_row_params(s, p, 0); };
-  if (!TableOps::change_row(*this, "del", build, bind)) return false;
+  if (!TableOps::change_row(*this, "del", false, build, bind)) return false;
   state_->have_row = false;
   return true;
 }

@@ -46,6 +46,9 @@ struct TableState {
   // for a table without one).
   bool have_row = false;
   std::vector<detail::Value> row_id;
+  // The values of its unique keys' fields (meta.unique_fields) as read: a put that keeps
+  // them cannot collide with another row.
+  std::vector<detail::Value> unique_read;
 
   enum class Mode { None, Walk, Sql } mode = Mode::None;
 

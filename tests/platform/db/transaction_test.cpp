@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <soci/soci.h>
 
+#include "platform/db/connection.h"
 #include "platform/db/native.h"
 #include "platform/db/scalar.h"
 #include "platform/db/transaction.h"
@@ -91,6 +92,37 @@ TEST_F(TransactionTest, FailedStatementsDoNotEndTheTransaction) {
     EXPECT_TRUE(tx.commit()) << tx.status().driver;
   }
   EXPECT_EQ(TQA.records(), 3);
+}
+
+// A change that cannot collide with another row (a put that keeps the unique keys, a
+// delete) goes without a savepoint of its own; one that moves a unique key keeps it, also
+// after an earlier put moved the row, so that its collision still fails alone.
+TEST_F(TransactionTest, OnlyChangesThatMayCollideSetASavepoint) {
+  {
+    db::Transaction tx;
+    add_tqa("A", 20240101, "", 0, 1);
+    add_tqa("B", 20240101, "", 0, 2);
+    const uint64_t before = db::savepoint_trips();
+    TQA.VALOR = 5;
+    EXPECT_TRUE(TQA.put());
+    EXPECT_EQ(db::savepoint_trips(), before);
+    TQA.NUM = 3;
+    EXPECT_TRUE(TQA.put());
+    db::Table<TQARecord> other;
+    other.EMPLEADO = "B";
+    other.NUM = 2;
+    ASSERT_TRUE(other.add());
+    TQA.NUM = 2;  // B/2 is the other row's now
+    EXPECT_FALSE(TQA.put());
+    EXPECT_EQ(TQA.error_code(), db::kDuplicate);
+    TQA.NUM = 3;
+    EXPECT_TRUE(TQA.del());
+    // On PostgreSQL: the move, the collision and its rollback.
+    EXPECT_EQ(db::savepoint_trips() - before, pg() ? 3u : 0u);
+    EXPECT_TRUE(tx.commit()) << tx.status().driver;
+  }
+  EXPECT_EQ(TQA.records(), 2);
+  EXPECT_EQ(db::scalar_number("SELECT COUNT(*) FROM TQA WHERE EMPLEADO = 'B' AND NUM = 2"), 1);
 }
 
 // The automatic checkpoint is off: the log a transaction filled must still be copied into
