@@ -48,7 +48,7 @@ fw::Level ClassificationWindow::Prepare() {
   // window's statements: it is filled afresh.
   prepare_queue(catalogue_);
   if (fw::Level l = Open(); l != fw::Level::Benign) return l;
-  ShowQueue();
+  show_queue();
   return fw::Level::Benign;
 }
 
@@ -64,7 +64,7 @@ fw::Level ClassificationWindow::TakeAccepted() {
   return WindowFrame::TakeAccepted();
 }
 
-void ClassificationWindow::ShowQueue() {
+void ClassificationWindow::show_queue() {
   ui::Control& list = Window()["?LIST1"];
   const int keep = row_;
   list.set_rows(queue_list_rows());
@@ -78,7 +78,7 @@ void ClassificationWindow::Edit() {
   if (!GLO.QCL.get(row_)) return;
   edit_();
   GLO.QCL.sort(suite::qcl_llave());
-  ShowQueue();
+  show_queue();
 }
 
 void ClassificationWindow::Continue() {

@@ -22,7 +22,7 @@ class ClassificationWindow : public frame::WindowFrame {
   fw::Level TakeAccepted() override;
 
  private:
-  void ShowQueue();
+  void show_queue();
   void Edit();
   void Continue();
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "settlement/criteria_sql.h"
 #include "platform/framework/request.h"
 #include "platform/rt/text.h"
 #include "platform/ui/message.h"
+#include "settlement/criteria_sql.h"
 #include "shared/module_globals.h"
 #include "suite/global_binding.h"
 #include "suite/siblings/calendar.h"
@@ -124,11 +124,11 @@ fw::Level CriterionForm::TakeAccepted() {
   return WindowFrame::TakeAccepted();
 }
 
-std::string& CriterionForm::BoundText(Bound b) {
+std::string& CriterionForm::bound_text(Bound b) {
   return b == kLow ? Row().DESDE : Row().HASTA;
 }
 
-const Lookup* CriterionForm::LookupOf() const {
+const Lookup* CriterionForm::lookup_of() const {
   const std::string label = key(Row().CLASIFICA);
   for (const Lookup& l : lookups_)
     for (const char* name : l.labels)
@@ -197,7 +197,7 @@ std::string CriterionForm::Picked(const Lookup& l) const {
   return {};
 }
 
-int CriterionForm::ListNumber(const Lookup& l, bool button) const {
+int CriterionForm::list_number(const Lookup& l, bool button) const {
   std::string name = button && *l.button_list ? l.button_list : l.list;
   if (l.kind == Lookup::Kind::Structure)
     name = Row().IND_CIA != 0 ? "QRLC0:BRWDTX" : "QRLC0:BRWDTS";
@@ -206,9 +206,9 @@ int CriterionForm::ListNumber(const Lookup& l, bool button) const {
 }
 
 // A typed day number past the last date would overflow every date written from it.
-bool CriterionForm::DateInRange(Bound b) {
+bool CriterionForm::date_in_range(Bound b) {
   const auto problem =
-      date_range_problem(Row().CLASIFICA, BoundText(b), b == kLow ? "Desde" : "Hasta");
+      date_range_problem(Row().CLASIFICA, bound_text(b), b == kLow ? "Desde" : "Hasta");
   if (!problem) return true;
   ui::message(*problem, "Revise", ui::Icon::Exclamation);
   Window().select(Entry(b));
@@ -216,48 +216,48 @@ bool CriterionForm::DateInRange(Bound b) {
   return false;
 }
 
-void CriterionForm::PushUpper(Bound b) {
+void CriterionForm::push_upper(Bound b) {
   if (b == kLow && rt::clip(Row().HASTA) < rt::clip(Row().DESDE)) Row().HASTA = Row().DESDE;
 }
 
 fw::Level CriterionForm::Typed(Bound b) {
-  const std::string value = rt::cut(BoundText(b), 20);
+  const std::string value = rt::cut(bound_text(b), 20);
   if (rt::clip(value).empty() && !Window()[Entry(b)].required()) {
     Window().display();
     return fw::Level::Benign;
   }
-  const Lookup* l = LookupOf();
-  if (l && l->kind == Lookup::Kind::Date && !DateInRange(b)) return fw::Level::Notify;
+  const Lookup* l = lookup_of();
+  if (l && l->kind == Lookup::Kind::Date && !date_in_range(b)) return fw::Level::Notify;
   if (l && l->kind != Lookup::Kind::Date && !Holds(*l, value)) {
-    if (Run(ListNumber(*l, false), fw::SelectRecord) != fw::RequestCompleted) {
+    if (Run(list_number(*l, false), fw::SelectRecord) != fw::RequestCompleted) {
       Window().select(Entry(b));
       Window().display();
       return fw::Level::Notify;
     }
-    BoundText(b) = rt::cut(Picked(*l), 20);
+    bound_text(b) = rt::cut(Picked(*l), 20);
   }
-  PushUpper(b);
+  push_upper(b);
   Window().display();
   return fw::Level::Benign;
 }
 
 fw::Level CriterionForm::Button(Bound b) {
   Update();
-  if (const Lookup* l = LookupOf()) {
+  if (const Lookup* l = lookup_of()) {
     if (l->kind == Lookup::Kind::Date) {
-      const rt::Date given = static_cast<rt::Date>(rt::to_number(BoundText(b)));
+      const rt::Date given = static_cast<rt::Date>(rt::to_number(bound_text(b)));
       const rt::Date picked = O_CALENDAR(given);
       if (picked > 0) {
-        BoundText(b) = std::to_string(picked);
+        bound_text(b) = std::to_string(picked);
         (b == kLow ? GLO.F_DESDE : GLO.F_HASTA) = picked;
       }
     } else {
-      if (l->kind == Lookup::Kind::Structure) Holds(*l, rt::cut(BoundText(b), 20));
-      if (Run(ListNumber(*l, true), fw::SelectRecord) == fw::RequestCompleted)
-        BoundText(b) = rt::cut(Picked(*l), 20);
+      if (l->kind == Lookup::Kind::Structure) Holds(*l, rt::cut(bound_text(b), 20));
+      if (Run(list_number(*l, true), fw::SelectRecord) == fw::RequestCompleted)
+        bound_text(b) = rt::cut(Picked(*l), 20);
     }
   }
-  PushUpper(b);
+  push_upper(b);
   Window().display();
   return fw::Level::Benign;
 }
@@ -266,13 +266,13 @@ fw::Level CriterionForm::Button(Bound b) {
 // has a table is checked again here.
 fw::Level CriterionForm::Accept() {
   Update();
-  const Lookup* l = LookupOf();
+  const Lookup* l = lookup_of();
   if (l && l->kind == Lookup::Kind::Date)
     for (Bound b : {kLow, kHigh})
-      if (!DateInRange(b)) return fw::Level::Notify;
+      if (!date_in_range(b)) return fw::Level::Notify;
   if (l && l->kind != Lookup::Kind::Date) {
     for (Bound b : {kLow, kHigh}) {
-      const std::string value = rt::clip(BoundText(b));
+      const std::string value = rt::clip(bound_text(b));
       if (value.empty() || Holds(*l, value)) continue;
       ui::message(
           "El valor " + value + " no existe para la clasificacion " + rt::clip(Row().CLASIFICA),

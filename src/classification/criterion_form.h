@@ -50,14 +50,14 @@ class CriterionForm : public frame::WindowFrame {
 
  private:
   enum Bound { kLow, kHigh };
-  std::string& BoundText(Bound b);
+  std::string& bound_text(Bound b);
   const char* Entry(Bound b) const { return b == kLow ? "?QCL:DESDE" : "?QCL:HASTA"; }
-  const Lookup* LookupOf() const;
+  const Lookup* lookup_of() const;
   bool Holds(const Lookup& l, const std::string& value);
   std::string Picked(const Lookup& l) const;
-  int ListNumber(const Lookup& l, bool button) const;
-  void PushUpper(Bound b);
-  bool DateInRange(Bound b);  // false: said, the focus back on the bound
+  int list_number(const Lookup& l, bool button) const;
+  void push_upper(Bound b);
+  bool date_in_range(Bound b);  // false: said, the focus back on the bound
   fw::Level Typed(Bound b);
   fw::Level Button(Bound b);
   fw::Level Accept();

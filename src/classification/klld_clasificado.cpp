@@ -7,10 +7,10 @@
 
 #include "classification/catalogues.h"
 #include "classification/classification.h"
-#include "settlement/criteria_sql.h"
 #include "platform/framework/level.h"
 #include "platform/rt/text.h"
 #include "platform/ui/message.h"
+#include "settlement/criteria_sql.h"
 #include "shared/header_scope.h"
 #include "shared/lqe.h"
 #include "shared/module_globals.h"
@@ -163,7 +163,7 @@ class Selection {
     }
     criteria_ = chosen_criteria();
     std::string condition;
-    if (web_ && !WebCondition(condition)) return Outcome::Refused;
+    if (web_ && !web_condition(condition)) return Outcome::Refused;
     if (!criteria_.empty()) GLO.DESCCLASIF = description_of(criteria_.front());
 
     if (!ama_.Read()) return Failed(ama_.status(), " SER ");
@@ -176,7 +176,7 @@ class Selection {
     db::Table<LQERecord> walk;
     if (!walk.sql(statement)) return Failed(walk.status(), " ");
     while (walk.next()) {
-      if (!Passes(walk)) continue;
+      if (!passes(walk)) continue;
       list().buf.EMPLEADO = walk.EMPLEADO.text();
       list().buf.F_RETIRO = walk.F_RETIRO.value();
       list().buf.CNS = walk.CNS.value();
@@ -190,7 +190,7 @@ class Selection {
  private:
   // The caller's criteria as the statement's condition; a free SQL text, no criterion or a
   // label the settlement catalogue does not know is refused with a run-log line.
-  bool WebCondition(std::string& condition) {
+  bool web_condition(std::string& condition) {
     if (!GLO.FILTRADO.empty()) {
       log_line(
           "Clasificacion rechazada: el proceso Kweb debe indicar los criterios de clasificacion, "
@@ -223,7 +223,7 @@ class Selection {
     return true;
   }
 
-  bool Passes(const LQERecord& s) {
+  bool passes(const LQERecord& s) {
     if (web_) {
       for (const suite::QclEntry& c : criteria_)
         if (is_ama(c) && !lets_through(s, c, ama_)) return false;

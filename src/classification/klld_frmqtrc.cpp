@@ -84,7 +84,7 @@ class FrmQtrc : public frame::WindowFrame {
   }
 
   fw::Level TakeAccepted() override {
-    if (Is("?QTRC:CODIGO")) return CodeTyped();
+    if (Is("?QTRC:CODIGO")) return code_typed();
     if (Is("?BUTTON3")) return ListButton();
     if (Is("?BUTTON2")) return Store();
     return WindowFrame::TakeAccepted();
@@ -92,7 +92,7 @@ class FrmQtrc : public frame::WindowFrame {
 
  private:
   QtrcEntry& Entry() { return list_.buf; }
-  Kind EntryKind() { return kind_of(Entry().INDICE); }
+  Kind entry_kind() { return kind_of(Entry().INDICE); }
 
   // Looks the code up in the table of the entry's kind, in that table's buffer (so that its
   // list opens there). The code is looked up in capitals, as it will be stored. Kinds without
@@ -100,7 +100,7 @@ class FrmQtrc : public frame::WindowFrame {
   bool Holds(const std::string& typed) {
     const std::string code = rt::upper(rt::clip(typed));
     QtrcEntry& e = Entry();
-    switch (EntryKind()) {
+    switch (entry_kind()) {
       case Kind::Job:
         OFI.clear();
         OFI.OFICIO = rt::cut(code, 20);
@@ -144,7 +144,7 @@ class FrmQtrc : public frame::WindowFrame {
     return true;
   }
 
-  int ListOf(Kind k) const {
+  int list_of(Kind k) const {
     switch (k) {
       case Kind::Job:
         return kJobs;
@@ -164,7 +164,7 @@ class FrmQtrc : public frame::WindowFrame {
   }
 
   // The code of the row a list left in its table's buffer.
-  std::string PickedCode(Kind k) const {
+  std::string picked_code(Kind k) const {
     switch (k) {
       case Kind::Job:
         return OFI.OFICIO.text();
@@ -184,7 +184,7 @@ class FrmQtrc : public frame::WindowFrame {
   }
 
   // The structure value a list picked: its code and description.
-  void TakeStructurePick() {
+  void take_structure_pick() {
     QtrcEntry& e = Entry();
     if (e.IND_CIA != 0) {
       e.CODIGO = DTX.CODIGO.text();
@@ -201,21 +201,21 @@ class FrmQtrc : public frame::WindowFrame {
     return fw::Level::Notify;
   }
 
-  fw::Level CodeTyped() {
+  fw::Level code_typed() {
     QtrcEntry& e = Entry();
     if (rt::clip(e.CODIGO).empty() && !Window()["?QTRC:CODIGO"].required()) {
       Window().display();
       return fw::Level::Benign;
     }
-    const Kind k = EntryKind();
+    const Kind k = entry_kind();
     if (!Holds(e.CODIGO)) {
       if (k == Kind::Structure) {
         if (Run(e.IND_CIA != 0 ? kPerCompany : kCommon, fw::SelectRecord) != fw::RequestCompleted)
           return Refused();
-        TakeStructurePick();
+        take_structure_pick();
       } else {
-        if (Run(ListOf(k), fw::SelectRecord) != fw::RequestCompleted) return Refused();
-        e.CODIGO = PickedCode(k);
+        if (Run(list_of(k), fw::SelectRecord) != fw::RequestCompleted) return Refused();
+        e.CODIGO = picked_code(k);
       }
     }
     Window().display();
@@ -225,13 +225,13 @@ class FrmQtrc : public frame::WindowFrame {
   fw::Level ListButton() {
     Update();
     QtrcEntry& e = Entry();
-    const Kind k = EntryKind();
+    const Kind k = entry_kind();
     switch (k) {
       case Kind::AmaBranch:
       case Kind::PaymentForm:
       case Kind::Fund:
         Holds(e.CODIGO);  // positions the list on the code
-        if (Run(ListOf(k), fw::SelectRecord) == fw::RequestCompleted) e.CODIGO = PickedCode(k);
+        if (Run(list_of(k), fw::SelectRecord) == fw::RequestCompleted) e.CODIGO = picked_code(k);
         break;
       case Kind::Job:
         Holds(e.CODIGO);
@@ -250,7 +250,7 @@ class FrmQtrc : public frame::WindowFrame {
       case Kind::Structure:
         Holds(e.CODIGO);
         if (Run(e.IND_CIA != 0 ? kPerCompany : kCommon, fw::SelectRecord) == fw::RequestCompleted)
-          TakeStructurePick();
+          take_structure_pick();
         break;
       default:  // a bank and any other index: no list
         break;

@@ -111,7 +111,7 @@ class WinGenNvnLqe : public frame::WindowFrame {
   fw::Level Prepare() override {
     CancelControl = "?Close";
     if (fw::Level l = Open(); l != fw::Level::Benign) return l;
-    CheckPeriod();
+    check_period();
     return fw::Level::Benign;
   }
 
@@ -122,8 +122,8 @@ class WinGenNvnLqe : public frame::WindowFrame {
       return fw::Level::Benign;
     }
     if (fw::Level l = WindowFrame::TakeAccepted(); l != fw::Level::Benign) return l;
-    if (Is("?GLO:TIPO_NOM")) CheckPeriod();
-    if (Is("?GLO:ANO")) YearTyped();
+    if (Is("?GLO:TIPO_NOM")) check_period();
+    if (Is("?GLO:ANO")) year_typed();
     if (Is("?CallLookup:2")) LookUp();
     return fw::Level::Benign;
   }
@@ -131,7 +131,7 @@ class WinGenNvnLqe : public frame::WindowFrame {
  private:
   // The payroll and the period exist and the period is open (a closed one is
   // cleared from the window).
-  bool PeriodFound() {
+  bool period_found() {
     bool ok = true;
     NOM.clear();
     NOM.TIPO_NOM = GLO.TIPO_NOM.text();
@@ -140,7 +140,7 @@ class WinGenNvnLqe : public frame::WindowFrame {
       NOM.clear();
       ok = false;
     }
-    PrimeCpr();
+    prime_cpr();
     CPR.ANO = GLO.ANO.text();
     if (!CPR.get(CPR.CPRLLAVE)) {
       CPR.clear();
@@ -155,16 +155,16 @@ class WinGenNvnLqe : public frame::WindowFrame {
     return ok;
   }
 
-  void CheckPeriod() {
+  void check_period() {
     ui::Control& save = Window()["?Button7"];
     save.hide();
     const bool complete = !GLO.TIPO_NOM.empty() && !GLO.CLASE_NOM.empty() && !GLO.ANO.empty() &&
                           !GLO.MES.empty() && !GLO.PRD.empty();
-    if (PeriodFound() && complete) save.unhide();
+    if (period_found() && complete) save.unhide();
     Window().display();
   }
 
-  void PrimeCpr() {
+  void prime_cpr() {
     CPR.clear();
     CPR.TIPO_NOM = GLO.TIPO_NOM.text();
     CPR.CLASE_NOM = GLO.CLASE_NOM.text();
@@ -172,15 +172,15 @@ class WinGenNvnLqe : public frame::WindowFrame {
     CPR.PERIODO = GLO.PRD.text();
   }
 
-  void TakePeriodFromBuffer() {
+  void take_period_from_buffer() {
     Reset(true);
     GLO.MES = CPR.MES.text();
     GLO.PRD = CPR.PERIODO.text();
-    CheckPeriod();
+    check_period();
   }
 
-  void YearTyped() {
-    PrimeCpr();
+  void year_typed() {
+    prime_cpr();
     if (!GLO.ANO.empty()) {
       CPR.ANO = GLO.ANO.text();
       if (!CPR.get(CPR.CPRLLAVE)) {
@@ -191,19 +191,19 @@ class WinGenNvnLqe : public frame::WindowFrame {
         GLO.ANO = CPR.ANO.text();
       }
     }
-    TakePeriodFromBuffer();
+    take_period_from_buffer();
   }
 
   void LookUp() {
     Update();
-    PrimeCpr();
+    prime_cpr();
     CPR.ANO = GLO.ANO.text();
     if (Run(kPeriods, fw::SelectRecord) == fw::RequestCompleted) GLO.ANO = CPR.ANO.text();
-    TakePeriodFromBuffer();
+    take_period_from_buffer();
   }
 
   fw::Level Save() {
-    if (!PeriodFound()) {
+    if (!period_found()) {
       Window().display();
       ui::message("Seleccione Nomina / Periodo ", "Revise", ui::Icon::Exclamation, ui::Ok);
       Window().select("?GLO:TIPO_NOM");

@@ -39,9 +39,9 @@ class LineForm : public frame::FormFrame {
   fw::Level Prepare() override {
     AddUpdateFile(LQD);
     if (fw::Level l = PrimeUpdate(); l != fw::Level::Benign) return l;
-    FetchEmployee();
+    fetch_employee();
     structure_.Build();
-    ShowStructure();
+    show_structure();
     if (Request == fw::ViewRecord) {
       Window()["?CallLookup"].disable();
       Window()["?CAMBIAR"].disable();
@@ -55,7 +55,7 @@ class LineForm : public frame::FormFrame {
   }
 
   void PrimeFields() override {
-    FetchEmployee();
+    fetch_employee();
     LQD.MANUAL_ = shared::kLineManual;
     shared::tie_to_header(LQD, LQE);
     const bool from_header = config_.origin == LineFormConfig::Origin::Header;
@@ -84,10 +84,10 @@ class LineForm : public frame::FormFrame {
   // previous amount as 0, which is what marking them not null comes to.
   fw::Level TakeCompleted() override {
     if (Request == fw::InsertRecord || Request == fw::ChangeRecord) {
-      if (fw::Level l = CheckConcept(); l != fw::Level::Benign) return l;
+      if (fw::Level l = check_concept(); l != fw::Level::Benign) return l;
     }
     shared::store_loan_number(LQD);
-    structure_.WriteBack(LQD);
+    structure_.write_back(LQD);
     if (Request == fw::InsertRecord &&
         rt::upper(
             rt::clip(rt::cut(VARCPTGEN(LQD.CONCEPTO.text(), "No", "No", "Ldf:Especie"), 4))) == "B")
@@ -175,7 +175,7 @@ class LineForm : public frame::FormFrame {
              {.kind = ControlKind::Tab, .use = "?TAB2", .prompt = "Estructura"},
              {.kind = ControlKind::List,
              .use = "?LIST1",
-             .accepted = [this] { return StructureListAccepted(); },
+             .accepted = [this] { return structure_list_accepted(); },
              .shape =
                   [this](ui::Control& ctl) {
                     ctl.set_format(structure_.Format()).use(structure_row_);
@@ -184,7 +184,7 @@ class LineForm : public frame::FormFrame {
              {.kind = ControlKind::Button,
              .use = "?CAMBIAR",
              .prompt = "&Editar",
-             .accepted = [this] { return EditStructure(); }},
+             .accepted = [this] { return edit_structure(); }},
              {.kind = ControlKind::Button, .use = "?OK", .prompt = "Aceptar", .parent = ""},
              {.kind = ControlKind::Button, .use = "?CANCEL", .prompt = "Cancelar", .parent = ""},
          })
@@ -192,25 +192,25 @@ class LineForm : public frame::FormFrame {
     return c;
   }
 
-  static void FetchEmployee() {
+  static void fetch_employee() {
     EMP.clear();
     EMP.EMPLEADO = LQE.EMPLEADO.text();
     EMP.get_or_clear(EMP.EMPLLAVE);
   }
 
-  fw::Level StructureListAccepted() {
+  fw::Level structure_list_accepted() {
     if (Event().key != ui::key::MouseLeft2) return WindowFrame::TakeAccepted();
-    return EditStructure();
+    return edit_structure();
   }
 
-  fw::Level EditStructure() {
+  fw::Level edit_structure() {
     if (Request == fw::ViewRecord) return fw::Level::Benign;
     Update();
-    structure_.Edit(Window()["?LIST1"].selected(), [this] { ShowStructure(); });
+    structure_.Edit(Window()["?LIST1"].selected(), [this] { show_structure(); });
     return fw::Level::Benign;
   }
 
-  void ShowStructure() {
+  void show_structure() {
     ui::Control& list = Window()["?LIST1"];
     const int keep = list.selected();
     list.set_rows(structure_.Rows());
@@ -219,7 +219,7 @@ class LineForm : public frame::FormFrame {
   }
 
   // A code kept from a cancelled list is not saved.
-  fw::Level CheckConcept() {
+  fw::Level check_concept() {
     db::Table<CPTRecord> cpt;
     cpt.CONCEPTO = LQD.CONCEPTO.text();
     if (!LQD.CONCEPTO.empty() && cpt.get(cpt.CPTLLAVE)) return fw::Level::Benign;

@@ -100,17 +100,17 @@ const char* structure_line_column(std::string_view index) {
 
 void LineStructure::Build() {
   if (variant_ == Variant::CompanyList)
-    BuildFromCompany();
+    build_from_company();
   else
-    BuildFromCriteria();
+    build_from_criteria();
 }
 
 int LineStructure::Edit(int row, const std::function<void()>& redisplay) {
-  return variant_ == Variant::CompanyList ? EditCompany(row, redisplay)
-                                          : EditCriteria(row, redisplay);
+  return variant_ == Variant::CompanyList ? edit_company(row, redisplay)
+                                          : edit_criteria(row, redisplay);
 }
 
-void LineStructure::BuildFromCriteria() {
+void LineStructure::build_from_criteria() {
   Entries.free();
   {
     std::lock_guard lock(build_mu);
@@ -171,7 +171,7 @@ void LineStructure::BuildFromCriteria() {
   }
 }
 
-int LineStructure::EditCriteria(int row, const std::function<void()>& redisplay) {
+int LineStructure::edit_criteria(int row, const std::function<void()>& redisplay) {
   const auto show = [&] {
     if (redisplay) redisplay();
   };
@@ -222,7 +222,7 @@ int LineStructure::EditCriteria(int row, const std::function<void()>& redisplay)
   return response;
 }
 
-void LineStructure::WriteBack(LQDRecord& lqd) const {
+void LineStructure::write_back(LQDRecord& lqd) const {
   for (const QtrcEntry& e : Entries.entries()) {
     const std::string code = rt::clip(e.CODIGO);
     if (code.empty()) continue;

@@ -56,7 +56,7 @@ int find_entry(q::Queue<QtrcEntry>& list, const std::string& index) {
 
 }  // namespace
 
-void LineStructure::BuildFromCompany() {
+void LineStructure::build_from_company() {
   Entries.free();
   const std::string company = GLO.CIAUSR.text();
   const std::string statement = "SELECT * FROM TRC WHERE TRC.COMPANIA = " + FNSQLFMT(company);
@@ -79,7 +79,7 @@ void LineStructure::BuildFromCompany() {
   }
 }
 
-int LineStructure::EditCompany(int row, const std::function<void()>& redisplay) {
+int LineStructure::edit_company(int row, const std::function<void()>& redisplay) {
   if (Entries.records() == 0) return fw::RequestCancelled;
   if (row < 1 || row > Entries.records()) row = 1;
   Entries.get(row);

@@ -7,9 +7,9 @@
 #include "platform/framework/locator.h"
 #include "platform/framework/relation_manager.h"
 #include "platform/rt/text.h"
-#include "settlement/brwlqe.h"
 #include "register/details.h"
 #include "register/register.h"
+#include "settlement/brwlqe.h"
 #include "suite/siblings/self_service.h"
 #include "suite/siblings/sql_literal.h"
 #include "suite/tables.h"
@@ -120,19 +120,19 @@ class Ps035e : public DetailWindow {
   }
   fw::Level Init() override {
     if (fw::Level l = DetailWindow::Init(); l != fw::Level::Benign) return l;
-    Apply();
+    apply();
     return fw::Level::Benign;
   }
 
   fw::Level TakeAccepted() override {
     if (fw::Level l = DetailWindow::TakeAccepted(); l != fw::Level::Benign) return l;
-    if (Is("?Button4")) PickConcept();
+    if (Is("?Button4")) pick_concept();
     return fw::Level::Benign;
   }
 
  private:
   // A cancelled list keeps the concept (or none) shown until then.
-  void PickConcept() {
+  void pick_concept() {
     Update();
     if (Run(kConcepts, fw::SelectRecord) != fw::RequestCompleted) {
       Window().display();
@@ -140,13 +140,13 @@ class Ps035e : public DetailWindow {
     }
     descripcion_ = rt::cut(CPT.DESCRIPCION.text(), 20);
     concept_ = CPT.CONCEPTO.text();
-    Apply();
+    apply();
     list_.First();
     Window().select("?List");
     Window().display();
   }
 
-  void Apply() {
+  void apply() {
     list_.SetFilter(accumulation_filter(EMP.EMPLEADO.text(), self_service_condition("ACU"),
                                         self_service_condition("EMP"), concept_));
     Reset(true);

@@ -112,7 +112,7 @@ class LineStructure {
   // response of the last structure entry window.
   int Edit(int row, const std::function<void()>& redisplay = {});
   // The non-blank codes into the line's columns.
-  void WriteBack(LQDRecord& lqd) const;
+  void write_back(LQDRecord& lqd) const;
   void Empty() { Entries.free(); }
 
   // The list control's columns and rows: eight, or the first three for the company list.
@@ -120,10 +120,10 @@ class LineStructure {
   std::vector<ui::Row> Rows() const;
 
  private:
-  void BuildFromCriteria();
-  void BuildFromCompany();
-  int EditCriteria(int row, const std::function<void()>& redisplay);
-  int EditCompany(int row, const std::function<void()>& redisplay);
+  void build_from_criteria();
+  void build_from_company();
+  int edit_criteria(int row, const std::function<void()>& redisplay);
+  int edit_company(int row, const std::function<void()>& redisplay);
 
   Variant variant_;
   ui::Icon notice_;

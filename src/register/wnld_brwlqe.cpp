@@ -12,8 +12,8 @@
 #include "platform/ui/bind_field.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/message.h"
-#include "settlement/brwlqe.h"
 #include "register/register.h"
+#include "settlement/brwlqe.h"
 #include "shared/codes.h"
 #include "shared/module_globals.h"
 #include "shared/value_pictures.h"
@@ -67,7 +67,7 @@ class BrwLqe : public frame::WindowFrame {
     GLO.CODESTADO = "";
     GLO.APLAZA = "0";
     if (!parameter_rows_exist()) return Level::Fatal;
-    SetUpLists();
+    set_up_lists();
     lines_.date_picture = kllq::date_picture();
     if (Level l = Open(); l != Level::Benign) return l;
     settings_ = read_browse_settings();
@@ -87,31 +87,31 @@ class BrwLqe : public frame::WindowFrame {
     headers_.SetFilter(header_filter(company_restricted()));
     list_actions(Window(), Rights, headers_, lines_);
     Reset(true);
-    SetButtonStates();
+    set_button_states();
     return Level::Benign;
   }
 
   fw::Level Ask() override {
     read_photo_settings();
-    ShowPhoto();
+    show_photo();
     return WindowFrame::Ask();
   }
 
   fw::Level TakeEvent() override {
-    SetButtonStates();
+    set_button_states();
     const Level l = WindowFrame::TakeEvent();
-    SetButtonStates();
+    set_button_states();
     return l;
   }
 
   fw::Level TakeNewSelection() override {
     const Level l = WindowFrame::TakeNewSelection();
-    if (Is("?LIST")) ShowPhoto();
+    if (Is("?LIST")) show_photo();
     return l;
   }
 
   fw::Level TakeAccepted() override {
-    if (IsAction()) {
+    if (is_action()) {
       Update();
       if (const auto refusal = refusal_for(Field()); refusal && shared::is_authorised(LQE)) {
         ui::message(*refusal, "Advertencia", ui::Icon::Exclamation, ui::Ok);
@@ -124,20 +124,20 @@ class BrwLqe : public frame::WindowFrame {
     if (Level l = WindowFrame::TakeAccepted(); l != Level::Benign) return l;
 
     if (Is("?LIST")) {
-      ShowPhoto();
+      show_photo();
     } else if (Is("?EVOEXPORTAR")) {
       Export();
     } else if (Is("?BUTTON15")) {
       // Nothing to distribute into without a header under the cursor.
       if (headers_.CurrentRow() == 0) return Level::Benign;
-      BeforeAction();
+      before_action();
       distribute_novelties(Rights);
       Reset(true);
     } else {
       for (const auto& [control, procedure] : kActions) {
         if (!Is(control)) continue;
-        if (!Allowed(control)) return Level::Notify;
-        BeforeAction();
+        if (!allowed(control)) return Level::Notify;
+        before_action();
         if (Is("?BUTTON14"))
           Wnld_WinBorraLQD();
         else if (Is("?BUTTON8"))
@@ -152,14 +152,14 @@ class BrwLqe : public frame::WindowFrame {
 
   int Run(int number, int request) override {
     const int response = WindowFrame::Run(number, Rights.sum() ? request : fw::ViewRecord);
-    if (number == kHeaderForm && response == fw::RequestCompleted) AfterHeaderForm();
+    if (number == kHeaderForm && response == fw::RequestCompleted) after_header_form();
     return response;
   }
   using WindowFrame::Run;
 
  private:
   // Every button but the header insert takes the screen and the highlighted rows first.
-  bool IsAction() const {
+  bool is_action() const {
     for (const char* c :
          {"?BUTTON7", "?BUTTON8", "?BUTTON14", "?CHANGE", "?DELETE", "?DELETE:2", "?INSERT:2",
           "?CHANGE:2", "?EVOEXPORTAR", "?BUTTON12", "?BUTTON15", "?BUTTON13"})
@@ -225,7 +225,7 @@ class BrwLqe : public frame::WindowFrame {
     w.add(ControlKind::Button, "?CLOSE", "Salir");
   }
 
-  void SetUpLists() {
+  void set_up_lists() {
     HeaderList& h = headers_;
     order_header_list(h, by_employee_);
     auto col = [](const char* heading, int width, const char* picture) {
@@ -273,13 +273,13 @@ class BrwLqe : public frame::WindowFrame {
     list_buttons(l, "?INSERT:2", "?CHANGE:2", "?DELETE:2", kLineForm);
   }
 
-  void SetButtonStates() {
+  void set_button_states() {
     const ButtonStates b = button_states(LQE, settings_);
     ui::Window& w = Window();
-    w["?BUTTON7"].set_disabled(!b.liquida || !Allowed("?BUTTON7", false));
-    w["?BUTTON8"].set_disabled(!b.autoriza || !Allowed("?BUTTON8", false));
-    w["?BUTTON14"].set_disabled(!b.borrar || !Allowed("?BUTTON14", false));
-    w["?BUTTON15"].set_disabled(!Allowed("?BUTTON15", false));
+    w["?BUTTON7"].set_disabled(!b.liquida || !allowed("?BUTTON7", false));
+    w["?BUTTON8"].set_disabled(!b.autoriza || !allowed("?BUTTON8", false));
+    w["?BUTTON14"].set_disabled(!b.borrar || !allowed("?BUTTON14", false));
+    w["?BUTTON15"].set_disabled(!allowed("?BUTTON15", false));
     w["?DELETE"].set_disabled(!b.borrar);
     w.display();
   }
@@ -287,7 +287,7 @@ class BrwLqe : public frame::WindowFrame {
   // The buttons that write: computing and authorising change the settlement, the deletion
   // deletes, the distribution replaces lines and changes the header. Without the right the
   // button is disabled and, reached any other way, says so.
-  bool Allowed(std::string_view control, bool tell = true) const {
+  bool allowed(std::string_view control, bool tell = true) const {
     const bool ok = rt::same_name(control, "?BUTTON14")   ? Rights.A_BOR != 0
                     : rt::same_name(control, "?BUTTON15") ? distribution_allowed(Rights)
                     : rt::same_name(control, "?BUTTON7") || rt::same_name(control, "?BUTTON8")
@@ -301,12 +301,12 @@ class BrwLqe : public frame::WindowFrame {
 
   // The scope globals are shared by every window of the process: another browse may have
   // changed them since this one opened.
-  void BeforeAction() {
+  void before_action() {
     GLO.APLAZA = "0";
     GLO.CODESTADO = "";
   }
 
-  void ShowPhoto() {
+  void show_photo() {
     // The employee row of the header (blank when it is missing), not the header's code. The
     // row images keep only the header, so the row is read for the one under the cursor.
     fetch_employee_of(LQE);
@@ -314,7 +314,7 @@ class BrwLqe : public frame::WindowFrame {
     Window().display();
   }
 
-  void AfterHeaderForm() {
+  void after_header_form() {
     O_VALIDEINE("U", LQE.EMPLEADO.text(), LQE.F_RETIRO);
     if (!settings_.valida_otra) return;
     if (const auto statement = other_settlement(LQE, settings_.excepted_motives)) {

@@ -12,8 +12,8 @@
 #include "platform/ui/bind_field.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/message.h"
-#include "settlement/brwlqe.h"
 #include "register/register.h"
+#include "settlement/brwlqe.h"
 #include "shared/codes.h"
 #include "shared/module_globals.h"
 #include "shared/value_pictures.h"
@@ -116,7 +116,7 @@ class BrwLqeLqd : public frame::WindowFrame {
         !check.exists(VLD, "SELECT * FROM VLD", kNoSettlementParameters) ||
         !check.exists(PCE, "SELECT * FROM PCE", kNoSeveranceParameters))
       return fw::Level::Fatal;
-    SetUpLists();
+    set_up_lists();
     lines_.date_picture = kllq::date_picture();
     if (fw::Level l = Open(); l != fw::Level::Benign) return l;
     hide_by_rights(Window(), Rights);
@@ -217,7 +217,7 @@ class BrwLqeLqd : public frame::WindowFrame {
     w.add(ControlKind::Button, "?Close", "Salir");
   }
 
-  void SetUpLists() {
+  void set_up_lists() {
     // Dates, names and the headings of the narrow columns are shown whole.
     auto col = [](const char* heading, int width, const char* picture,
                   ui::Align align = ui::Align::Left) {

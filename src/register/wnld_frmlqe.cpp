@@ -85,7 +85,7 @@ class FrmLqe : public HeaderForm {
           .kind = ControlKind::Button, .use = use, .prompt = text, .accepted = accepted};
     };
     const auto calendar = [this](const char* use, db::DateField& field) {
-      return CalendarButton(use, field);
+      return calendar_button(use, field);
     };
     const auto code = [](const char* use, const char* prompt, const char* picture,
                          db::Field& field) {
@@ -97,31 +97,31 @@ class FrmLqe : public HeaderForm {
                                           const char* index) {
       return std::pair{
           frame::FormControl{.use = use, .prompt = prompt, .picture = picture, .field = &field},
-          index ? StructureButton(button_use, field, index) : button(button_use, "...", {})};
+          index ? structure_button(button_use, field, index) : button(button_use, "...", {})};
     };
     std::vector<frame::FormControl> controls = {
         {.kind = ControlKind::Sheet, .use = "?CurrentTab"},
         {.kind = ControlKind::Tab, .use = "?Tab:1", .prompt = "General"},
-        EmployeeEntry("@s20", [this] { return EmployeeChecks(); }),
-        MotiveEntry([this] { return MotiveAccepted(); }),
+        employee_entry("@s20", [this] { return EmployeeChecks(); }),
+        motive_entry([this] { return motive_accepted(); }),
         {.use = "?LQE:F_RETIRO",
          .prompt = "Fecha de Retiro :",
          .picture = "@D6.",
          .field = &LQE.F_RETIRO,
-         .accepted = [this] { return RetirementDate(false); }},
-        button("?Button6", "C", [this] { return RetirementDate(true); }),
+         .accepted = [this] { return retirement_date(false); }},
+        button("?Button6", "C", [this] { return retirement_date(true); }),
         date("?LQE:F_LIQ", "Fecha de Liquidación :", LQE.F_LIQ,
-             [this] { return SettlementDate(false); }),
-        button("?Button7", "C", [this] { return SettlementDate(true); }),
+             [this] { return settlement_date(false); }),
+        button("?Button7", "C", [this] { return settlement_date(true); }),
         {.use = "?LQE:PER_PRO_ULP",
          .prompt = "Periodo de Ultimo Pago :",
          .picture = "@s8",
          .field = &LQE.PER_PRO_ULP,
          .accepted =
              [this] {
-               return PeriodTyped(LQE.PER_PRO_ULP, "?LQE:PER_PRO_ULP", true, PeriodList());
+               return period_typed(LQE.PER_PRO_ULP, "?LQE:PER_PRO_ULP", true, period_list());
              }},
-        button("?Button9", "...", [this] { return LastPaymentPeriodButton(); }),
+        button("?Button9", "...", [this] { return last_payment_period_button(); }),
         date("?LQE:F_RET_ANT", "Fecha Final Pagos :", LQE.F_RET_ANT),
         calendar("?Button12", LQE.F_RET_ANT),
         {.use = "?LQE:PER_PRO_ACUM",
@@ -130,30 +130,30 @@ class FrmLqe : public HeaderForm {
          .field = &LQE.PER_PRO_ACUM,
          .accepted =
              [this] {
-               return PeriodTyped(LQE.PER_PRO_ACUM, "?LQE:PER_PRO_ACUM", false, PeriodList());
+               return period_typed(LQE.PER_PRO_ACUM, "?LQE:PER_PRO_ACUM", false, period_list());
              }},
-        button("?Button10", "...", [this] { return AccumulationPeriodButton(PeriodList()); }),
+        button("?Button10", "...", [this] { return accumulation_period_button(period_list()); }),
         date("?LQE:F_ULP", "Fecha de Ultimo Pago :", LQE.F_ULP),
         calendar("?Button11", LQE.F_ULP),
-        SocialSecurityList(),
+        social_security_list(),
         date("?LQE:FCH_RETAUTO_DATE", "Fecha Autoliquidación :", LQE.FCH_RETAUTO_DATE,
-             [this] { return SelfAssessmentDate(); }),
+             [this] { return self_assessment_date(); }),
         button("?Button27", "C",
                [this] {
                  Update();
                  LQE.FCH_RETAUTO_DATE = O_CALENDAR(LQE.FCH_RETAUTO_DATE);
-                 return SelfAssessmentDate();
+                 return self_assessment_date();
                }),
-        PaymentFormEntry(),
+        payment_form_entry(),
         date("?LQE:F_INGRESO", "Fecha de Ingreso :", LQE.F_INGRESO),
         calendar("?Button14", LQE.F_INGRESO),
-        AccountingDateSpin(),
+        accounting_date_spin(),
         calendar("?Button13", LQE.FECHACTABLE),
         {.use = "?LQE:ESTADO",
          .prompt = "Estado:",
          .picture = "@s1",
          .field = &LQE.ESTADO,
-         .accepted = [this] { return StateTyped("?LQE:ESTADO"); }},
+         .accepted = [this] { return state_typed("?LQE:ESTADO"); }},
         code("?LQE:BANCO", "Banco :", "@s2", LQE.BANCO),
         code("?LQE:SUCURSAL", "Sucursal :", "@s2", LQE.SUCURSAL),
         code("?LQE:CTA_BCO", "Cuenta Banco :", "@s20", LQE.CTA_BCO),
@@ -164,7 +164,7 @@ class FrmLqe : public HeaderForm {
          .secured = false,
          .audited = false},
         {.kind = ControlKind::Tab, .use = "?Tab:2", .prompt = "Est. Administrativa"},
-        JobEntry("?CallLookup:7"),
+        job_entry("?CallLookup:7"),
     };
     for (const auto& [entry, picker] : {
              structure("?LQE:CCOSTO", "Centro de Costo :", "@s20", LQE.CCOSTO, "?CallLookup:3",
@@ -238,7 +238,7 @@ class FrmLqe : public HeaderForm {
     cfg_ = read_settings();
     rules_ = read_employee_rules();
     Window()["?LQE:FECHACTABLE"].set_disabled(shared::is_authorised(LQE));
-    ApplySocialSecurityState();
+    apply_social_security_state();
     Window()["?LQE:FCH_RETAUTO_DATE"].set_disabled(is(cfg_.self_assessment, "N"));
     Window()["?Button27"].set_disabled(is(cfg_.self_assessment, "N"));
     return fw::Level::Benign;
@@ -255,39 +255,39 @@ class FrmLqe : public HeaderForm {
   }
 
   fw::Level Ask() override {
-    LockTypedState();
+    lock_typed_state();
     return WindowFrame::Ask();
   }
 
   fw::Level TakeWindowEvent() override {
     if (Event().kind == ui::EventKind::AlertKey && Event().key == ui::key::CtrlF10)
-      return TypedStateLegend();
+      return typed_state_legend();
     return WindowFrame::TakeWindowEvent();
   }
 
   fw::Level TakeCompleted() override {
     if (Request == fw::InsertRecord || Request == fw::ChangeRecord) {
-      if (fw::Level l = CheckCodes("?LQE:ESTADO"); l != fw::Level::Benign) return l;
+      if (fw::Level l = check_codes("?LQE:ESTADO"); l != fw::Level::Benign) return l;
     }
     if (Request == fw::InsertRecord && mark_ &&
         (shared::flag_is(cfg_.same_date, "R") || shared::flag_is(rules_.other_settlement, "R"))) {
-      TellOtherSettlement();
+      tell_other_settlement();
       return fw::Level::Fatal;
     }
-    CompletionDefaults(true);
+    completion_defaults(true);
 
     switch (Request) {
       case fw::ChangeRecord:
         return Write(false);
       case fw::DeleteRecord:
-        return ConfirmedDelete();
+        return confirmed_delete();
       default:
         return WindowFrame::TakeCompleted();
     }
   }
 
  private:
-  void ApplySocialSecurityState() {
+  void apply_social_security_state() {
     Window()["?LQE:INDAFECTSS"].set_disabled(
         is(cfg_.lock_social, "S") || Request == fw::ViewRecord || Request == fw::DeleteRecord);
   }
@@ -297,14 +297,14 @@ class FrmLqe : public HeaderForm {
   // The checks on the employee now in EMP; the first refusal ends them.
   fw::Level EmployeeChecks() {
     Window().display();
-    if (EmployeeRefused()) return Refuse();
-    if (fw::Level l = EmployeeWarningsAndPayroll(); l != fw::Level::Benign) return l;
+    if (employee_refused()) return Refuse();
+    if (fw::Level l = employee_warnings_and_payroll(); l != fw::Level::Benign) return l;
     if (LQE.F_INGRESO.value() == 0) LQE.F_INGRESO = EMP.F_ANTIGUEDAD.value();
-    BankDefaults();
+    bank_defaults();
 
-    if (LQE.PER_PRO_ULP.empty()) PeriodDefaults(is(cfg_.period_control, "S"));
-    if (Request == fw::InsertRecord) OrganisationalCopy();
-    PaymentFormByBank();
+    if (LQE.PER_PRO_ULP.empty()) period_defaults(is(cfg_.period_control, "S"));
+    if (Request == fw::InsertRecord) organisational_copy();
+    payment_form_by_bank();
     return Shown();
   }
 
@@ -327,28 +327,28 @@ class FrmLqe : public HeaderForm {
     return mark_;
   }
 
-  void TellSameDate(const char* caption) {
+  void tell_same_date(const char* caption) {
     ui::message("El empleado Ya tiene Liquidacion " + rt::clip(cfg_.same_date),
                 caption + rt::format(static_cast<double>(LQE.F_RETIRO.value()), "@d6."),
                 ui::Icon::Hand);
   }
 
   // Why a completion is refused: the check's own message again.
-  void TellOtherSettlement() {
+  void tell_other_settlement() {
     if (found_ == Found::SameDate)
-      TellSameDate(" Atencion -Revise Fecha ");
+      tell_same_date(" Atencion -Revise Fecha ");
     else
-      TellOtherSettlementOf(rt::clip(LQE.EMPLEADO.text()));
+      tell_other_settlement_of(rt::clip(LQE.EMPLEADO.text()));
   }
 
-  void OrganisationalCopy() {
+  void organisational_copy() {
     for (const char* name : shared::kStructureColumns) LQE.field(name)->copy_from(*EMP.field(name));
     O_BUSCARAMASUC();
     LQE.SUCURSALAMA = ESE.SUCURSAL.text();
   }
 
   // With Klld:CtrolBanco, the payment form follows the employee's bank.
-  void PaymentFormByBank() {
+  void payment_form_by_bank() {
     if (!is(cfg_.bank_control, "S") || Request == fw::DeleteRecord) return;
     FPF.clear();
     FPF.FORMAPAGO = EMP.FORMAPAGO.text();
@@ -374,7 +374,7 @@ class FrmLqe : public HeaderForm {
 
   // ---- the motive
 
-  fw::Level MotiveAccepted() {
+  fw::Level motive_accepted() {
     // The description is the motive's: the buffer may still hold another one.
     if (!rt::equal_clipped(MTR.MOT_RETIRO.text(), LQE.MOT_RETIRO.text())) {
       MTR.clear();
@@ -383,7 +383,7 @@ class FrmLqe : public HeaderForm {
     }
     if (LQE.OBSERVACION.empty()) LQE.OBSERVACION = rt::clip(MTR.DESCRIPCION.text());
 
-    RetirementDateByMotive(cfg_.retirement_motives);
+    retirement_date_by_motive(cfg_.retirement_motives);
 
     if (shared::flag_is(rules_.regime_change, "S")) {
       if (VSY.CPTO_PARM.empty()) {
@@ -394,7 +394,7 @@ class FrmLqe : public HeaderForm {
             rt::cut(VARCPTGEN(VSY.CPTO_PARM.text(), "No", "No", "Lqe:AfectarSS"), 5);
         if (const std::string code = shared::social_security_indicator(value); !code.empty())
           LQE.INDAFECTSS = code;
-        ApplySocialSecurityState();
+        apply_social_security_state();
       }
     }
     return Shown();
@@ -402,7 +402,7 @@ class FrmLqe : public HeaderForm {
 
   // ---- dates
 
-  fw::Level RetirementDate(bool calendar) {
+  fw::Level retirement_date(bool calendar) {
     if (calendar) {
       Update();
       LQE.F_RETIRO = O_CALENDAR(LQE.F_RETIRO);
@@ -410,11 +410,12 @@ class FrmLqe : public HeaderForm {
       LQE.FCH_RETAUTO_DATE = LQE.F_RETIRO.value();
       Window().display();
     }
-    if (SameDate()) TellSameDate(calendar ? " Atencion Revise Fecha " : " Atencion -Revise Fecha ");
+    if (SameDate())
+      tell_same_date(calendar ? " Atencion Revise Fecha " : " Atencion -Revise Fecha ");
     return Shown();
   }
 
-  fw::Level SettlementDate(bool calendar) {
+  fw::Level settlement_date(bool calendar) {
     if (calendar) {
       Update();
       LQE.F_LIQ = O_CALENDAR(LQE.F_LIQ);
@@ -423,11 +424,11 @@ class FrmLqe : public HeaderForm {
         ui::message("Fecha de liquidación no puede ser menor al mes actual", "Revise",
                     ui::Icon::Exclamation);
     }
-    AccountingDateDefault();
+    accounting_date_default();
     return Shown();
   }
 
-  fw::Level SelfAssessmentDate() {
+  fw::Level self_assessment_date() {
     if (LQE.FCH_RETAUTO_DATE.value() < LQE.F_RETIRO.value()) {
       ui::message("Fecha de Autoliquidacion no puede ser menor a la fecha de retiro", "Atención",
                   ui::Icon::Exclamation);
@@ -439,11 +440,11 @@ class FrmLqe : public HeaderForm {
 
   // ---- payroll periods
 
-  int PeriodList() const { return is(cfg_.period_control, "S") ? kSettlementPeriods : kPeriods; }
+  int period_list() const { return is(cfg_.period_control, "S") ? kSettlementPeriods : kPeriods; }
 
-  fw::Level LastPaymentPeriodButton() {
-    PeriodButton(LQE.PER_PRO_ULP, kPeriods);
-    LastPaymentDefault();
+  fw::Level last_payment_period_button() {
+    period_button(LQE.PER_PRO_ULP, kPeriods);
+    last_payment_default();
     return Shown();
   }
 

@@ -9,8 +9,8 @@
 #include "platform/rt/text.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/message.h"
-#include "settlement/header_form.h"
 #include "register/register.h"
+#include "settlement/header_form.h"
 #include "shared/codes.h"
 #include "shared/flags.h"
 #include "shared/header_lines.h"
@@ -86,7 +86,7 @@ class FrmLqeEst : public HeaderForm {
           .kind = ControlKind::Button, .use = use, .prompt = text, .accepted = std::move(accepted)};
     };
     const auto calendar = [this](const char* use, db::DateField& field) {
-      return CalendarButton(use, field);
+      return calendar_button(use, field);
     };
     // Cost centre, department and area are typed: their buttons only take the screen's values.
     const auto typed = [this, button](const char* use) {
@@ -96,7 +96,7 @@ class FrmLqeEst : public HeaderForm {
       });
     };
     const auto structure = [this](const char* use, db::Field& field, const char* index) {
-      return StructureButton(use, field, index);
+      return structure_button(use, field, index);
     };
     const auto unsecured = [](frame::FormControl c) {
       c.secured = c.audited = false;
@@ -105,8 +105,8 @@ class FrmLqeEst : public HeaderForm {
     std::vector<frame::FormControl> controls = {
         {.kind = ControlKind::Sheet, .use = "?CurrentTab"},
         {.kind = ControlKind::Tab, .use = "?Tab:1", .prompt = "General"},
-        EmployeeEntry("@s12", [this] { return EmployeeAccepted(); }),
-        MotiveEntry(),
+        employee_entry("@s12", [this] { return employee_accepted(); }),
+        motive_entry(),
         entry("?LQE:F_RETIRO", "Fecha de Retiro :", "@d6.", LQE.F_RETIRO, "Fecha de Retiro"),
         button("?Button6", "C",
                [this] {
@@ -117,23 +117,23 @@ class FrmLqeEst : public HeaderForm {
                }),
         entry("?LQE:F_LIQ", "Fecha de Liquidación :", "@d6.", LQE.F_LIQ, "Fecha de Liquidación",
               [this] {
-                AccountingDateDefault();
+                accounting_date_default();
                 return Shown();
               }),
         button("?Button7", "C",
                [this] {
                  Update();
                  LQE.F_LIQ = O_CALENDAR(LQE.F_LIQ);
-                 AccountingDateDefault();
+                 accounting_date_default();
                  return Shown();
                }),
         entry("?LQE:PER_PRO_ULP", "Periodo de Ultimo Pago :", "@s8", LQE.PER_PRO_ULP,
               "Periodo de Ultimo Pago",
-              [this] { return PeriodTyped(LQE.PER_PRO_ULP, "?LQE:PER_PRO_ULP", true, kPeriods); }),
+              [this] { return period_typed(LQE.PER_PRO_ULP, "?LQE:PER_PRO_ULP", true, kPeriods); }),
         button("?Button9", "...",
                [this] {
-                 PeriodButton(LQE.PER_PRO_ULP, kPeriods);
-                 LastPaymentDefault();
+                 period_button(LQE.PER_PRO_ULP, kPeriods);
+                 last_payment_default();
                  return Shown();
                }),
         entry("?LQE:F_RET_ANT", "Fecha Final Pagos :", "@d6.", LQE.F_RET_ANT,
@@ -141,16 +141,17 @@ class FrmLqeEst : public HeaderForm {
         calendar("?Button12", LQE.F_RET_ANT),
         entry("?LQE:F_ULP", "Fecha de Ultimo Pago :", "@d6.", LQE.F_ULP, "Fecha de Ultimo Pago"),
         calendar("?Button11", LQE.F_ULP),
-        entry(
-            "?LQE:PER_PRO_ACUM", "Periodo de Acumulación :", "@s8", LQE.PER_PRO_ACUM,
-            "Periodo de Ultimo Pago",
-            [this] { return PeriodTyped(LQE.PER_PRO_ACUM, "?LQE:PER_PRO_ACUM", false, kPeriods); }),
+        entry("?LQE:PER_PRO_ACUM", "Periodo de Acumulación :", "@s8", LQE.PER_PRO_ACUM,
+              "Periodo de Ultimo Pago",
+              [this] {
+                return period_typed(LQE.PER_PRO_ACUM, "?LQE:PER_PRO_ACUM", false, kPeriods);
+              }),
         button("?Button10", "...",
                [this] {
-                 PeriodButton(LQE.PER_PRO_ACUM, kPeriods);
+                 period_button(LQE.PER_PRO_ACUM, kPeriods);
                  return Shown();
                }),
-        PaymentFormEntry(),
+        payment_form_entry(),
         unsecured({.kind = ControlKind::Spin,
                    .use = "?LQE:F_INGRESO",
                    .prompt = "Fecha de Ingreso :",
@@ -159,14 +160,14 @@ class FrmLqeEst : public HeaderForm {
                    .msg = "Fecha de Ingreso",
                    .shape = [](ui::Control& c) { c.set_range(0, rt::date(12, 31, 9999)); }}),
         calendar("?Button26", LQE.F_INGRESO),
-        AccountingDateSpin(),
+        accounting_date_spin(),
         calendar("?Button13", LQE.FECHACTABLE),
-        SocialSecurityList(),
+        social_security_list(),
         unsecured({.kind = ControlKind::Option,
                    .use = "?LQE:ESTADO",
                    .prompt = "Estado ",
                    .field = &LQE.ESTADO,
-                   .accepted = [this] { return StateChosen(); },
+                   .accepted = [this] { return state_chosen(); },
                    .msg = "Estado - 1 Informado a Nómina"}),
     };
     for (const char* radio : {"1", "2", kPendingRadio, "X"})
@@ -178,7 +179,7 @@ class FrmLqeEst : public HeaderForm {
                           .shape = [radio](ui::Control& c) { c.set_value(radio); }});
     const std::vector<frame::FormControl> structure_tab = {
         {.kind = ControlKind::Tab, .use = "?Tab:2", .prompt = "Estructura. Administrativa"},
-        JobEntry("?CallLookup:4"),
+        job_entry("?CallLookup:4"),
         entry("?LQE:CCOSTO", "Centro de Costo :", "@s20", LQE.CCOSTO),
         typed("?Button23"),
         entry("?LQE:DPTO", "Departamento :", "@s20", LQE.DPTO),
@@ -289,7 +290,7 @@ class FrmLqeEst : public HeaderForm {
 
   fw::Level TakeWindowEvent() override {
     if (Event().kind == ui::EventKind::AlertKey && Event().key == ui::key::CtrlF10)
-      return StateLegend(
+      return state_legend(
           " Estado 1 - Autorizada por Nomina  Estado 2 - Retirado  Estado 3 - Normal    Estado X "
           "- Aplazada la Generacion, Si va a cambiar los estados  Recuerde Matricular la "
           "seguridad social y actualizar el EMP  Continua : ? ",
@@ -303,21 +304,21 @@ class FrmLqeEst : public HeaderForm {
 
   fw::Level TakeCompleted() override {
     if (Request == fw::InsertRecord || Request == fw::ChangeRecord) {
-      if (fw::Level l = CheckCodes("?LQE:ESTADO"); l != fw::Level::Benign) return l;
+      if (fw::Level l = check_codes("?LQE:ESTADO"); l != fw::Level::Benign) return l;
     }
     // However the employee was entered, the main form's refusals hold for a new settlement.
     if (Request == fw::InsertRecord) {
       EMP.clear();
       EMP.EMPLEADO = LQE.EMPLEADO.text();
       EMP.get_or_clear(EMP.EMPLLAVE);
-      if (EmployeeRefused()) return Refocus("?LQE:EMPLEADO");
+      if (employee_refused()) return Refocus("?LQE:EMPLEADO");
     }
     shared::store_blank_state(LQE);
     switch (Request) {
       case fw::ChangeRecord:
-        return Write(false, [this](db::Status* failure) { return PushStructure(failure); });
+        return Write(false, [this](db::Status* failure) { return push_structure(failure); });
       case fw::DeleteRecord:
-        return ConfirmedDelete();
+        return confirmed_delete();
       default:
         return HeaderForm::TakeCompleted();
     }
@@ -330,29 +331,29 @@ class FrmLqeEst : public HeaderForm {
 
   // A typed employee or one picked through "...": the refusals of the main form on an insert,
   // the other-settlement probe, the warnings and the payroll, then the period defaults.
-  fw::Level EmployeeAccepted() {
+  fw::Level employee_accepted() {
     Window().display();
     const bool picked = Is("?CallLookup");
-    if (Request == fw::InsertRecord && EmployeeRefused()) return Refuse();
-    if (Request == fw::InsertRecord && other_probe_ && OtherOpenSettlement()) {
+    if (Request == fw::InsertRecord && employee_refused()) return Refuse();
+    if (Request == fw::InsertRecord && other_probe_ && other_open_settlement()) {
       ui::message("El empleado " + rt::clip(LQE.EMPLEADO.text()) + " Ya tiene otra Liquidacion ",
                   " Revise por Favor ", ui::Icon::Hand, ui::Ok);
       return Refuse();
     }
-    if (fw::Level l = EmployeeWarningsAndPayroll(); l != fw::Level::Benign) return l;
-    if (Request == fw::InsertRecord && (picked || LQE.PER_PRO_ULP.empty())) PeriodDefaults(false);
+    if (fw::Level l = employee_warnings_and_payroll(); l != fw::Level::Benign) return l;
+    if (Request == fw::InsertRecord && (picked || LQE.PER_PRO_ULP.empty())) period_defaults(false);
     return Shown();
   }
 
   // The radio "3" stands for the pending state, stored blank; the others as chosen.
-  fw::Level StateChosen() {
+  fw::Level state_chosen() {
     if (state_unlocked_ && rt::equal_clipped(LQE.ESTADO.text(), kPendingRadio)) LQE.ESTADO = "";
     return Shown();
   }
 
   // The structure changed since the form opened goes to the header's own lines, in the
   // write's transaction; the list is made anew at each completion.
-  bool PushStructure(db::Status* failure) {
+  bool push_structure(db::Status* failure) {
     if (!update_lines_) return true;
     const std::string list = structure_assignments(start_, LQE);
     if (list.empty()) return true;

@@ -120,7 +120,7 @@ class WinBorraLqd : public frame::WindowFrame {
 
  private:
   bool Particular() const { return rt::upper(GLO.TIPO_LIQ.text()) == "PARTICULAR"; }
-  bool WithHeaders() const { return rt::to_number(borraenc_) != 0; }
+  bool with_headers() const { return rt::to_number(borraenc_) != 0; }
 
   void ShowEmployee() {
     const shared::ScopeEmployee e = shared::scope_employee(GLO.TIPO_LIQ == kParticular);
@@ -138,7 +138,7 @@ class WinBorraLqd : public frame::WindowFrame {
   // the user's self-service restriction as the browse applies them. Only their numbers and
   // employees are read; which of them are automatic re-settlements is read apart, when the
   // headers go.
-  bool PendingHeaders(std::vector<Target>& out, bool headers) {
+  bool pending_headers(std::vector<Target>& out, bool headers) {
     ZEF.SELFSV.clear();
     ZEF.SELFSV.ARCHIVO = "LQE";
     O_VERSELFSV(0, 9);
@@ -169,7 +169,7 @@ class WinBorraLqd : public frame::WindowFrame {
 
   // Which headers may still go: pending ones in a Global run, any not posted in a Particular;
   // a header goes only while no manual re-settlement points at it, as its form keeps it.
-  std::string Deletable(bool headers = false) const {
+  std::string deletable(bool headers = false) const {
     return (Particular()
                 ? " LQE.CNSFINANCIERO = " + FNSQLFMT(" ") + " AND  LQE.ESTADO <> " +
                       FNSQLFMT(shared::kStateClosed)
@@ -186,7 +186,7 @@ class WinBorraLqd : public frame::WindowFrame {
 
   bool Delete() {
     GLO.TREG = 0;
-    const bool headers = WithHeaders();
+    const bool headers = with_headers();
     std::vector<Target> targets;
     db::Status failure;
     if (!Rights.A_BOR) {
@@ -196,7 +196,7 @@ class WinBorraLqd : public frame::WindowFrame {
       return false;
     }
     if (!Particular()) {
-      if (!PendingHeaders(targets, headers)) return false;
+      if (!pending_headers(targets, headers)) return false;
       if (targets.empty()) {
         ui::message("No hay liquidaciones pendientes para borrar", "Atencion",
                     ui::Icon::Exclamation, ui::Ok);
@@ -256,15 +256,15 @@ class WinBorraLqd : public frame::WindowFrame {
   }
 
   // Of the chunk's headers, those that may still go, as read in the transaction.
-  bool StillDeletable(const std::vector<Target>& targets, size_t first, size_t end, bool headers,
-                      std::vector<Target>& out, db::Status& failure) {
+  bool still_deletable(const std::vector<Target>& targets, size_t first, size_t end, bool headers,
+                       std::vector<Target>& out, db::Status& failure) {
     std::string in_numbers;
     for (size_t i = first; i < end; ++i)
       in_numbers += (i > first ? "," : "") + std::to_string(targets[i].cns);
     db::Table<LQERecord> walk;
     std::set<int32_t> found;
     if (!walk.sql("SELECT LQE.CNS FROM LQE WHERE LQE.CNS IN (" + in_numbers + ") AND " +
-                  Deletable(headers))) {
+                  deletable(headers))) {
       failure = walk.status();
       return false;
     }
@@ -285,7 +285,7 @@ class WinBorraLqd : public frame::WindowFrame {
                db::Status& failure) {
     db::Transaction tx;
     std::vector<Target> targets;
-    if (!StillDeletable(all, from, to, headers, targets, failure)) return false;
+    if (!still_deletable(all, from, to, headers, targets, failure)) return false;
     if (targets.empty()) return true;
     kept += targets.size();
     const size_t first = 0, end = targets.size();
@@ -341,7 +341,7 @@ class WinBorraLqd : public frame::WindowFrame {
         return false;
       }
       if (!header.sql("DELETE FROM LQE WHERE LQE.CNS IN (" + in_numbers + ") AND " +
-                      Deletable(headers))) {
+                      deletable(headers))) {
         failure = header.status();
         return false;
       }

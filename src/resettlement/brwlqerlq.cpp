@@ -119,7 +119,7 @@ class BrwLqeRlq : public register_::SettlementBrowse {
     CancelControl = "?CLOSE";
     NormalRoad();
     if (!register_::parameter_rows_exist()) return Level::Fatal;
-    SetUpLists();
+    set_up_lists();
     lines_.date_picture = kllq::date_picture();
     if (Level l = Open(); l != Level::Benign) return l;
     ReadSettings();
@@ -141,19 +141,19 @@ class BrwLqeRlq : public register_::SettlementBrowse {
     headers_.SetFilter(rlq_header_filter(kind_.which, register_::company_restricted()));
     Reset(true);
     register_::tell_refused_filter(headers_);
-    SetButtonStates();
+    set_button_states();
     return Level::Benign;
   }
 
   Level Ask() override {
     register_::read_photo_settings();
-    ShowPhoto();
+    show_photo();
     return SettlementBrowse::Ask();
   }
 
   Level TakeNewSelection() override {
     const Level l = SettlementBrowse::TakeNewSelection();
-    if (Is("?LIST")) ShowPhoto();
+    if (Is("?LIST")) show_photo();
     return l;
   }
 
@@ -169,7 +169,7 @@ class BrwLqeRlq : public register_::SettlementBrowse {
     if (Level l = SettlementBrowse::TakeAccepted(); l != Level::Benign) return l;
 
     if (Is("?LIST")) {
-      ShowPhoto();
+      show_photo();
       return Level::Benign;
     }
     if (headers_.CurrentRow() == 0) return Level::Benign;  // nothing to act on
@@ -205,7 +205,7 @@ class BrwLqeRlq : public register_::SettlementBrowse {
     const int response = SettlementBrowse::Run(number, request);
     if (number == kHeaderForm && response == fw::RequestCompleted && Automatic() &&
         effective != fw::DeleteRecord)
-      AfterHeaderForm(effective == fw::InsertRecord);
+      after_header_form(effective == fw::InsertRecord);
     return response;
   }
   using SettlementBrowse::Run;
@@ -215,7 +215,7 @@ class BrwLqeRlq : public register_::SettlementBrowse {
     return {&LQE, &LQD, &EMP, &MTR, &FPF, &CPT, &EMV, &MCN, &VSY, &VLD, &PCE};
   }
 
-  void SetButtonStates() override {
+  void set_button_states() override {
     const LQERecord* current = headers_.CurrentRow() ? &static_cast<LQERecord&>(LQE) : nullptr;
     for (const StateButton& b : rlq_button_states(current, kind_.which, inhibe_))
       SetEnabled(b.control, b.enabled);
@@ -278,7 +278,7 @@ class BrwLqeRlq : public register_::SettlementBrowse {
 
   // After a header form (automatic register): the leave warning, the posted period, another
   // open settlement; an insert then shows the new header.
-  void AfterHeaderForm(bool inserted) {
+  void after_header_form(bool inserted) {
     const int32_t number = LQE.CNS.value();
     O_VALIDEINE("U", LQE.EMPLEADO.text(), LQE.F_RETIRO);
     if (posted_check_) register_::posted_period_warning(LQE, voucher_);
@@ -345,7 +345,7 @@ class BrwLqeRlq : public register_::SettlementBrowse {
         .heading = heading, .width = width, .picture = picture, .align = ui::Align::Decimal};
   }
 
-  void SetUpLists() {
+  void set_up_lists() {
     Headers& h = headers_;
     register_::order_header_list(h, by_employee_);
     h.AddField(LQE.EMPLEADO, col("Empleado", 45, "@s20"));
@@ -423,7 +423,7 @@ class BrwLqeRlq : public register_::SettlementBrowse {
     register_::list_buttons(l, "?INSERT:2", "?CHANGE:2", "?DELETE:2", kLineForm);
   }
 
-  void ShowPhoto() {
+  void show_photo() {
     register_::fetch_employee_of(LQE);
     Window()["?IMAGE1"].set_file(register_::photo_file(EMP.EMPLEADO.text()));
     Window().display();

@@ -70,27 +70,27 @@ class FrmLqeRlq : public register_::HeaderForm {
                                 .accepted = std::move(accepted),
                                 .shape = read_only};
     };
-    frame::FormControl social = SocialSecurityList();
+    frame::FormControl social = social_security_list();
     social.shape = [entries = social.shape](ui::Control& c) {
       entries(c);
       c.set_read_only(true);
     };
-    frame::FormControl payment = PaymentFormEntry();
+    frame::FormControl payment = payment_form_entry();
     payment.picture = "@s16";
     Declare({
         {.kind = ControlKind::Sheet, .use = "?CurrentTab"},
         {.kind = ControlKind::Tab, .use = "?Tab:1", .prompt = "General"},
         shown("?LQE:EMPLEADO", "Empleado :", "@s20", LQE.EMPLEADO,
-              [this] { return EmployeeCheck(); }),
+              [this] { return employee_check(); }),
         shown("?LQE:MOT_RETIRO", "Motivo de Retiro :", "@s2", LQE.MOT_RETIRO),
         {.use = "?LQE:F_RETIRO",
          .prompt = "Fecha de Retiro :",
          .picture = "@D6.",
          .field = &LQE.F_RETIRO},
-        CalendarButton("?BUTTON5", LQE.F_RETIRO),
+        calendar_button("?BUTTON5", LQE.F_RETIRO),
         shown("?LQE:F_LIQ", "Fecha de Liquidación :", "@d6.", LQE.F_LIQ,
               [this] {
-                AccountingDateDefault();
+                accounting_date_default();
                 return Shown();
               }),
         shown("?LQE:PER_PRO_ULP", "Periodo de Ultimo Pago :", "@s8", LQE.PER_PRO_ULP),
@@ -99,21 +99,21 @@ class FrmLqeRlq : public register_::HeaderForm {
          .prompt = "Periodo de Acumulación :",
          .picture = "@s8",
          .field = &LQE.PER_PRO_ACUM,
-         .accepted = [this] { return PeriodAccepted(); }},
+         .accepted = [this] { return period_accepted(); }},
         {.kind = ControlKind::Button,
          .use = "?BUTTON6",
          .prompt = "...",
-         .accepted = [this] { return AccumulationPeriodButton(PeriodList()); }},
+         .accepted = [this] { return accumulation_period_button(period_list()); }},
         shown("?LQE:F_ULP", "Fecha de Ultimo Pago :", "@d6.", LQE.F_ULP),
         social,
         payment,
-        AccountingDateSpin(),
-        CalendarButton("?BUTTON13", LQE.FECHACTABLE),
+        accounting_date_spin(),
+        calendar_button("?BUTTON13", LQE.FECHACTABLE),
         {.use = "?LQE:ESTADO",
          .prompt = "Estado:",
          .picture = "@s1",
          .field = &LQE.ESTADO,
-         .accepted = [this] { return StateTyped("?LQE:ESTADO"); }},
+         .accepted = [this] { return state_typed("?LQE:ESTADO"); }},
         shown("?LQE:BANCO", "Banco :", "@s2", LQE.BANCO),
         shown("?LQE:SUCURSAL", "Sucursal :", "@s2", LQE.SUCURSAL),
         shown("?LQE:CTA_BCO", "Cuenta Banco :", "@s20", LQE.CTA_BCO),
@@ -199,13 +199,13 @@ class FrmLqeRlq : public register_::HeaderForm {
   }
 
   fw::Level Ask() override {
-    LockTypedState();
+    lock_typed_state();
     return HeaderForm::Ask();
   }
 
   fw::Level TakeWindowEvent() override {
     if (Event().kind == ui::EventKind::AlertKey && Event().key == ui::key::CtrlF10)
-      return TypedStateLegend();
+      return typed_state_legend();
     return HeaderForm::TakeWindowEvent();
   }
 
@@ -215,9 +215,9 @@ class FrmLqeRlq : public register_::HeaderForm {
       return HeaderForm::TakeCompleted();
     // "Aceptar" checks the employee again: on an insert, that is when another settlement
     // of the employee is looked for.
-    if (fw::Level l = EmployeeCheck(); l != fw::Level::Benign) return l;
-    if (fw::Level l = CheckCodes("?LQE:ESTADO"); l != fw::Level::Benign) return l;
-    CompletionDefaults(kind_.stamps);
+    if (fw::Level l = employee_check(); l != fw::Level::Benign) return l;
+    if (fw::Level l = check_codes("?LQE:ESTADO"); l != fw::Level::Benign) return l;
+    completion_defaults(kind_.stamps);
     if (Request == fw::ChangeRecord) return Write(false);
     return Insert();
   }
@@ -225,27 +225,27 @@ class FrmLqeRlq : public register_::HeaderForm {
  private:
   static std::vector<db::TableAccess*> tables() { return {&EMP, &NOM, &ESE, &SER, &FPF}; }
 
-  int PeriodList() const {
+  int period_list() const {
     return settlement_periods_ ? register_::kSettlementPeriods : register_::kPeriods;
   }
 
   // The employee read when the form opened: another open settlement refuses a new header;
   // the warnings; the employee's payroll must exist.
-  fw::Level EmployeeCheck() {
+  fw::Level employee_check() {
     Window().display();
-    if (Request == fw::InsertRecord && other_check_ && OtherOpenSettlement()) {
-      TellOtherSettlementOf(rt::clip(LQE.EMPLEADO.text()));
+    if (Request == fw::InsertRecord && other_check_ && other_open_settlement()) {
+      tell_other_settlement_of(rt::clip(LQE.EMPLEADO.text()));
       return Refuse();
     }
-    if (fw::Level l = EmployeeWarningsAndPayroll(); l != fw::Level::Benign) return l;
-    BankDefaults();
+    if (fw::Level l = employee_warnings_and_payroll(); l != fw::Level::Benign) return l;
+    bank_defaults();
     return Shown();
   }
 
   // An empty period stays empty: no lookup, nothing taken from an earlier one.
-  fw::Level PeriodAccepted() {
+  fw::Level period_accepted() {
     if (LQE.PER_PRO_ACUM.empty() && !Window()["?LQE:PER_PRO_ACUM"].required()) return Shown();
-    return PeriodTyped(LQE.PER_PRO_ACUM, "?LQE:PER_PRO_ACUM", false, PeriodList());
+    return period_typed(LQE.PER_PRO_ACUM, "?LQE:PER_PRO_ACUM", false, period_list());
   }
 
   // The new header and, for an automatic re-settlement, the link of the revised settlement,
@@ -273,7 +273,7 @@ class FrmLqeRlq : public register_::HeaderForm {
     if (linked == Linked::AlreadyLinked)
       ui::message(kAlreadyLinked, "Revise", ui::Icon::Hand);
     else
-      ShowWriteFailure(fw::InsertRecord, failure);
+      show_write_failure(fw::InsertRecord, failure);
     return fw::Level::Notify;
   }
 
@@ -281,16 +281,16 @@ class FrmLqeRlq : public register_::HeaderForm {
   // revised, and stays while manual re-settlements point at it.
   fw::Level Delete() {
     if (!rt::equal_clipped(start_.INDRELIQ.text(), shared::kReliqAutomatic))
-      return ConfirmedDelete();
+      return confirmed_delete();
     db::Status failure;
     if (const long long manual = manual_resettlements_of(start_.CNS, &failure); manual != 0) {
       if (manual < 0)
-        ShowWriteFailure(fw::DeleteRecord, failure);
+        show_write_failure(fw::DeleteRecord, failure);
       else
         ui::message(kHasManual, "Revise", ui::Icon::Hand);
       return fw::Level::Notify;
     }
-    return ConfirmedDelete([this](db::Status* failure) {
+    return confirmed_delete([this](db::Status* failure) {
       // Asked again in the deletion's transaction: one may have been registered meanwhile.
       const long long manual = manual_resettlements_of(start_.CNS, failure);
       if (manual > 0) {
@@ -301,7 +301,7 @@ class FrmLqeRlq : public register_::HeaderForm {
     });
   }
 
-  static void ShowWriteFailure(int request, const db::Status& failure) {
+  static void show_write_failure(int request, const db::Status& failure) {
     ui::message(fw::WriteFailureText(request, failure), fw::WriteFailureCaption(failure),
                 ui::Icon::Hand);
   }

@@ -73,8 +73,8 @@ HeaderForm::HeaderForm(std::string procedure, std::string window_id, std::string
 
 // ---------------------------------------------------------------- declarations
 
-frame::FormControl HeaderForm::EmployeeEntry(const char* picture,
-                                             std::function<fw::Level()> accepted) {
+frame::FormControl HeaderForm::employee_entry(const char* picture,
+                                              std::function<fw::Level()> accepted) {
   return {.use = "?LQE:EMPLEADO",
           .prompt = "Empleado :",
           .picture = picture,
@@ -85,7 +85,7 @@ frame::FormControl HeaderForm::EmployeeEntry(const char* picture,
           .msg = "Código del Empleado"};
 }
 
-frame::FormControl HeaderForm::MotiveEntry(std::function<fw::Level()> accepted) {
+frame::FormControl HeaderForm::motive_entry(std::function<fw::Level()> accepted) {
   return {.use = "?LQE:MOT_RETIRO",
           .prompt = "Motivo de Retiro :",
           .picture = "@s2",
@@ -96,7 +96,7 @@ frame::FormControl HeaderForm::MotiveEntry(std::function<fw::Level()> accepted) 
           .msg = "MOTIVO DE RETIRO"};
 }
 
-frame::FormControl HeaderForm::PaymentFormEntry() {
+frame::FormControl HeaderForm::payment_form_entry() {
   return {.use = "?LQE:FORMAPAGO",
           .prompt = "Forma de Pago :",
           .picture = "@s20",
@@ -106,7 +106,7 @@ frame::FormControl HeaderForm::PaymentFormEntry() {
           .msg = "Forma de Pago"};
 }
 
-frame::FormControl HeaderForm::JobEntry(const char* list_button) {
+frame::FormControl HeaderForm::job_entry(const char* list_button) {
   return {.use = "?LQE:OFICIO",
           .prompt = "Oficio :",
           .picture = "@s12",
@@ -115,7 +115,7 @@ frame::FormControl HeaderForm::JobEntry(const char* list_button) {
           .list_button = list_button};
 }
 
-frame::FormControl HeaderForm::SocialSecurityList() {
+frame::FormControl HeaderForm::social_security_list() {
   return {.kind = ui::ControlKind::DropList,
           .use = "?LQE:INDAFECTSS",
           .prompt = "Afectar Seguridad Social :",
@@ -131,7 +131,7 @@ frame::FormControl HeaderForm::SocialSecurityList() {
           }};
 }
 
-frame::FormControl HeaderForm::AccountingDateSpin() {
+frame::FormControl HeaderForm::accounting_date_spin() {
   return {.kind = ui::ControlKind::Spin,
           .use = "?LQE:FECHACTABLE",
           .prompt = "&Fecha Contable :",
@@ -144,23 +144,23 @@ frame::FormControl HeaderForm::AccountingDateSpin() {
           .shape = [](ui::Control& c) { c.set_range(0, rt::date(12, 31, 9999)); }};
 }
 
-frame::FormControl HeaderForm::CalendarButton(const char* use, db::DateField& field) {
+frame::FormControl HeaderForm::calendar_button(const char* use, db::DateField& field) {
   return {.kind = ui::ControlKind::Button, .use = use, .prompt = "C", .accepted = [this, &field] {
             return Calendar(field);
           }};
 }
 
-frame::FormControl HeaderForm::StructureButton(const char* use, db::Field& field,
-                                               const char* index) {
+frame::FormControl HeaderForm::structure_button(const char* use, db::Field& field,
+                                                const char* index) {
   return {.kind = ui::ControlKind::Button,
           .use = use,
           .prompt = "...",
-          .accepted = [this, &field, index] { return StructureValue(field, index); }};
+          .accepted = [this, &field, index] { return structure_value(field, index); }};
 }
 
 // ---------------------------------------------------------------- the employee
 
-bool HeaderForm::EmployeeRefused() {
+bool HeaderForm::employee_refused() {
   const std::string employee = rt::clip(LQE.EMPLEADO.text());
   const std::string restriction =
       O_LISTARST("R", EMP.DOCTO_IDENT.text(), EMP.EMPLEADO.text(), "Restriccion", 0,
@@ -174,13 +174,13 @@ bool HeaderForm::EmployeeRefused() {
     return true;
   }
   if (Request == fw::InsertRecord && OtherSettlement()) {
-    TellOtherSettlementOf(employee);
+    tell_other_settlement_of(employee);
     return true;
   }
   return false;
 }
 
-fw::Level HeaderForm::EmployeeWarningsAndPayroll() {
+fw::Level HeaderForm::employee_warnings_and_payroll() {
   if (!EMP.ESTADO.empty())
     ui::message(" ATENCION : Empleado no activo", "!!! Atencion", ui::Icon::Exclamation);
   if (EMP.F_PENSION.value() != 0 && rt::year(EMP.F_PENSION) != 1900)
@@ -232,7 +232,7 @@ bool HeaderForm::OtherSettlement() {
   return mark_;
 }
 
-void HeaderForm::TellOtherSettlementOf(const std::string& employee) {
+void HeaderForm::tell_other_settlement_of(const std::string& employee) {
   if (shared::flag_is(rules_.other_settlement, "R"))
     ui::message("El empleado " + employee + " Tiene otra Liquidacion ", " No se Puede Registrar ",
                 ui::Icon::Hand);
@@ -243,7 +243,7 @@ void HeaderForm::TellOtherSettlementOf(const std::string& employee) {
 
 // ---------------------------------------------------------------- payroll periods
 
-void HeaderForm::PeriodDefaults(bool settlement_periods) {
+void HeaderForm::period_defaults(bool settlement_periods) {
   const std::string statement =
       " SELECT * FROM CPR  WHERE  CPR.TIPO_NOM  = " + FNSQLFMT(EMP.TIPO_NOM.text()) + " AND " +
       " CPR.CLASE_NOM = " + FNSQLFMT(EMP.CLASE_NOM.text()) +
@@ -286,36 +286,36 @@ void HeaderForm::PrimePeriod(const db::TextField& code) {
   CPR.PERIODO = p.periodo;
 }
 
-std::string HeaderForm::BufferPeriod() const {
+std::string HeaderForm::buffer_period() const {
   return rt::cut(shared::period_code(CPR.ANO.text(), CPR.MES.text(), CPR.PERIODO.text()), 8);
 }
 
-void HeaderForm::LastPaymentDefault() {
+void HeaderForm::last_payment_default() {
   if (LQE.F_ULP.value() == 0 && CPR.F_FINAL.value() != 0) LQE.F_ULP = CPR.F_FINAL + 1;
 }
 
-fw::Level HeaderForm::PeriodTyped(db::TextField& field, const char* control, bool last_payment,
-                                  int list) {
+fw::Level HeaderForm::period_typed(db::TextField& field, const char* control, bool last_payment,
+                                   int list) {
   if (!field.empty() || Window()[control].required()) {
     PrimePeriod(field);
     if (!CPR.get(CPR.CPRLLAVE) && Run(list, fw::SelectRecord) != fw::RequestCompleted)
       return Refocus(control);
   }
-  field = BufferPeriod();
-  if (last_payment) LastPaymentDefault();
+  field = buffer_period();
+  if (last_payment) last_payment_default();
   return Shown();
 }
 
-void HeaderForm::PeriodButton(db::TextField& field, int list) {
+void HeaderForm::period_button(db::TextField& field, int list) {
   Update();
   PrimePeriod(field);
   Run(list, fw::SelectRecord);
-  field = BufferPeriod();
+  field = buffer_period();
 }
 
 // ---------------------------------------------------------------- values and dates
 
-fw::Level HeaderForm::StructureValue(db::Field& field, const char* index) {
+fw::Level HeaderForm::structure_value(db::Field& field, const char* index) {
   Update();
   GLO.INDICE = index;
   DTR.clear();
@@ -346,14 +346,14 @@ fw::Level HeaderForm::Calendar(db::DateField& field) {
   return Shown();
 }
 
-void HeaderForm::AccountingDateDefault() {
+void HeaderForm::accounting_date_default() {
   if (LQE.FECHACTABLE.value() <= 0) LQE.FECHACTABLE = LQE.F_LIQ.value();
 }
 
 // ---------------------------------------------------------------- the state
 
-fw::Level HeaderForm::StateLegend(const char* legend, const char* caption,
-                                  const std::function<void()>& unlock) {
+fw::Level HeaderForm::state_legend(const char* legend, const char* caption,
+                                   const std::function<void()>& unlock) {
   if (!Rights.A_MOD) {
     ui::message("No tiene permiso para cambiar el Estado de la Liquidacion", "Revise",
                 ui::Icon::Exclamation);
@@ -365,26 +365,26 @@ fw::Level HeaderForm::StateLegend(const char* legend, const char* caption,
   return fw::Level::Benign;
 }
 
-fw::Level HeaderForm::RefuseState(const char* control) {
+fw::Level HeaderForm::refuse_state(const char* control) {
   ui::message("Estado no valido: debe ser Blanco, 1, 2 o X", "Revise", ui::Icon::Exclamation);
   LQE.ESTADO = start_.ESTADO.text();
   return Refocus(control);
 }
 
-fw::Level HeaderForm::StateTyped(const char* control) {
+fw::Level HeaderForm::state_typed(const char* control) {
   LQE.ESTADO = rt::upper(LQE.ESTADO.text());
-  if (!valid_state(LQE.ESTADO.text())) return RefuseState(control);
+  if (!valid_state(LQE.ESTADO.text())) return refuse_state(control);
   return Shown();
 }
 
-void HeaderForm::LockTypedState() {
+void HeaderForm::lock_typed_state() {
   Window()["?LQE:ESTADO:PROMPT"].disable();
   Window()["?LQE:ESTADO"].disable();
   Window().alert(ui::key::CtrlF10);
 }
 
-fw::Level HeaderForm::TypedStateLegend() {
-  return StateLegend(
+fw::Level HeaderForm::typed_state_legend() {
+  return state_legend(
       " Estado = Blanco al Crearla , 1 al Autorizar Por Nomina , 2 al Cerrar la Nomina, 2 al "
       "Autorizar por Acumulados, X al Aplazar la Liquidacion ",
       " Continua : ? ", [this] {
@@ -395,7 +395,7 @@ fw::Level HeaderForm::TypedStateLegend() {
 
 // ---------------------------------------------------------------- the employee's other settlements
 
-bool HeaderForm::OtherOpenSettlement() {
+bool HeaderForm::other_open_settlement() {
   const std::string statement =
       " SELECT * FROM LQE  WHERE  LQE.EMPLEADO = " + FNSQLFMT(EMP.EMPLEADO.text()) + " AND " +
       " LQE.ESTADO  <> " + FNSQLFMT("2");
@@ -407,8 +407,8 @@ bool HeaderForm::OtherOpenSettlement() {
   return other.next();
 }
 
-fw::Level HeaderForm::AccumulationPeriodButton(int list) {
-  PeriodButton(LQE.PER_PRO_ACUM, list);
+fw::Level HeaderForm::accumulation_period_button(int list) {
+  period_button(LQE.PER_PRO_ACUM, list);
   const rt::Date t = rt::today();
   if (CPR.ANO.text() + CPR.MES.text() < fmt::format("{:04}{:02}", rt::year(t), rt::month(t)))
     ui::message("Periodo de Acumulacion menor al mes actual ", "Revise", ui::Icon::Exclamation);
@@ -417,13 +417,13 @@ fw::Level HeaderForm::AccumulationPeriodButton(int list) {
 
 // ---------------------------------------------------------------- completion
 
-void HeaderForm::BankDefaults() {
+void HeaderForm::bank_defaults() {
   if (LQE.BANCO.empty()) LQE.BANCO = EMP.BANCO.text();
   if (LQE.SUCURSAL.empty()) LQE.SUCURSAL = EMP.SUCURSAL.text();
   if (LQE.CTA_BCO.empty()) LQE.CTA_BCO = EMP.CTA_BCO.text();
 }
 
-void HeaderForm::RetirementDateByMotive(std::string& motives) {
+void HeaderForm::retirement_date_by_motive(std::string& motives) {
   GLO.QTX.free();
   if (Request != fw::InsertRecord || rt::clip(motives).empty()) return;
   EMP.clear();
@@ -443,10 +443,10 @@ void HeaderForm::RetirementDateByMotive(std::string& motives) {
   GLO.QTX.free();
 }
 
-void HeaderForm::CompletionDefaults(bool stamps, const ColumnSource& source) {
+void HeaderForm::completion_defaults(bool stamps, const ColumnSource& source) {
   shared::store_blank_state(LQE);
-  AccountingDateDefault();
-  BankDefaults();
+  accounting_date_default();
+  bank_defaults();
   EMP.clear();
   EMP.EMPLEADO = LQE.EMPLEADO.text();
   EMP.get_or_clear(EMP.EMPLLAVE);
@@ -472,7 +472,7 @@ fw::Level HeaderForm::Missing(const std::string& text, const char* control) {
   return Refocus(control);
 }
 
-fw::Level HeaderForm::CheckCodes(const char* state_control, bool job_on_form) {
+fw::Level HeaderForm::check_codes(const char* state_control, bool job_on_form) {
   db::Table<EMPRecord> emp;
   emp.EMPLEADO = LQE.EMPLEADO.text();
   if (LQE.EMPLEADO.empty()) return Missing("Debe indicar el Empleado", "?LQE:EMPLEADO");
@@ -510,11 +510,11 @@ fw::Level HeaderForm::CheckCodes(const char* state_control, bool job_on_form) {
     return Missing("Oficio " + LQE.OFICIO.text() + " no existe", "?LQE:OFICIO");
   if (!rt::equal_clipped(LQE.ESTADO.text(), start_.ESTADO.text()) &&
       !valid_state(LQE.ESTADO.text()))
-    return RefuseState(state_control);
+    return refuse_state(state_control);
   return fw::Level::Benign;
 }
 
-fw::Level HeaderForm::ConfirmedDelete(const std::function<bool(db::Status*)>& lines_first) {
+fw::Level HeaderForm::confirmed_delete(const std::function<bool(db::Status*)>& lines_first) {
   if (ConfirmDelete && ui::message(fw::kDeleteQuestion, fw::kDeleteCaption, ui::Icon::Question,
                                    ui::Yes | ui::No, ui::No) != ui::Yes)
     return fw::Level::Notify;

@@ -70,7 +70,7 @@ class SettledBrowse : public frame::WindowFrame {
     GLO.APLAZA = "0";
     if (!(kind_.parameters ? kind_.parameters() : register_::parameter_rows_exist()))
       return Level::Fatal;
-    SetUpLists();
+    set_up_lists();
     lines_.date_picture = kllq::date_picture();
     if (Level l = Open(); l != Level::Benign) return l;
     if (kind_.reversal)
@@ -87,26 +87,26 @@ class SettledBrowse : public frame::WindowFrame {
     Reset(true);
     // A condition the database refuses leaves the list empty, never widened: say why.
     register_::tell_refused_filter(headers_);
-    SetButtonStates();
+    set_button_states();
     return Level::Benign;
   }
 
   Level TakeEvent() override {
     const Level l = WindowFrame::TakeEvent();
-    SetButtonStates();
+    set_button_states();
     return l;
   }
 
   Level TakeNewSelection() override {
     const Level l = WindowFrame::TakeNewSelection();
-    if (Is("?LIST")) ShowPhoto();
+    if (Is("?LIST")) show_photo();
     return l;
   }
 
   Level TakeAccepted() override {
     if (Level l = WindowFrame::TakeAccepted(); l != Level::Benign) return l;
     if (Is("?LIST")) {
-      ShowPhoto();
+      show_photo();
       return Level::Benign;
     }
     const char* procedure = Is("?BUTTON8") && kind_.reversal ? "Wnld:WinLQEDev"
@@ -176,7 +176,7 @@ class SettledBrowse : public frame::WindowFrame {
     w.add(ControlKind::Button, "?CLOSE", "Salir");
   }
 
-  void SetUpLists() {
+  void set_up_lists() {
     Headers& h = headers_;
     register_::order_header_list(h, by_employee_);
     if (kind_.header_columns) {
@@ -232,7 +232,7 @@ class SettledBrowse : public frame::WindowFrame {
 
   // A consultation's actions need a settlement under the cursor (the reversal browses' start
   // nothing without one).
-  void SetButtonStates() {
+  void set_button_states() {
     const bool none = kind_.consultation && headers_.CurrentRow() == 0;
     for (const char* b : {"?BUTTON8", "?BUTTON12", "?BUTTON13"})
       if (ui::Control* c = Window().find(b)) c->set_disabled(none);
@@ -246,7 +246,7 @@ class SettledBrowse : public frame::WindowFrame {
     Window().display();
   }
 
-  void ShowPhoto() {
+  void show_photo() {
     if (kind_.consultation) return;
     // The employee row of the header (blank when it is missing), not the header's code.
     register_::fetch_employee_of(LQE);

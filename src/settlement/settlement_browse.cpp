@@ -15,9 +15,9 @@ fw::Level SettlementBrowse::OpenFiles() {
 }
 
 fw::Level SettlementBrowse::TakeEvent() {
-  SetButtonStates();
+  set_button_states();
   const fw::Level l = WindowFrame::TakeEvent();
-  SetButtonStates();
+  set_button_states();
   return l;
 }
 

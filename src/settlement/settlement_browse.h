@@ -30,7 +30,7 @@ class SettlementBrowse : public frame::WindowFrame {
  protected:
   // The tables the browse and the actions it calls work on.
   virtual std::vector<db::TableAccess*> Tables() const = 0;
-  virtual void SetButtonStates() {}
+  virtual void set_button_states() {}
 
   // The update procedure by its registered name; the cancelled response when it is not there.
   static void OpenForm(const char* name);

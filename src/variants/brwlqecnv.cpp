@@ -78,7 +78,7 @@ class BrwLqeCnv : public SettlementBrowse {
     CancelControl = "?CLOSE";
     SetRoad();
     if (!parameter_rows_exist()) return Level::Fatal;
-    SetUpLists();
+    set_up_lists();
     const std::string picture = rt::clip(GLO.FORMATFECHA.text());
     lines_.date_picture = picture.empty() ? kllq::date_picture() : picture;
     if (Level l = Open(); l != Level::Benign) return l;
@@ -101,19 +101,19 @@ class BrwLqeCnv : public SettlementBrowse {
     list_actions(Window(), Rights, headers_, lines_);
     headers_.SetFilter(agreement_filter(company_restricted()));
     Reset(true);
-    SetButtonStates();
+    set_button_states();
     return Level::Benign;
   }
 
   Level Ask() override {
     read_photo_settings();
-    ShowPhoto();
+    show_photo();
     return WindowFrame::Ask();
   }
 
   Level TakeNewSelection() override {
     const Level l = WindowFrame::TakeNewSelection();
-    if (Is("?LIST")) ShowPhoto();
+    if (Is("?LIST")) show_photo();
     return l;
   }
 
@@ -129,7 +129,7 @@ class BrwLqeCnv : public SettlementBrowse {
     if (Level l = WindowFrame::TakeAccepted(); l != Level::Benign) return l;
 
     if (Is("?LIST")) {
-      ShowPhoto();
+      show_photo();
     } else if (Is("?BUTTON7")) {
       call_action("PS031d");
       Reset(true);
@@ -153,7 +153,7 @@ class BrwLqeCnv : public SettlementBrowse {
 
   int Run(int number, int request) override {
     const int response = SettlementBrowse::Run(number, request);
-    if (number == kHeaderForm && response == fw::RequestCompleted) AfterHeaderForm();
+    if (number == kHeaderForm && response == fw::RequestCompleted) after_header_form();
     return response;
   }
   using SettlementBrowse::Run;
@@ -166,7 +166,7 @@ class BrwLqeCnv : public SettlementBrowse {
 
   // "Liquida" and "Autoriza" by the current header's state: '1' is authorised by payroll,
   // 'X' deferred. Neither acts without a header.
-  void SetButtonStates() override {
+  void set_button_states() override {
     const std::string state = rt::upper(rt::clip(LQE.ESTADO.text()));
     const bool liquida = !LQE.EMPLEADO.empty() && state != shared::kStateDeferred;
     SetEnabled("?BUTTON7", liquida);
@@ -239,7 +239,7 @@ class BrwLqeCnv : public SettlementBrowse {
     w.add(ControlKind::String, "?LOC:APLICARET").set_picture("@s1").use(aplicaret_);
   }
 
-  void SetUpLists() {
+  void set_up_lists() {
     auto col = [](const char* heading, int width, const char* picture) {
       return ui::Column{.heading = heading, .width = width, .picture = picture};
     };
@@ -287,14 +287,14 @@ class BrwLqeCnv : public SettlementBrowse {
     list_buttons(l, "?INSERT:2", "?CHANGE:2", "?DELETE:2", kLineForm);
   }
 
-  void ShowPhoto() {
+  void show_photo() {
     fetch_employee_of(LQE);
     Window()["?IMAGE1"].set_file(photo_file(EMP.EMPLEADO.text()));
     Window().display();
   }
 
   // Warnings only, on the header just written (or deleted); the lists are read again after.
-  void AfterHeaderForm() {
+  void after_header_form() {
     LQERecord header;
     header = LQE;
     O_VALIDEINE("U", header.EMPLEADO.text(), header.F_RETIRO);

@@ -95,7 +95,7 @@ class BrwLqePagApl : public frame::WindowFrame {
         !check.exists(VLD, "SELECT * FROM VLD", kNoSettlementParameters) ||
         !check.exists(PCE, "SELECT * FROM PCE", kNoSeveranceParameters))
       return Level::Fatal;
-    SetUpLists();
+    set_up_lists();
     lines_.date_picture = kllq::date_picture();
     if (Level l = Open(); l != Level::Benign) return l;
     aplicaret_ =
@@ -118,14 +118,14 @@ class BrwLqePagApl : public frame::WindowFrame {
     list_actions(Window(), Rights, headers_, lines_);
     headers_.SetFilter(deferred_filter(company_restricted()));
     Reset(true);
-    SetButtonStates();
+    set_button_states();
     return Level::Benign;
   }
 
   fw::Level TakeEvent() override {
-    SetButtonStates();
+    set_button_states();
     const Level l = WindowFrame::TakeEvent();
-    SetButtonStates();
+    set_button_states();
     return l;
   }
 
@@ -239,7 +239,7 @@ class BrwLqePagApl : public frame::WindowFrame {
     w.add(ControlKind::String, "?LOC:APLICARET").set_picture("@s1").use(aplicaret_);
   }
 
-  void SetUpLists() {
+  void set_up_lists() {
     auto col = [](const char* heading, int width, const char* picture) {
       return ui::Column{.heading = heading, .width = width, .picture = picture};
     };
@@ -275,7 +275,7 @@ class BrwLqePagApl : public frame::WindowFrame {
   }
 
   // "Autorizar" and "Liquida" need a current header.
-  void SetButtonStates() {
+  void set_button_states() {
     ui::Window& w = Window();
     const bool none = LQE.EMPLEADO.empty();
     for (const char* c : {"?BUTTON9", "?BUTTON10"}) {

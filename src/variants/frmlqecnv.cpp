@@ -75,9 +75,9 @@ class FrmLqeCnv : public HeaderForm {
     Declare({
         {.kind = ControlKind::Sheet, .use = "?CurrentTab"},
         {.kind = ControlKind::Tab, .use = "?Tab:1", .prompt = "General"},
-        EmployeeEntry("@s20", [this] { return EmployeeChecks(); }),
-        MotiveEntry([this] {
-          RetirementDateByMotive(motives_);
+        employee_entry("@s20", [this] { return EmployeeChecks(); }),
+        motive_entry([this] {
+          retirement_date_by_motive(motives_);
           return Shown();
         }),
         date("?LQE:F_RETIRO", "Fecha de Retiro :", "@D6.", LQE.F_RETIRO),
@@ -90,17 +90,17 @@ class FrmLqeCnv : public HeaderForm {
                }),
         date("?LQE:F_LIQ", "Fecha de Liquidación :", "@d6.", LQE.F_LIQ,
              [this] {
-               AccountingDateDefault();
+               accounting_date_default();
                return Shown();
              }),
         button("?Button7", "C",
                [this] {
                  Calendar(LQE.F_LIQ);
-                 AccountingDateDefault();
+                 accounting_date_default();
                  return Shown();
                }),
         date("?LQE:F_INGRESO", "Fecha de Ingreso :", "@d6.", LQE.F_INGRESO),
-        CalendarButton("?Button14", LQE.F_INGRESO),
+        calendar_button("?Button14", LQE.F_INGRESO),
         {.use = "?LQE:PER_PRO_ULP",
          .prompt = "Periodo de Ultimo Pago :",
          .picture = "@s8",
@@ -108,12 +108,12 @@ class FrmLqeCnv : public HeaderForm {
          .accepted = [this] { return Period(LQE.PER_PRO_ULP, "?LQE:PER_PRO_ULP", true); }},
         button("?Button9", "...",
                [this] {
-                 PeriodButton(LQE.PER_PRO_ULP, register_::kPeriods);
-                 LastPaymentDefault();
+                 period_button(LQE.PER_PRO_ULP, register_::kPeriods);
+                 last_payment_default();
                  return Shown();
                }),
         date("?LQE:F_RET_ANT", "Fecha Final Pagos :", "@d6.", LQE.F_RET_ANT),
-        CalendarButton("?Button12", LQE.F_RET_ANT),
+        calendar_button("?Button12", LQE.F_RET_ANT),
         {.use = "?LQE:PER_PRO_ACUM",
          .prompt = "Periodo de Acumulación :",
          .picture = "@s8",
@@ -121,20 +121,20 @@ class FrmLqeCnv : public HeaderForm {
          .accepted = [this] { return Period(LQE.PER_PRO_ACUM, "?LQE:PER_PRO_ACUM", false); }},
         button("?Button10", "...",
                [this] {
-                 PeriodButton(LQE.PER_PRO_ACUM, register_::kPeriods);
+                 period_button(LQE.PER_PRO_ACUM, register_::kPeriods);
                  return Shown();
                }),
         date("?LQE:F_ULP", "Fecha de Ultimo Pago :", "@d6.", LQE.F_ULP),
-        CalendarButton("?Button11", LQE.F_ULP),
-        SocialSecurityList(),
-        PaymentFormEntry(),
-        AccountingDateSpin(),
-        CalendarButton("?Button13", LQE.FECHACTABLE),
+        calendar_button("?Button11", LQE.F_ULP),
+        social_security_list(),
+        payment_form_entry(),
+        accounting_date_spin(),
+        calendar_button("?Button13", LQE.FECHACTABLE),
         {.use = "?LQE:ESTADO",
          .prompt = "Estado:",
          .picture = "@s1",
          .field = &LQE.ESTADO,
-         .accepted = [this] { return StateTyped("?LQE:ESTADO"); }},
+         .accepted = [this] { return state_typed("?LQE:ESTADO"); }},
         code("?LQE:BANCO", "Banco :", "@s2", LQE.BANCO),
         code("?LQE:SUCURSAL", "Sucursal :", "@s2", LQE.SUCURSAL),
         code("?LQE:CTA_BCO", "Cuenta Banco :", "@s20", LQE.CTA_BCO),
@@ -142,14 +142,14 @@ class FrmLqeCnv : public HeaderForm {
          .prompt = "Consecutivo :",
          .picture = "@n-14",
          .field = &LQE.CNSEMPZ,
-         .accepted = [this] { return ContractTyped(); }},
-        button("?CallLookup:4", "...", [this] { return ContractButton(); }),
+         .accepted = [this] { return contract_typed(); }},
+        button("?CallLookup:4", "...", [this] { return contract_button(); }),
         {.use = "?LQE:CONVENIO",
          .prompt = "Convenio :",
          .picture = "@s20",
          .field = &LQE.CONVENIO,
-         .accepted = [this] { return AgreementTyped(); }},
-        button("?CallLookup:3", "...", [this] { return AgreementButton(); }),
+         .accepted = [this] { return agreement_typed(); }},
+        button("?CallLookup:3", "...", [this] { return agreement_button(); }),
         {.kind = ControlKind::Button, .use = "?OK", .prompt = "Aceptar", .parent = ""},
         {.kind = ControlKind::Button, .use = "?Cancel", .prompt = "Cancelar", .parent = ""},
     });
@@ -194,7 +194,7 @@ class FrmLqeCnv : public HeaderForm {
     motives_ = rt::cut(LEERVSV("DFLQEMTRS", 0, "Motivos de Retiro que Traen la Fecha de retiro",
                                "Alfanumerica", ""),
                        254);
-    EnableByRequest();
+    enable_by_request();
     return Level::Benign;
   }
 
@@ -204,39 +204,39 @@ class FrmLqeCnv : public HeaderForm {
     LQE.INDAFECTSS = rt::clip(rt::left_trim(def)).empty()
                          ? std::string(shared::kSocialSecurityAlways)
                          : shared::social_security_indicator(def);
-    EnableByRequest();
+    enable_by_request();
   }
 
   Level Ask() override {
-    LockTypedState();
+    lock_typed_state();
     return WindowFrame::Ask();
   }
 
   Level TakeWindowEvent() override {
     if (Event().kind == ui::EventKind::AlertKey && Event().key == ui::key::CtrlF10)
-      return TypedStateLegend();
+      return typed_state_legend();
     return WindowFrame::TakeWindowEvent();
   }
 
   Level TakeCompleted() override {
     if (Request == fw::InsertRecord || Request == fw::ChangeRecord) {
-      if (Level l = CheckCodes("?LQE:ESTADO", false); l != Level::Benign) return l;
-      if (Level l = CheckAgreementAndContract(); l != Level::Benign) return l;
+      if (Level l = check_codes("?LQE:ESTADO", false); l != Level::Benign) return l;
+      if (Level l = check_agreement_and_contract(); l != Level::Benign) return l;
     }
-    ReadDefaultRows();
-    CompletionDefaults(false, [this](const char* name) { return DefaultFrom(name); });
+    read_default_rows();
+    completion_defaults(false, [this](const char* name) { return default_from(name); });
     switch (Request) {
       case fw::ChangeRecord:
         return Write(false);
       case fw::DeleteRecord:
-        return ConfirmedDelete();
+        return confirmed_delete();
       default:
         return WindowFrame::TakeCompleted();
     }
   }
 
  private:
-  void EnableByRequest() {
+  void enable_by_request() {
     const bool insert = Request == fw::InsertRecord;
     ui::Window& w = Window();
     for (const char* c : kInsertOnly) w[c].set_disabled(!insert);
@@ -250,9 +250,9 @@ class FrmLqeCnv : public HeaderForm {
 
   Level EmployeeChecks() {
     Window().display();
-    if (Level l = EmployeeWarningsAndPayroll(); l != Level::Benign) return l;
-    BankDefaults();
-    if (LQE.PER_PRO_ULP.empty()) PeriodDefaults(false);
+    if (Level l = employee_warnings_and_payroll(); l != Level::Benign) return l;
+    bank_defaults();
+    if (LQE.PER_PRO_ULP.empty()) period_defaults(false);
     return Shown();
   }
 
@@ -260,56 +260,56 @@ class FrmLqeCnv : public HeaderForm {
 
   Level Period(db::TextField& field, const char* control, bool last_payment) {
     if (field.empty() && !Window()[control].required()) return Shown();
-    return PeriodTyped(field, control, last_payment, register_::kPeriods);
+    return period_typed(field, control, last_payment, register_::kPeriods);
   }
 
   // ---- the contract
 
   // The employee's contract under the header's agreement (any of the employee's while the
   // agreement is blank).
-  bool ContractOfHeader() const {
+  bool contract_of_header() const {
     return rt::equal_clipped(EMPZ.EMPLEADO.text(), LQE.EMPLEADO.text()) &&
            (LQE.CONVENIO.empty() || rt::equal_clipped(EMPZ.CONVENIO.text(), LQE.CONVENIO.text()));
   }
 
-  bool ContractList() {
+  bool contract_list() {
     const int32_t typed = LQE.CNSEMPZ.value();
     EMPZ.clear();
     EMPZ.CNSEMPZ = typed > 0 ? typed : 0;
     EMPZ.EMPLEADO = LQE.EMPLEADO.text();
     EMPZ.CONVENIO = LQE.CONVENIO.text();
-    return Run(kContracts, fw::SelectRecord) == fw::RequestCompleted && ContractOfHeader();
+    return Run(kContracts, fw::SelectRecord) == fw::RequestCompleted && contract_of_header();
   }
 
   // A contract found or picked replaces the hire and retirement dates.
-  void TakeContract() {
+  void take_contract() {
     if (EMPZ.CNSEMPZ.value() < 1) return;
     LQE.CNSEMPZ = EMPZ.CNSEMPZ.value();
     LQE.F_INGRESO = EMPZ.F_INICIO.value();
     LQE.F_RETIRO = EMPZ.F_RETIRO.value();
   }
 
-  Level ContractTyped() {
+  Level contract_typed() {
     // No contract: nothing of any contract applies.
     if (LQE.CNSEMPZ.value() == 0 && !Window()["?LQE:CNSEMPZ"].required()) return Shown();
     EMPZ.clear();
     EMPZ.CNSEMPZ = LQE.CNSEMPZ.value();
-    if (!(LQE.CNSEMPZ.value() > 0 && EMPZ.get(EMPZ.EMPZLLAVE0) && ContractOfHeader()) &&
-        !ContractList())
+    if (!(LQE.CNSEMPZ.value() > 0 && EMPZ.get(EMPZ.EMPZLLAVE0) && contract_of_header()) &&
+        !contract_list())
       return Refocus("?LQE:CNSEMPZ");
-    TakeContract();
+    take_contract();
     return Shown();
   }
 
-  Level ContractButton() {
+  Level contract_button() {
     Update();
-    if (ContractList()) TakeContract();
+    if (contract_list()) take_contract();
     return Shown();
   }
 
   // ---- the agreement
 
-  bool AgreementList() {
+  bool agreement_list() {
     EMPV.clear();
     EMPV.EMPLEADO = LQE.EMPLEADO.text();
     EMPV.CONVENIO = LQE.CONVENIO.text();
@@ -318,38 +318,38 @@ class FrmLqeCnv : public HeaderForm {
   }
 
   // The dates still empty take the agreement row's.
-  void TakeAgreement() {
+  void take_agreement() {
     LQE.CONVENIO = EMPV.CONVENIO.text();
     if (LQE.F_INGRESO.value() <= 0) LQE.F_INGRESO = EMPV.F_INI.value();
     if (LQE.F_RETIRO.value() <= 0) LQE.F_RETIRO = EMPV.F_RETIRO.value();
   }
 
-  bool AgreementRow() {
+  bool agreement_row() {
     EMPV.clear();
     EMPV.EMPLEADO = LQE.EMPLEADO.text();
     EMPV.CONVENIO = LQE.CONVENIO.text();
     return EMPV.get(EMPV.EMPVLAVE);
   }
 
-  Level AgreementTyped() {
+  Level agreement_typed() {
     if (LQE.CONVENIO.empty() && !Window()["?LQE:CONVENIO"].required()) return Shown();
-    if (!AgreementRow() && !AgreementList()) return Refocus("?LQE:CONVENIO");
-    TakeAgreement();
+    if (!agreement_row() && !agreement_list()) return Refocus("?LQE:CONVENIO");
+    take_agreement();
     return Shown();
   }
 
-  Level AgreementButton() {
+  Level agreement_button() {
     Update();
-    if (AgreementList()) TakeAgreement();
+    if (agreement_list()) take_agreement();
     return Shown();
   }
 
   // ---- completion
 
   // The agreement must be one of the employee's, and a contract the employee's under it.
-  Level CheckAgreementAndContract() {
+  Level check_agreement_and_contract() {
     if (!LQE.CONVENIO.empty() || Request == fw::InsertRecord) {
-      if (!AgreementRow()) {
+      if (!agreement_row()) {
         ui::message("Convenio " + rt::clip(LQE.CONVENIO.text()) + " no existe para el empleado",
                     "Revise", ui::Icon::Exclamation);
         return Refocus("?LQE:CONVENIO");
@@ -358,7 +358,7 @@ class FrmLqeCnv : public HeaderForm {
     if (LQE.CNSEMPZ.value() != 0) {
       EMPZ.clear();
       EMPZ.CNSEMPZ = LQE.CNSEMPZ.value();
-      if (LQE.CNSEMPZ.value() < 0 || !EMPZ.get(EMPZ.EMPZLLAVE0) || !ContractOfHeader()) {
+      if (LQE.CNSEMPZ.value() < 0 || !EMPZ.get(EMPZ.EMPZLLAVE0) || !contract_of_header()) {
         ui::message("Contrato " + std::to_string(LQE.CNSEMPZ.value()) +
                         " no existe para el empleado y convenio",
                     "Revise", ui::Icon::Exclamation);
@@ -370,8 +370,8 @@ class FrmLqeCnv : public HeaderForm {
 
   // Read again for the defaults: the agreement row and, with a contract number, the contract
   // of the employee under the agreement (a row not found counts as blank).
-  void ReadDefaultRows() {
-    if (!AgreementRow()) EMPV.clear();
+  void read_default_rows() {
+    if (!agreement_row()) EMPV.clear();
     EMPZ.clear();
     if (LQE.CNSEMPZ.value() > 0) {
       EMPZ.CNSEMPZ = LQE.CNSEMPZ.value();
@@ -382,7 +382,7 @@ class FrmLqeCnv : public HeaderForm {
     }
   }
 
-  const db::Field* DefaultFrom(const char* name) const {
+  const db::Field* default_from(const char* name) const {
     if (!agreement_column(name)) return EMP.field(name);
     if (LQE.CNSEMPZ.value() > 0) {
       if (rt::same_name(name, "PROYECTO")) return &EMPZ.PROYECTO;
