@@ -2,6 +2,7 @@
 // the lines of the one under the cursor with their total; from here a deferred settlement is
 // changed, recomputed, authorised, its computed lines deleted, consulted and printed, every
 // action on the deferred road.
+#include <optional>
 #include <string>
 
 #include "frame/frame.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/message.h"
 #include "register/register.h"
 #include "settlement/brwlqe.h"
+#include "settlement/settlement_browse.h"
 #include "shared/codes.h"
 #include "shared/module_globals.h"
 #include "shared/value_pictures.h"
@@ -50,10 +52,10 @@ constexpr Refusal kRefusals[] = {
     {"?CHANGE:2", "No es posible modificar Item de la liquidación porque ya esta Autorizada"},
 };
 
-const char* refusal_for(std::string_view control) {
+std::optional<std::string> refusal_for(std::string_view control) {
   for (const Refusal& r : kRefusals)
     if (rt::same_name(control, r.control)) return r.text;
-  return nullptr;
+  return std::nullopt;
 }
 
 // The deferred headers the user may reach: the user's self-service condition and, with
@@ -66,24 +68,17 @@ std::string deferred_filter(bool by_company) {
   return rt::clip(filter);
 }
 
-class BrwLqePagApl : public frame::WindowFrame {
+class BrwLqePagApl : public SettlementBrowse {
  public:
   BrwLqePagApl()
-      : WindowFrame("Wnld:BrwLqePagApl", "KLLD056",
-                    "Liquidación Definitiva con Pagos Aplazados  ") {
+      : SettlementBrowse("Wnld:BrwLqePagApl", "KLLD056",
+                         "Liquidación Definitiva con Pagos Aplazados  ") {
     Build();
     SecuredControls = {"?LQE:EMPLEADO", "?Insert",   "?Change",   "?Delete",  "?Button9",
                        "?Button11",     "?Button10", "?Close",    "?Button6", "?Delete:2",
                        "?Insert:2",     "?Change:2", "?Button12", "?Button13"};
-    SetProcedure(kHeaderForm, [] { Form("Wnld:frmLqeEst"); });
-    SetProcedure(kLineForm, [] { Form("Wnld:FrmLQD"); });
-  }
-
-  fw::Level OpenFiles() override {
-    for (db::TableAccess* t : std::initializer_list<db::TableAccess*>{
-             &LQE, &LQD, &EMP, &MTR, &CPT, &EMV, &VSY, &VLD, &PCE, &FPF, &ESSO, &CPR, &NOM})
-      OpenRelation(fw::Relate(*t));
-    return fw::Level::Benign;
+    SetProcedure(kHeaderForm, [] { OpenForm("Wnld:frmLqeEst"); });
+    SetProcedure(kLineForm, [] { OpenForm("Wnld:FrmLQD"); });
   }
 
   fw::Level Prepare() override {
@@ -112,9 +107,7 @@ class BrwLqePagApl : public frame::WindowFrame {
 
   fw::Level Init() override {
     if (Level l = WindowFrame::Init(); l != Level::Benign) return l;
-    // What the per-control security disabled stays so whatever the current header.
-    for (const char* c : {"?BUTTON9", "?BUTTON10"})
-      if (Window()[c].disabled()) secured_off_.push_back(c);
+    RememberSecured({"?BUTTON9", "?BUTTON10"});
     list_actions(Window(), Rights, headers_, lines_);
     headers_.SetFilter(deferred_filter(company_restricted()));
     Reset(true);
@@ -122,20 +115,9 @@ class BrwLqePagApl : public frame::WindowFrame {
     return Level::Benign;
   }
 
-  fw::Level TakeEvent() override {
-    set_button_states();
-    const Level l = WindowFrame::TakeEvent();
-    set_button_states();
-    return l;
-  }
-
   fw::Level TakeAccepted() override {
     if (IsButton()) {
-      Update();
-      if (const char* refusal = refusal_for(Field()); refusal && shared::is_authorised(LQE)) {
-        ui::message(refusal, "Advertencia", ui::Icon::Exclamation, ui::Ok);
-        return Level::Notify;
-      }
+      if (RefusedWhenAuthorised(refusal_for(Field()))) return Level::Notify;
       SetDeferredRoad();
     }
     // The list buttons: both lists again, then the form.
@@ -162,10 +144,19 @@ class BrwLqePagApl : public frame::WindowFrame {
     return Level::Benign;
   }
 
-  int Run(int number, int request) override {
-    return WindowFrame::Run(number, Rights.sum() ? request : fw::ViewRecord);
+  using SettlementBrowse::Run;
+
+ protected:
+  std::vector<db::TableAccess*> Tables() const override {
+    return {&LQE, &LQD, &EMP, &MTR, &CPT, &EMV, &VSY, &VLD, &PCE, &FPF, &ESSO, &CPR, &NOM};
   }
-  using WindowFrame::Run;
+
+  // "Autorizar" and "Liquida" need a current header.
+  void set_button_states() override {
+    const bool any = !LQE.EMPLEADO.empty();
+    for (const char* c : {"?BUTTON9", "?BUTTON10"}) SetEnabled(c, any);
+    Window().display();
+  }
 
  private:
   // The switches are one copy for the process, and any register opened since this one may
@@ -180,10 +171,6 @@ class BrwLqePagApl : public frame::WindowFrame {
                           "?DELETE:2", "?INSERT:2", "?CHANGE:2", "?BUTTON12", "?BUTTON13"})
       if (Is(c)) return true;
     return false;
-  }
-
-  static void Form(const char* name) {
-    if (!call_action(name)) fw::GlobalResponse = fw::RequestCancelled;
   }
 
   void Build() {
@@ -274,24 +261,11 @@ class BrwLqePagApl : public frame::WindowFrame {
     list_buttons(l, "?INSERT:2", "?CHANGE:2", "?DELETE:2", kLineForm);
   }
 
-  // "Autorizar" and "Liquida" need a current header.
-  void set_button_states() {
-    ui::Window& w = Window();
-    const bool none = LQE.EMPLEADO.empty();
-    for (const char* c : {"?BUTTON9", "?BUTTON10"}) {
-      bool secured = false;
-      for (const std::string& s : secured_off_) secured = secured || s == c;
-      w[c].set_disabled(none || secured);
-    }
-    w.display();
-  }
-
   HeaderList headers_{*this, "?LIST", LQE};
   SignedLines lines_{*this, "?LIST:2", LQD};
   fw::EntryLocatorClass by_employee_{LQE.EMPLEADO, "?LQE:EMPLEADO"};
   fw::StepLocatorClass by_date_{LQD.F_RETIRO};
   std::string aplicaret_;
-  std::vector<std::string> secured_off_;
 };
 
 }  // namespace
