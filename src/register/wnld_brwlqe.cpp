@@ -93,7 +93,7 @@ class BrwLqe : public frame::WindowFrame {
 
   fw::Level Ask() override {
     read_photo_settings();
-    show_photo();
+    show_photo(Window());
     return WindowFrame::Ask();
   }
 
@@ -106,7 +106,7 @@ class BrwLqe : public frame::WindowFrame {
 
   fw::Level TakeNewSelection() override {
     const Level l = WindowFrame::TakeNewSelection();
-    if (Is("?LIST")) show_photo();
+    if (Is("?LIST")) show_photo(Window());
     return l;
   }
 
@@ -124,7 +124,7 @@ class BrwLqe : public frame::WindowFrame {
     if (Level l = WindowFrame::TakeAccepted(); l != Level::Benign) return l;
 
     if (Is("?LIST")) {
-      show_photo();
+      show_photo(Window());
     } else if (Is("?EVOEXPORTAR")) {
       Export();
     } else if (Is("?BUTTON15")) {
@@ -304,14 +304,6 @@ class BrwLqe : public frame::WindowFrame {
   void before_action() {
     GLO.APLAZA = "0";
     GLO.CODESTADO = "";
-  }
-
-  void show_photo() {
-    // The employee row of the header (blank when it is missing), not the header's code. The
-    // row images keep only the header, so the row is read for the one under the cursor.
-    fetch_employee_of(LQE);
-    Window()["?IMAGE1"].set_file(photo_file(EMP.EMPLEADO.text()));
-    Window().display();
   }
 
   void after_header_form() {

@@ -147,13 +147,13 @@ class BrwLqeRlq : public register_::SettlementBrowse {
 
   Level Ask() override {
     register_::read_photo_settings();
-    show_photo();
+    register_::show_photo(Window());
     return SettlementBrowse::Ask();
   }
 
   Level TakeNewSelection() override {
     const Level l = SettlementBrowse::TakeNewSelection();
-    if (Is("?LIST")) show_photo();
+    if (Is("?LIST")) register_::show_photo(Window());
     return l;
   }
 
@@ -169,7 +169,7 @@ class BrwLqeRlq : public register_::SettlementBrowse {
     if (Level l = SettlementBrowse::TakeAccepted(); l != Level::Benign) return l;
 
     if (Is("?LIST")) {
-      show_photo();
+      register_::show_photo(Window());
       return Level::Benign;
     }
     if (headers_.CurrentRow() == 0) return Level::Benign;  // nothing to act on
@@ -421,12 +421,6 @@ class BrwLqeRlq : public register_::SettlementBrowse {
       l.AddGroup("Consecutivos", 14, 16);
     }
     register_::list_buttons(l, "?INSERT:2", "?CHANGE:2", "?DELETE:2", kLineForm);
-  }
-
-  void show_photo() {
-    register_::fetch_employee_of(LQE);
-    Window()["?IMAGE1"].set_file(register_::photo_file(EMP.EMPLEADO.text()));
-    Window().display();
   }
 
   const Kind& kind_;

@@ -164,6 +164,9 @@ std::string photo_folder();
 std::string photo_file(std::string_view employee);
 // The same for the employee variable named (the right to see it decided by the caller).
 std::string employee_photo(std::string_view employee, std::string_view variable);
+// The photo of the employee of the header in the thread's LQE buffer into the window's
+// ?IMAGE1. The row images keep only the header, so the employee row is read here.
+void show_photo(ui::Window& w);
 
 // "El procedimiento X no está disponible en esta instalación" for an action that has not been
 // installed; false when it said so.

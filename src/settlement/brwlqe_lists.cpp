@@ -316,6 +316,12 @@ std::string photo_file(std::string_view employee) {
   return employee_photo(employee, GLO.VARFOTO.text());
 }
 
+void show_photo(ui::Window& w) {
+  fetch_employee_of(LQE);
+  w["?IMAGE1"].set_file(photo_file(EMP.EMPLEADO.text()));
+  w.display();
+}
+
 std::string employee_photo(std::string_view employee, std::string_view variable) {
   if (rt::clip(employee).empty() || rt::clip(variable).empty()) return {};
   EMV.clear();

@@ -248,10 +248,7 @@ class SettledBrowse : public frame::WindowFrame {
 
   void show_photo() {
     if (kind_.consultation) return;
-    // The employee row of the header (blank when it is missing), not the header's code.
-    register_::fetch_employee_of(LQE);
-    Window()["?IMAGE1"].set_file(register_::photo_file(EMP.EMPLEADO.text()));
-    Window().display();
+    register_::show_photo(Window());
   }
 
   const SettledBrowseKind& kind_;

@@ -107,13 +107,13 @@ class BrwLqeCnv : public SettlementBrowse {
 
   Level Ask() override {
     read_photo_settings();
-    show_photo();
+    show_photo(Window());
     return WindowFrame::Ask();
   }
 
   Level TakeNewSelection() override {
     const Level l = WindowFrame::TakeNewSelection();
-    if (Is("?LIST")) show_photo();
+    if (Is("?LIST")) show_photo(Window());
     return l;
   }
 
@@ -129,7 +129,7 @@ class BrwLqeCnv : public SettlementBrowse {
     if (Level l = WindowFrame::TakeAccepted(); l != Level::Benign) return l;
 
     if (Is("?LIST")) {
-      show_photo();
+      show_photo(Window());
     } else if (Is("?BUTTON7")) {
       call_action("PS031d");
       Reset(true);
@@ -285,12 +285,6 @@ class BrwLqeCnv : public SettlementBrowse {
     order_lines_list(l, by_date_, headers_);
     add_line_columns(l, "Dias %");
     list_buttons(l, "?INSERT:2", "?CHANGE:2", "?DELETE:2", kLineForm);
-  }
-
-  void show_photo() {
-    fetch_employee_of(LQE);
-    Window()["?IMAGE1"].set_file(photo_file(EMP.EMPLEADO.text()));
-    Window().display();
   }
 
   // Warnings only, on the header just written (or deleted); the lists are read again after.
