@@ -14,6 +14,7 @@
 #include "platform/ui/message.h"
 #include "register/register.h"
 #include "settlement/brwlqe.h"
+#include "settlement/settlement_browse.h"
 #include "shared/codes.h"
 #include "shared/module_globals.h"
 #include "shared/value_pictures.h"
@@ -36,36 +37,23 @@ constexpr std::pair<const char*, const char*> kActions[] = {{"?BUTTON7", "PS031d
                                                             {"?BUTTON12", "KPS035A"},
                                                             {"?BUTTON13", "ps034"}};
 
-class BrwLqe : public frame::WindowFrame {
+class BrwLqe : public SettlementBrowse {
  public:
   BrwLqe()
-      : WindowFrame("Wnld:BrwLqe", "KLLD051",
-                    "Liquidación Definitiva VERSION " + ZEF.CNFOPCION.text()) {
+      : SettlementBrowse("Wnld:BrwLqe", "KLLD051",
+                         "Liquidación Definitiva VERSION " + ZEF.CNFOPCION.text()) {
     Build();
     SecuredControls = {
         "?LQE:EMPLEADO", "?Button7",  "?Button8",  "?Button14",    "?Insert",   "?Change",
         "?Delete",       "?Close",    "?Button6",  "?EvoExportar", "?Delete:2", "?LQE:VLR_CES_PAR",
         "?Button12",     "?Insert:2", "?Change:2", "?Button15",    "?Button13"};
-    SetProcedure(kHeaderForm, [] { Form("Wnld:frmLqe"); });
-    SetProcedure(kLineForm, [] { Form("Wnld:FrmLQD"); });
-  }
-
-  fw::Level OpenFiles() override {
-    for (db::TableAccess* t :
-         {static_cast<db::TableAccess*>(&LQE), static_cast<db::TableAccess*>(&LQD),
-          static_cast<db::TableAccess*>(&EMP), static_cast<db::TableAccess*>(&MTR),
-          static_cast<db::TableAccess*>(&CPT), static_cast<db::TableAccess*>(&EMV),
-          static_cast<db::TableAccess*>(&NVN), static_cast<db::TableAccess*>(&CPR),
-          static_cast<db::TableAccess*>(&VSY), static_cast<db::TableAccess*>(&VLD),
-          static_cast<db::TableAccess*>(&PCE)})
-      OpenRelation(fw::Relate(*t));
-    return fw::Level::Benign;
+    SetProcedure(kHeaderForm, [] { OpenForm("Wnld:frmLqe"); });
+    SetProcedure(kLineForm, [] { OpenForm("Wnld:FrmLQD"); });
   }
 
   fw::Level Prepare() override {
     CancelControl = "?CLOSE";
-    GLO.CODESTADO = "";
-    GLO.APLAZA = "0";
+    NormalRoad();
     if (!parameter_rows_exist()) return Level::Fatal;
     set_up_lists();
     lines_.date_picture = kllq::date_picture();
@@ -97,13 +85,6 @@ class BrwLqe : public frame::WindowFrame {
     return WindowFrame::Ask();
   }
 
-  fw::Level TakeEvent() override {
-    set_button_states();
-    const Level l = WindowFrame::TakeEvent();
-    set_button_states();
-    return l;
-  }
-
   fw::Level TakeNewSelection() override {
     const Level l = WindowFrame::TakeNewSelection();
     if (Is("?LIST")) show_photo(Window());
@@ -111,13 +92,7 @@ class BrwLqe : public frame::WindowFrame {
   }
 
   fw::Level TakeAccepted() override {
-    if (is_action()) {
-      Update();
-      if (const auto refusal = refusal_for(Field()); refusal && shared::is_authorised(LQE)) {
-        ui::message(*refusal, "Advertencia", ui::Icon::Exclamation, ui::Ok);
-        return Level::Notify;
-      }
-    }
+    if (is_action() && RefusedWhenAuthorised(refusal_for(Field()))) return Level::Notify;
     // The list buttons: both lists again, then the form.
     for (const char* c : {"?CHANGE", "?DELETE", "?INSERT:2", "?CHANGE:2", "?DELETE:2"})
       if (Is(c)) Reset(true);
@@ -130,14 +105,14 @@ class BrwLqe : public frame::WindowFrame {
     } else if (Is("?BUTTON15")) {
       // Nothing to distribute into without a header under the cursor.
       if (headers_.CurrentRow() == 0) return Level::Benign;
-      before_action();
+      NormalRoad();
       distribute_novelties(Rights);
       Reset(true);
     } else {
       for (const auto& [control, procedure] : kActions) {
         if (!Is(control)) continue;
         if (!allowed(control)) return Level::Notify;
-        before_action();
+        NormalRoad();
         if (Is("?BUTTON14"))
           Wnld_WinBorraLQD();
         else if (Is("?BUTTON8"))
@@ -151,11 +126,16 @@ class BrwLqe : public frame::WindowFrame {
   }
 
   int Run(int number, int request) override {
-    const int response = WindowFrame::Run(number, Rights.sum() ? request : fw::ViewRecord);
+    const int response = SettlementBrowse::Run(number, request);
     if (number == kHeaderForm && response == fw::RequestCompleted) after_header_form();
     return response;
   }
-  using WindowFrame::Run;
+  using SettlementBrowse::Run;
+
+ protected:
+  std::vector<db::TableAccess*> Tables() const override {
+    return {&LQE, &LQD, &EMP, &MTR, &CPT, &EMV, &NVN, &CPR, &VSY, &VLD, &PCE};
+  }
 
  private:
   // Every button but the header insert takes the screen and the highlighted rows first.
@@ -165,10 +145,6 @@ class BrwLqe : public frame::WindowFrame {
           "?CHANGE:2", "?EVOEXPORTAR", "?BUTTON12", "?BUTTON15", "?BUTTON13"})
       if (Is(c)) return true;
     return false;
-  }
-
-  static void Form(const char* name) {
-    if (!call_action(name)) fw::GlobalResponse = fw::RequestCancelled;
   }
 
   void Build() {
@@ -273,7 +249,7 @@ class BrwLqe : public frame::WindowFrame {
     list_buttons(l, "?INSERT:2", "?CHANGE:2", "?DELETE:2", kLineForm);
   }
 
-  void set_button_states() {
+  void set_button_states() override {
     const ButtonStates b = button_states(LQE, settings_);
     ui::Window& w = Window();
     w["?BUTTON7"].set_disabled(!b.liquida || !allowed("?BUTTON7", false));
@@ -297,13 +273,6 @@ class BrwLqe : public frame::WindowFrame {
       ui::message("No tiene permiso para esta acción sobre la liquidación", "Advertencia",
                   ui::Icon::Exclamation, ui::Ok);
     return ok;
-  }
-
-  // The scope globals are shared by every window of the process: another browse may have
-  // changed them since this one opened.
-  void before_action() {
-    GLO.APLAZA = "0";
-    GLO.CODESTADO = "";
   }
 
   void after_header_form() {
