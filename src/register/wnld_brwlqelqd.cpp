@@ -14,6 +14,7 @@
 #include "platform/ui/message.h"
 #include "register/register.h"
 #include "settlement/brwlqe.h"
+#include "settlement/settlement_browse.h"
 #include "shared/codes.h"
 #include "shared/module_globals.h"
 #include "shared/value_pictures.h"
@@ -88,23 +89,15 @@ struct Lines : TiedLines {
   }
 };
 
-class BrwLqeLqd : public frame::WindowFrame {
+class BrwLqeLqd : public SettlementBrowse {
  public:
-  BrwLqeLqd() : WindowFrame("Wnld:BrwLqeLqd", "KLLD054", "Liquidación Definitiva") {
+  BrwLqeLqd() : SettlementBrowse("Wnld:BrwLqeLqd", "KLLD054", "Liquidación Definitiva") {
     Build();
     SecuredControls = {"?LQE:EMPLEADO", "?Insert",   "?Change",  "?Delete",
                        "?Button9",      "?Button10", "?Close",   "?Button6",
                        "?Delete:2",     "?Insert:2", "?Change:2"};
-    SetProcedure(kHeaderForm, [] { Form("Wnld:frmLqeEst"); });
-    SetProcedure(kLineForm, [] { Form("Wnld:FrmLQD"); });
-  }
-
-  fw::Level OpenFiles() override {
-    for (db::TableAccess* t : std::initializer_list<db::TableAccess*>{
-             &LQE, &LQD, &CAD, &MTR, &PCE,  &SMR, &VLD, &VSV, &VSY, &EMP, &CPT,
-             &CPR, &NOM, &EMV, &ESE, &EMPV, &TRC, &DTR, &DTS, &DTX, &FPF})
-      OpenRelation(fw::Relate(*t));
-    return fw::Level::Benign;
+    SetProcedure(kHeaderForm, [] { OpenForm("Wnld:frmLqeEst"); });
+    SetProcedure(kLineForm, [] { OpenForm("Wnld:FrmLQD"); });
   }
 
   fw::Level Prepare() override {
@@ -160,16 +153,15 @@ class BrwLqeLqd : public frame::WindowFrame {
     return fw::Level::Benign;
   }
 
-  int Run(int number, int request) override {
-    return WindowFrame::Run(number, Rights.sum() ? request : fw::ViewRecord);
+  using SettlementBrowse::Run;
+
+ protected:
+  std::vector<db::TableAccess*> Tables() const override {
+    return {&LQE, &LQD, &CAD, &MTR, &PCE,  &SMR, &VLD, &VSV, &VSY, &EMP, &CPT,
+            &CPR, &NOM, &EMV, &ESE, &EMPV, &TRC, &DTR, &DTS, &DTX, &FPF};
   }
-  using WindowFrame::Run;
 
  private:
-  static void Form(const char* name) {
-    if (!call_action(name)) fw::GlobalResponse = fw::RequestCancelled;
-  }
-
   void Build() {
     ui::Window& w = Window();
     w.at({}, {}, 414, 261);
