@@ -115,17 +115,9 @@ class Kliq600 : public frame::WindowFrame {
  private:
   void RunReport(const ReportButton& b) {
     Update();
-    if (KLLD_WinCla() != fw::RequestCompleted) {
-      GLO.QCL.free();
-      ui::message("Proceso No Continuado", "Atencion", ui::Icon::Hand);
+    if (!classification::classified(KLLD_WinCla() == fw::RequestCompleted,
+                                    classification::Unclassified::Stop, {.tables = {"LQD", "LQE"}}))
       return;
-    }
-    const classification::CriteriaSql s =
-        classification::build_filter_and_order({.tables = {"LQD", "LQE"}});
-    if (!s.ok) {
-      ui::message(s.error, "Revise", ui::Icon::Exclamation);
-      return;
-    }
     ODRIVERPEGAR("");
     register_::call_action(b.procedure);
     Window().display();

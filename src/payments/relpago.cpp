@@ -168,13 +168,10 @@ class RelPago : public frame::WindowFrame {
     } else if (GLO.CLA_REL.text() == kByBank) {
       register_::call_action("KLLD:RelPagLiqDefBan");
     } else {
-      if (KLLD_WinCla() != fw::RequestCompleted) GLO.QCL.free();
-      const classification::CriteriaSql s = classification::build_filter_and_order(
-          {.tables = {"LQD", "LQE"}, .dates = true, .joiner = " AND "});
-      if (!s.ok) {
-        ui::message(s.error, "Revise", ui::Icon::Exclamation);
+      if (!classification::classified(KLLD_WinCla() == fw::RequestCompleted,
+                                      classification::Unclassified::NoCriteria,
+                                      {.tables = {"LQD", "LQE"}, .dates = true, .joiner = " AND "}))
         return;
-      }
       register_::call_action("KLLD:RelPagLiqDef");
     }
   }

@@ -24,20 +24,8 @@ bool revise(const char* text) {
 }
 
 bool classify(Unclassified left) {
-  if (KLLD_WinCla() != fw::kRequestCompleted) {
-    GLO.QCL.free();
-    if (left == Unclassified::Stop) {
-      ui::message("Proceso No Continuado", "Atencion", ui::Icon::Hand, ui::Ok);
-      return false;
-    }
-  }
-  const classification::CriteriaSql texts =
-      classification::build_filter_and_order({.tables = {"LQD", "LQE"}, .dates = true});
-  if (!texts.ok) {
-    ui::message(texts.error, "Revise", ui::Icon::Exclamation);
-    return false;
-  }
-  return true;
+  return classification::classified(KLLD_WinCla() == fw::kRequestCompleted, left,
+                                    {.tables = {"LQD", "LQE"}, .dates = true});
 }
 
 }  // namespace payments

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "frame/frame.h"
+#include "settlement/criteria_sql.h"
 
 namespace payments {
 
@@ -15,13 +16,9 @@ class Launcher : public frame::WindowFrame {
   fw::Level TakeWindowEvent() override;
 };
 
-enum class Unclassified {
-  Stop,       // "Proceso No Continuado": no report runs
-  NoCriteria  // the report runs over every settlement of the range, in one group
-};
+using classification::Unclassified;
 
-// True when the report may run. Left without completing the window, GLO:QCL is emptied and
-// `left` decides. A criterion the builder refuses is said, and no report runs.
+// classification::classified over KLLD:WinCla, the dates of the criteria read as dates.
 bool classify(Unclassified left);
 
 // The general reports window's name of a report state code ("Normal" for the empty one).

@@ -6,6 +6,7 @@
 #include "platform/db/catalogue.h"
 #include "platform/rt/date.h"
 #include "platform/rt/text.h"
+#include "platform/ui/message.h"
 #include "suite/siblings/sql_literal.h"
 
 namespace classification {
@@ -169,6 +170,22 @@ CriteriaSql build_filter_and_order(const CriteriaSqlOptions& options) {
   g.FILTRADO = s.condition;
   g.ORDEN = s.order;
   return s;
+}
+
+bool classified(bool completed, Unclassified left, const CriteriaSqlOptions& options) {
+  if (!completed) {
+    suite::glo().QCL.free();
+    if (left == Unclassified::Stop) {
+      ui::message("Proceso No Continuado", "Atencion", ui::Icon::Hand, ui::Ok);
+      return false;
+    }
+  }
+  const CriteriaSql s = build_filter_and_order(options);
+  if (!s.ok) {
+    ui::message(s.error, "Revise", ui::Icon::Exclamation);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace classification

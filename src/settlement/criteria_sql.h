@@ -55,6 +55,16 @@ CriteriaSql build_criteria_sql(const std::vector<suite::QclEntry>& criteria,
 // The same over GLO:QCL, left in GLO:FILTRADO and GLO:ORDEN (both blank when refused).
 CriteriaSql build_filter_and_order(const CriteriaSqlOptions& options = {});
 
+// The classification step of a report launcher, after the classification window: left
+// without completing it, GLO:QCL is emptied and `left` decides; then GLO:FILTRADO and
+// GLO:ORDEN are built, a criterion the builder refuses said (caption "Revise"). True when
+// the report may run.
+enum class Unclassified {
+  Stop,       // "Proceso No Continuado": no report runs
+  NoCriteria  // the report runs over every settlement of the range, in one group
+};
+bool classified(bool completed, Unclassified left, const CriteriaSqlOptions& options);
+
 // The message for a bound of a date criterion that is a day number in digits after
 // 31.12.9999; nullopt for any other bound. which: "Desde" or "Hasta".
 std::optional<std::string> date_range_problem(std::string_view label, std::string_view bound,
