@@ -9,11 +9,11 @@
 #include "platform/ui/message.h"
 #include "settlement/brwlqe.h"
 #include "settlement/criteria_sql.h"
+#include "settlement/report_range.h"
 #include "shared/lqd.h"
 #include "shared/lqe.h"
 #include "shared/module_globals.h"
 #include "suite/global_binding.h"
-#include "suite/siblings/calendar.h"
 #include "suite/siblings/user_variables.h"
 #include "suite/tables.h"
 
@@ -96,17 +96,7 @@ class Kliq600 : public frame::WindowFrame {
 
   fw::Level TakeAccepted() override {
     if (fw::Level l = WindowFrame::TakeAccepted(); l != fw::Level::Benign) return l;
-    if (Is("?Button1")) {
-      // A later start moves the end along; the end date is taken as it comes.
-      Update();
-      GLO.F_D = O_CALENDAR(GLO.F_D.get());
-      if (GLO.F_H.get() <= GLO.F_D.get()) GLO.F_H = GLO.F_D.get();
-      Window().display();
-    } else if (Is("?Button2")) {
-      Update();
-      GLO.F_H = O_CALENDAR(GLO.F_H.get());
-      Window().display();
-    }
+    register_::take_range_calendar(*this, "?Button1", "?Button2");
     for (const ReportButton& b : kReports)
       if (Is(b.control)) RunReport(b);
     return fw::Level::Benign;

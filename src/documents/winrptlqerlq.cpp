@@ -12,11 +12,11 @@
 #include "platform/rt/text.h"
 #include "platform/ui/message.h"
 #include "settlement/criteria_sql.h"
+#include "settlement/report_range.h"
 #include "shared/lqe.h"
 #include "shared/module_globals.h"
 #include "suite/global_binding.h"
 #include "suite/globals.h"
-#include "suite/siblings/calendar.h"
 #include "suite/tables.h"
 
 namespace documents {
@@ -110,16 +110,8 @@ class WinRptLqeRlq : public frame::WindowFrame {
 
   fw::Level TakeAccepted() override {
     if (fw::Level l = WindowFrame::TakeAccepted(); l != fw::Level::Benign) return l;
-    if (Is("?CALDESDE")) {
-      Update();
-      GLO.F_D = O_CALENDAR(GLO.F_D);
-      if (GLO.F_H.get() <= GLO.F_D.get()) GLO.F_H = GLO.F_D.get();
-      Window().display();
-    } else if (Is("?CALHASTA")) {
-      Update();
-      GLO.F_H = O_CALENDAR(GLO.F_H);
-      Window().display();
-    } else if (Is("?DETALLADAS") || Is("?ESPECIAL")) {
+    if (register_::take_range_calendar(*this, "?CALDESDE", "?CALHASTA")) return fw::Level::Benign;
+    if (Is("?DETALLADAS") || Is("?ESPECIAL")) {
       Update();
       Print(Is("?ESPECIAL"));
     }

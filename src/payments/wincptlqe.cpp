@@ -6,9 +6,9 @@
 #include "payments/wincptlqe_concepts.h"
 #include "payments/wincptlqe_launcher.h"
 #include "platform/framework/relation_manager.h"
+#include "settlement/report_range.h"
 #include "shared/module_globals.h"
 #include "suite/global_binding.h"
-#include "suite/siblings/calendar.h"
 #include "suite/tables.h"
 
 namespace payments {
@@ -74,15 +74,8 @@ class WinCptLqe : public Launcher {
   }
 
   fw::Level TakeAccepted() override {
-    if (Is("?BUTTON:F_D")) {
-      Update();
-      GLO.F_D = O_CALENDAR(GLO.F_D);
-      if (!(GLO.F_H.get() > GLO.F_D.get())) GLO.F_H = GLO.F_D.get();
-      Window().display();
-    } else if (Is("?BUTTON:F_H")) {
-      Update();
-      GLO.F_H = O_CALENDAR(GLO.F_H);
-      Window().display();
+    if (register_::take_range_calendar(*this, "?BUTTON:F_D", "?BUTTON:F_H")) {
+      // The range is all these buttons change.
     } else if (Is("?INFORME")) {
       Update();
       if (Checked() && classify(Unclassified::Stop)) {

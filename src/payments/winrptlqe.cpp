@@ -10,9 +10,9 @@
 #include "platform/rt/text.h"
 #include "platform/ui/message.h"
 #include "settlement/brwlqe.h"
+#include "settlement/report_range.h"
 #include "shared/module_globals.h"
 #include "suite/global_binding.h"
-#include "suite/siblings/calendar.h"
 #include "suite/tables.h"
 
 namespace payments {
@@ -87,16 +87,9 @@ class WinRptLQE : public frame::WindowFrame {
 
   fw::Level TakeAccepted() override {
     if (fw::Level l = WindowFrame::TakeAccepted(); l != fw::Level::Benign) return l;
-    if (Is("?BUTTON4")) {
-      Update();
-      GLO.F_D = O_CALENDAR(GLO.F_D);
+    if (register_::take_range_calendar(*this, "?BUTTON4", "?BUTTON5")) return fw::Level::Benign;
+    if (Is("?GLO:F_D")) {
       RaiseEnd();
-    } else if (Is("?GLO:F_D")) {
-      RaiseEnd();
-    } else if (Is("?BUTTON5")) {
-      Update();
-      GLO.F_H = O_CALENDAR(GLO.F_H);
-      Window().display();
     } else if (Is("?BUTTON1")) {
       Launch("Klld:WinTotCptLqe");
     } else if (Is("?BUTTON2")) {
