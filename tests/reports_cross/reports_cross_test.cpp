@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "concept_row.h"
 #include "documents/report_testing.h"
 #include "documents/settlement_document_run.h"
 #include "payments/cptliqdef_sheet.h"
@@ -43,15 +44,7 @@ class ReportsCross : public documents::ReportFrameTest {
       testsupport::exec("DELETE FROM LQD WHERE CNS_LQE = " + std::to_string(cns));
       testsupport::exec("DELETE FROM LQE WHERE CNS = " + std::to_string(cns));
     }
-    // The company's line on a concept without a row stops the sheets by design; here every
-    // report reads every line.
-    db::Table<CPTRecord> cpt;
-    cpt.clear();
-    cpt.CONCEPTO = "0777";
-    cpt.DESCRIPCION = "Otro Descuento";
-    cpt.TIPO = "2";
-    cpt.POL_DEF = "1";
-    ASSERT_TRUE(cpt.add()) << cpt.driver_error();
+    add_missing_concept();
     // E9's settlement owes: 900,000 - 1,000,000.
     LQE.clear();
     LQE.CNS = r.orphan;
