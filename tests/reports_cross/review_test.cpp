@@ -4,10 +4,14 @@
 // (KLLD_OUTPUT: build/tests/reports_cross/revision).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "concept_row.h"
 #include "documents/liq630r_liq640.h"
@@ -17,6 +21,8 @@
 #include "documents/settlement_document_run.h"
 #include "payments/cptliqdef_sheet.h"
 #include "payments/relpag_rows.h"
+#include "platform/report/dump.h"
+#include "platform/report/fonts.h"
 #include "report_frame_fixture.h"
 #include "shared/module_globals.h"
 #include "support/fixture/reports.h"
@@ -50,6 +56,11 @@ class Review : public documents::ReportFrameTest {
   // NAME_paginaN.png.
   void picture(const char* name, const documents::ReportDefinition& d,
                const documents::ReportWork& work) {
+    picture(name, d, work, [](const documents::testing::Capture&) {});
+  }
+  void picture(const char* name, const documents::ReportDefinition& d,
+               const documents::ReportWork& work,
+               const std::function<void(const documents::testing::Capture&)>& check) {
     SCOPED_TRACE(name);
     ASSERT_TRUE(fixture::grant_right("ANA", d.procedure));
     documents::testing::expect_windows(script);
@@ -57,6 +68,7 @@ class Review : public documents::ReportFrameTest {
         documents::testing::run(d, work, {.destination = "MetaFile", .name = name}, script);
     ASSERT_TRUE(got.result.ok()) << testing::PrintToString(got.result.reasons);
     ASSERT_FALSE(got.pages.empty());
+    check(got);
     const char* out = std::getenv("KLLD_OUTPUT");
     if (!out) return;
     const fs::path folder = fs::path(out) / "revision";
@@ -74,6 +86,24 @@ class Review : public documents::ReportFrameTest {
   fixture::Reports r;
 };
 
+// The texts of the first page that do not fit their boxes.
+std::vector<std::string> cut_texts(const documents::testing::Capture& got) {
+  std::vector<std::string> cut;
+  std::istringstream lines(got.pages[0]);
+  for (std::string line; std::getline(lines, line);) {
+    report::Document::Item item;
+    if (report::read_dump(line, item) && item.kind == report::Document::Item::Text &&
+        report::text_width(item.text, item.style) > item.b.x)
+      cut.push_back(item.text);
+  }
+  return cut;
+}
+// The sheets' first column heading is whole on the page.
+void concept_heading_whole(const documents::testing::Capture& got) {
+  const std::vector<std::string> cut = cut_texts(got);
+  EXPECT_EQ(std::find(cut.begin(), cut.end(), "Concepto"), cut.end());
+}
+
 TEST_F(Review, EveryReportIsPictured) {
   if (IsSkipped() || pg()) return;
   picture("lqd645r", documents::kLqd645r, documents::lqd645r_work);
@@ -83,9 +113,9 @@ TEST_F(Review, EveryReportIsPictured) {
   picture("rptlqerlq", documents::kRptLqeRlq, documents::rptlqerlq_work);
   picture("rptlqerlq_manual", documents::kRptLqeRlqManual, documents::rptlqerlq_manual_work);
   picture("rptlqerlqesp", documents::kRptLqeRlqEsp, documents::rptlqerlqesp_work);
-  picture("cptliqdef", payments::kCptLiqDef, payments::cptliqdef_work);
+  picture("cptliqdef", payments::kCptLiqDef, payments::cptliqdef_work, concept_heading_whole);
   picture("cptliqres", payments::kCptLiqRes, payments::cptliqres_work);
-  picture("totcptliqdef", payments::kTotCptLiqDef, payments::totcpt_work);
+  picture("totcptliqdef", payments::kTotCptLiqDef, payments::totcpt_work, concept_heading_whole);
   using payments::Relation;
   for (auto [name, which] : {std::pair{"relpagliqdef", Relation::ByBreak},
                              std::pair{"relpagliqdefban", Relation::ByBank},
