@@ -13,7 +13,7 @@ using V = report::Value;
 namespace {
 
 // Columns: concept, description, the dates, hours, earnings, deductions, average salary.
-constexpr int kDesc = 450, kLiq = 2400, kRet = 3200, kHoras = 4000, kDev = 4700, kDed = 5800,
+constexpr int kDesc = 600, kLiq = 2400, kRet = 3200, kHoras = 4000, kDev = 4700, kDed = 5800,
               kSal = 6900;
 constexpr int kAmountWidth = 1050;
 
@@ -37,7 +37,7 @@ const report::Layout& cptliqdef_layout() {
          .height = 1271,
          .reference = "Ref - Klld:CptLiqDef",
          .title = "Planilla de Pago de Liquidación Definitivas",
-         .headings = {label(0, 910, 445, "Concepto"), label(kDesc, 910, 1200, "Descripcion"),
+         .headings = {label(0, 910, 595, "Concepto"), label(kDesc, 910, 1200, "Descripcion"),
                       label(kLiq, 910, 1550, "Fechas de", Align::Centre),
                       label(kHoras, 910, 650, "Horas", Align::Right),
                       label(kDev, 910, kAmountWidth, "Devengado", Align::Right),
@@ -86,7 +86,7 @@ const report::Layout& cptliqdef_layout() {
         {.name = "detalle",
          .height = 146,
          .controls = {field(0, 0, 400, "CONCEPTO", "@s4"),
-                      field(kDesc, 0, 1900, "DESCRIPCION", "@s60"),
+                      field(kDesc, 0, 1750, "DESCRIPCION", "@s60"),
                       field(kHoras, 0, 650, "HORAS", "@n6.2", Align::Right),
                       field(kDev, 0, kAmountWidth, "VALOR", "@n-14", Align::Right),
                       field(kDed, 0, kAmountWidth, "VLR_DED", "@n-14", Align::Right),

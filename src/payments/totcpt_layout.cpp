@@ -12,7 +12,7 @@ using V = report::Value;
 namespace {
 
 // Columns: concept, description, hours, earnings, deductions, net.
-constexpr int kDesc = 450, kHoras = 2900, kDev = 4000, kDed = 5250, kNeto = 6500;
+constexpr int kDesc = 600, kHoras = 2900, kDev = 4000, kDed = 5250, kNeto = 6500;
 constexpr int kAmountWidth = 1200;
 
 }  // namespace
@@ -32,7 +32,7 @@ const report::Layout& totcpt_layout() {
          .height = 1271,
          .reference = "Ref - KLLD:TotCptLiqDef",
          .title = "Total de Conceptos de Liquidacion Definitiva",
-         .headings = {label(0, 1050, 445, "Concepto"), label(kDesc, 1050, 1200, "Descripcion"),
+         .headings = {label(0, 1050, 595, "Concepto"), label(kDesc, 1050, 1200, "Descripcion"),
                       label(kHoras, 1050, 1000, "Horas", Align::Right),
                       label(kDev, 1050, kAmountWidth, "Devengado", Align::Right),
                       label(kDed, 1050, kAmountWidth, "Deduciones", Align::Right)}});
@@ -57,7 +57,7 @@ const report::Layout& totcpt_layout() {
     per_concept.footer = report::Band{.name = "concepto_pie",
                                       .height = 219,
                                       .controls = {field(0, 40, 400, "CONCEPTO", "@s4"),
-                                                   field(kDesc, 40, 2400, "DESCRIPCION", "@s60"),
+                                                   field(kDesc, 40, 2250, "DESCRIPCION", "@s60"),
                                                    sum(kHoras, 40, 1000, "HORAS", "@n12.2"),
                                                    sum(kDev, 40, kAmountWidth, "VALOR", "@n-18"),
                                                    sum(kDed, 40, kAmountWidth, "VLR_DED", "@n-18"),

@@ -1,0 +1,126 @@
+// Pictures for a person to hold against the paper forms: the first and the last page (where
+// the totals close the run) of every document, list, receipt, sheet and relation over the
+// report company, as the "MetaFile" run draws them, kept in the test's output folder
+// (KLLD_OUTPUT: build/tests/reports_cross/revision).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "concept_row.h"
+#include "documents/liq630r_liq640.h"
+#include "documents/report_testing.h"
+#include "documents/rptlqerlq.h"
+#include "documents/rptlqerlqesp.h"
+#include "documents/settlement_document_run.h"
+#include "payments/cptliqdef_sheet.h"
+#include "payments/relpag_rows.h"
+#include "platform/report/dump.h"
+#include "platform/report/fonts.h"
+#include "report_frame_fixture.h"
+#include "shared/module_globals.h"
+#include "support/fixture/reports.h"
+#include "support/fixture/settlements.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Review : public documents::ReportFrameTest {
+ protected:
+  void SetUp() override {
+    documents::ReportFrameTest::SetUp();
+    if (IsSkipped()) return;
+    r = fixture::build_reports();
+    add_missing_concept();
+    GLO.FCH = "R";
+    GLO.F_D = r.retired_early - 9;
+    GLO.F_H = r.booked;
+    GLO.CODESTADO = "T";
+    GLO.RANGO_CPT = "0";
+    GLO.DESDE_CPT = "0000";
+    GLO.HASTA_CPT = "9999";
+    GLO.TOMA_SUC = 0;
+    GLO.DESDE = "";
+    GLO.HASTA = "99";
+    GLO.FORMAPAGO = "";
+    GLO.QCL.free();
+  }
+  // Runs the report into page images and keeps its first and last as NAME_pagina1.png and
+  // NAME_paginaN.png.
+  void picture(const char* name, const documents::ReportDefinition& d,
+               const documents::ReportWork& work) {
+    picture(name, d, work, [](const documents::testing::Capture&) {});
+  }
+  void picture(const char* name, const documents::ReportDefinition& d,
+               const documents::ReportWork& work,
+               const std::function<void(const documents::testing::Capture&)>& check) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(fixture::grant_right("ANA", d.procedure));
+    documents::testing::expect_windows(script);
+    const auto got =
+        documents::testing::run(d, work, {.destination = "MetaFile", .name = name}, script);
+    ASSERT_TRUE(got.result.ok()) << testing::PrintToString(got.result.reasons);
+    ASSERT_FALSE(got.pages.empty());
+    check(got);
+    const char* out = std::getenv("KLLD_OUTPUT");
+    if (!out) return;
+    const fs::path folder = fs::path(out) / "revision";
+    fs::create_directories(folder);
+    const auto keep = [&](size_t k) {
+      char number[16];
+      std::snprintf(number, sizeof number, "%04zu", k);
+      const fs::path to = folder / (std::string(name) + "_pagina" + std::to_string(k) + ".png");
+      fs::copy_file(got.tmpfile + number + ".png", to, fs::copy_options::overwrite_existing);
+      std::printf("picture: %s\n", to.c_str());
+    };
+    keep(1);
+    if (got.pages.size() > 1) keep(got.pages.size());
+  }
+  fixture::Reports r;
+};
+
+// The texts of the first page that do not fit their boxes.
+std::vector<std::string> cut_texts(const documents::testing::Capture& got) {
+  std::vector<std::string> cut;
+  std::istringstream lines(got.pages[0]);
+  for (std::string line; std::getline(lines, line);) {
+    report::Document::Item item;
+    if (report::read_dump(line, item) && item.kind == report::Document::Item::Text &&
+        report::text_width(item.text, item.style) > item.b.x)
+      cut.push_back(item.text);
+  }
+  return cut;
+}
+// The sheets' first column heading is whole on the page.
+void concept_heading_whole(const documents::testing::Capture& got) {
+  const std::vector<std::string> cut = cut_texts(got);
+  EXPECT_EQ(std::find(cut.begin(), cut.end(), "Concepto"), cut.end());
+}
+
+TEST_F(Review, EveryReportIsPictured) {
+  if (IsSkipped() || pg()) return;
+  picture("lqd645r", documents::kLqd645r, documents::lqd645r_work);
+  picture("lqd650r", documents::kLqd650r, documents::lqd650r_work);
+  picture("liq630r", documents::kLiq630r, documents::liq630r_work);
+  picture("liq640", documents::kLiq640, documents::liq640_work);
+  picture("rptlqerlq", documents::kRptLqeRlq, documents::rptlqerlq_work);
+  picture("rptlqerlq_manual", documents::kRptLqeRlqManual, documents::rptlqerlq_manual_work);
+  picture("rptlqerlqesp", documents::kRptLqeRlqEsp, documents::rptlqerlqesp_work);
+  picture("cptliqdef", payments::kCptLiqDef, payments::cptliqdef_work, concept_heading_whole);
+  picture("cptliqres", payments::kCptLiqRes, payments::cptliqres_work);
+  picture("totcptliqdef", payments::kTotCptLiqDef, payments::totcpt_work, concept_heading_whole);
+  using payments::Relation;
+  for (auto [name, which] : {std::pair{"relpagliqdef", Relation::ByBreak},
+                             std::pair{"relpagliqdefban", Relation::ByBank},
+                             std::pair{"relpagliqdeftban", Relation::BankTotals}})
+    picture(name, payments::relation_definition(which), payments::relation_work(which));
+}
+
+}  // namespace
