@@ -90,7 +90,6 @@ TEST_F(DesktopResettlement, BothRegistersOpenFromTheMenuTreeAndEveryButtonActs) 
   ASSERT_TRUE(LQD.add()) << LQD.driver_error();
 
   bool played = false;
-  std::string automatic_box, manual_box;
   const int rc = run_klld([&] {
     WindowView* tree = wait_window("TREEAPP");
     ASSERT_NE(tree, nullptr) << "the menu tree did not show";
@@ -135,8 +134,7 @@ TEST_F(DesktopResettlement, BothRegistersOpenFromTheMenuTreeAndEveryButtonActs) 
     opens(view, "?CHANGE:2", "KLLD074");
     opens(view, "?DELETE:2", "KLLD074");
     opens(view, "?BUTTON12", "KLLD015");
-    press(view, "?BUTTON13");
-    automatic_box = answer_box();
+    opens(view, "?BUTTON13", "KLLDRLQ", "?CLOSE");
     press(view, "?CLOSE");
     ASSERT_TRUE(gone("KLLD069"));
 
@@ -176,8 +174,7 @@ TEST_F(DesktopResettlement, BothRegistersOpenFromTheMenuTreeAndEveryButtonActs) 
     pick_row(*lines, 1);
     opens(view, "?CHANGE:2", "KLLD009");
     opens(view, "?DELETE:2", "KLLD009");
-    press(view, "?BUTTON13");
-    manual_box = answer_box();
+    opens(view, "?BUTTON13", "KLLDRLQMAN", "?CLOSE");
     press(view, "?CLOSE");
     ASSERT_TRUE(gone("KLLD006"));
 
@@ -188,12 +185,6 @@ TEST_F(DesktopResettlement, BothRegistersOpenFromTheMenuTreeAndEveryButtonActs) 
   });
   EXPECT_EQ(rc, 0) << host_errors_;
   EXPECT_TRUE(played);
-  EXPECT_EQ(automatic_box,
-            u8("El procedimiento Klld:WinRptLqeRlq no está disponible en esta instalación")
-                .toStdString());
-  EXPECT_EQ(manual_box,
-            u8("El procedimiento Klld:WinRptLqeRlqManual no está disponible en esta instalación")
-                .toStdString());
 }
 
 }  // namespace

@@ -28,6 +28,9 @@
 #include "platform/rt/date.h"
 #include "platform/ui/display.h"
 #include "platform/ui/event.h"
+#include "shared/module_globals.h"
+#include "suite/globals.h"
+#include "suite/output_folder.h"
 #include "support/db_fixture.h"
 
 namespace desktoptest {
@@ -218,12 +221,20 @@ class DemoDesktopTest : public dbtest::DbTest {
     DbTest::SetUp();
     if (IsSkipped()) return;
     rt::fix_today(rt::date(4, 30, 2026));
+    // Each walk meets the output dialog as a program just started does, and writes its
+    // output files into its own folder: an earlier walk's choice and files would otherwise
+    // be its defaults and its "replace?" questions.
+    ZEF.DESTINO.clear();
+    ZEF.TMPFILE.clear();
+    GLO.TPCLASIF.clear();  // a register's "Imprime" leaves 'U' for the receipt windows
     ASSERT_NO_FATAL_FAILURE(load_demo());
     std::string name = (std::filesystem::temp_directory_path() / "klld-desktop-XXXXXX").string();
     ASSERT_NE(mkdtemp(name.data()), nullptr);
     folder_ = name;
+    suite::set_output_folder(folder_.string());
   }
   void TearDown() override {
+    suite::set_output_folder({});
     rt::fix_today(0);
     std::error_code ec;
     if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
