@@ -136,7 +136,30 @@ void BM_PageImages(benchmark::State& state) {
   state.counters["floor_ratio"] = ms / floor_ms;
   fs::remove_all(folder);
 }
-BENCHMARK(BM_PageImages)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PageImages)
+    ->Arg(20)
+    ->Arg(200)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// The same listing as one PDF file (its drawing floor is bench_report's BM_PagePdf).
+void BM_Pdf(benchmark::State& state) {
+  const int pages = static_cast<int>(state.range(0));
+  const report::Document doc = listing(pages);
+  const std::string folder = scratch_folder();
+  double ms = 0, bytes = 0;
+  for (auto _ : state) {
+    std::string why;
+    ms = millis([&] { doc.write_pdf(folder + "/reporte.pdf", &why); });
+    bytes = static_cast<double>(fs::file_size(folder + "/reporte.pdf"));
+  }
+  state.counters["pages"] = pages;
+  state.counters["pages_per_s"] = pages / (ms / 1000);
+  state.counters["bytes_per_s"] = bytes / (ms / 1000);
+  fs::remove_all(folder);
+}
+BENCHMARK(BM_Pdf)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_Export(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <iterator>
 
 #include <fmt/format.h>
 
@@ -63,24 +64,26 @@ void append_dump(std::string& out, const Document::Item& it) {
       const TextStyle& st = it.style;
       const char align = st.align == Align::Right ? 'R' : st.align == Align::Centre ? 'C' : 'L';
       const char* style = st.bold ? (st.italic ? "BI" : "B") : st.italic ? "I" : "N";
-      out += fmt::format("T {} {} {} {} {} {} {} ", it.a.x, it.a.y, it.b.x, it.b.y, align,
-                         st.points, style);
-      if (st.colour) out += fmt::format("#{:06X} ", st.colour);
+      fmt::format_to(std::back_inserter(out), "T {} {} {} {} {} {} {} ", it.a.x, it.a.y, it.b.x,
+                     it.b.y, align, st.points, style);
+      if (st.colour) fmt::format_to(std::back_inserter(out), "#{:06X} ", st.colour);
       quoted(out, it.text);
       break;
     }
     case K::Line:
-      out += fmt::format("L {} {} {} {} {}", it.a.x, it.a.y, it.b.x, it.b.y, it.thickness);
+      fmt::format_to(std::back_inserter(out), "L {} {} {} {} {}", it.a.x, it.a.y, it.b.x, it.b.y,
+                     it.thickness);
       break;
     case K::Box:
-      out += fmt::format("B {} {} {} {} {}", it.a.x, it.a.y, it.b.x, it.b.y, it.thickness);
+      fmt::format_to(std::back_inserter(out), "B {} {} {} {} {}", it.a.x, it.a.y, it.b.x, it.b.y,
+                     it.thickness);
       break;
     case K::Shade:
-      out += fmt::format("S {} {} {} {} {}", it.a.x, it.a.y, it.b.x, it.b.y,
-                         static_cast<int>(std::lround(it.grey * 1000)));
+      fmt::format_to(std::back_inserter(out), "S {} {} {} {} {}", it.a.x, it.a.y, it.b.x, it.b.y,
+                     static_cast<int>(std::lround(it.grey * 1000)));
       break;
     case K::Image:
-      out += fmt::format("I {} {} {} {} ", it.a.x, it.a.y, it.b.x, it.b.y);
+      fmt::format_to(std::back_inserter(out), "I {} {} {} {} ", it.a.x, it.a.y, it.b.x, it.b.y);
       quoted(out, it.text);
       break;
   }

@@ -20,7 +20,18 @@ size_t sequence_length(std::string_view s, size_t i) {
 }  // namespace
 
 std::string printable(std::string_view text) {
+  // Most texts are plain printable ASCII: copied whole, without a pass per character.
+  bool plain = true;
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u >= 0x7F) {
+      plain = false;
+      break;
+    }
+  }
+  if (plain) return std::string(text);
   std::string out;
+  out.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
     const size_t n = sequence_length(text, i);
     if (n == 0 || (n == 1 && (static_cast<unsigned char>(text[i]) < 0x20 || text[i] == 0x7F))) {
@@ -100,18 +111,20 @@ void Document::image(Box b, std::string_view file) {
   current_.push_back({Item::Image, {b.x, b.y}, {b.width, b.height}, std::string(file), {}});
 }
 
+std::string Document::stored_dump(int number) const {
+  if (!pages_file_) return kept_[number - 1];
+  std::string text;
+  const long from = offsets_[number - 1], to = ends_[number - 1];
+  text.resize(static_cast<size_t>(to - from));
+  std::fseek(pages_file_, from, SEEK_SET);
+  text.resize(std::fread(text.data(), 1, text.size(), pages_file_));
+  return text;
+}
+
 std::vector<Document::Item> Document::page(int number) const {
   if (number < 1 || number > page_count()) return {};
   if (number == page_count()) return current_;
-  std::string text;
-  if (pages_file_) {
-    const long from = offsets_[number - 1], to = ends_[number - 1];
-    text.resize(static_cast<size_t>(to - from));
-    std::fseek(pages_file_, from, SEEK_SET);
-    text.resize(std::fread(text.data(), 1, text.size(), pages_file_));
-  } else {
-    text = kept_[number - 1];
-  }
+  const std::string text = stored_dump(number);
   std::vector<Item> out;
   for (size_t i = 0; i < text.size();) {
     size_t end = text.find('\n', i);
@@ -124,6 +137,8 @@ std::vector<Document::Item> Document::page(int number) const {
 }
 
 std::string Document::dump(int number) const {
+  // A finished page is kept as its dump: handed back as written, not read and written again.
+  if (number >= 1 && number < page_count()) return stored_dump(number);
   std::string out;
   for (const Item& it : page(number)) append_dump(out, it);
   return out;

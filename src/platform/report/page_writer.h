@@ -87,6 +87,8 @@ class Document {
                  std::string* error = nullptr) const;
 
  private:
+  std::string stored_dump(int number) const;  // a finished page's dump, 1 to page_count() - 1
+
   int width_;
   int height_;
   std::vector<Item> current_;
