@@ -58,7 +58,7 @@ class Receipts {
                        },
                    .confirmed = true,
                    .clipboard_when_empty = true};
-    k.on_settlement = [this](std::string& company) { company_and_logo(company); };
+    k.on_settlement = [this](std::string& company) { structure_company_and_logo(run_, company); };
     k.before_line = [this](const PrintedLine& line) { differences(line); };
     k.on_line = [this](const PrintedLine& line) { pending_.push_back(line_export_row(line)); };
     k.closing = [this](const DocumentFigures& f) { close(f); };
@@ -89,29 +89,6 @@ class Receipts {
     in_range(s, run_.scope());
     state_clause(s);
     s.conditions(true);
-  }
-
-  // The company line and the logo of the employee's company in the company structure,
-  // where it has them; the run's own otherwise.
-  void company_and_logo(std::string& company) {
-    std::string logo = run_.scope().logo;
-    const std::string index = rt::clip(GLO.TRCINDICECIA.text());
-    if (!index.empty()) {
-      dts_.clear();
-      dts_.INDICE = index;
-      dts_.CODIGO = EMP.CDGCIA.text();
-      dts_.get_or_clear(dts_.DTSLLAVE);
-      if (!rt::clip(dts_.DESCRIPCION.text()).empty())
-        company = rt::cut(rt::clip(dts_.DESCRIPCION.text()), 100);
-      if (!rt::clip(dts_.LOGO.text()).empty()) {
-        const os::ImageFile f = os::find_image(logo_folder(), dts_.LOGO.text());
-        if (f.status == os::ImageStatus::Ok) {
-          logo = f.path;
-          ZEF.LOGO = dts_.LOGO.text();  // the frame puts the run's own back at the end
-        }
-      }
-    }
-    run_.report().logo(logo);
   }
 
   void differences(const PrintedLine& line) {
@@ -167,7 +144,6 @@ class Receipts {
   std::string employee_;
   int32_t number_ = 0;
   rt::Date retired_ = 0;
-  db::Table<DTSRecord> dts_;
   double net_original_ = 0, net_difference_ = 0, amount_ = 0;
   std::string label_;
   std::vector<std::vector<std::string>> pending_;

@@ -45,7 +45,10 @@ class SpecialReceipts {
                        },
                    .confirmed = true,
                    .clipboard_when_empty = true};
-    k.on_settlement = [this](std::string&) { group_data(); };
+    k.on_settlement = [this](std::string& company) {
+      structure_company_and_logo(run_, company);
+      group_data();
+    };
     k.before_line = [this](const PrintedLine& line) { differences(line); };
     k.on_line = [this](const PrintedLine& line) { pending_.push_back(line_export_row(line)); };
     k.closing = [this](const DocumentFigures& f) { close(f); };

@@ -6,6 +6,7 @@
 #include "classification/classification.h"
 #include "documents/settlement_document.h"
 #include "documents/settlement_document_run.h"
+#include "platform/os/image.h"
 #include "platform/rt/text.h"
 #include "platform/ui/message.h"
 #include "shared/module_globals.h"
@@ -380,6 +381,27 @@ void print_settlement_documents(ReportRun& run, const DocumentKind& kind) {
     if (!run.tick() || !printer.print(entry)) return;
   }
   list.clear();
+}
+
+void structure_company_and_logo(ReportRun& run, std::string& company) {
+  std::string logo = run.scope().logo;
+  const std::string index = rt::clip(GLO.TRCINDICECIA.text());
+  if (!index.empty()) {
+    db::Table<DTSRecord> dts;
+    dts.INDICE = index;
+    dts.CODIGO = EMP.CDGCIA.text();
+    dts.get_or_clear(dts.DTSLLAVE);
+    if (!rt::clip(dts.DESCRIPCION.text()).empty())
+      company = rt::cut(rt::clip(dts.DESCRIPCION.text()), 100);
+    if (!rt::clip(dts.LOGO.text()).empty()) {
+      const os::ImageFile f = os::find_image(logo_folder(), dts.LOGO.text());
+      if (f.status == os::ImageStatus::Ok) {
+        logo = f.path;
+        ZEF.LOGO = dts.LOGO.text();  // the frame puts the run's own back at the end
+      }
+    }
+  }
+  run.report().logo(logo);
 }
 
 }  // namespace documents

@@ -70,6 +70,11 @@ struct DocumentKind {
 // condition.
 void in_range(Statement& sql, const ReportScope& scope);
 
+// The company line and the logo of the employee's company (EMP:CDGCIA) in the company
+// structure GLO:TRCINDICECIA names, where it has them (the logo a plain name in the logo
+// folder); the run's own logo otherwise. The receipts call it for each settlement.
+void structure_company_and_logo(ReportRun& run, std::string& company);
+
 // The whole work of a settlement document's run.
 void print_settlement_documents(ReportRun& run, const DocumentKind& kind);
 

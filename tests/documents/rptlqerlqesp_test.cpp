@@ -339,6 +339,31 @@ TEST_F(SpecialReceipt, TheStateChoiceSelectsTheReSettlements) {
 
 // One settlement from a register: only that one; without a settlement in the buffer, or
 // with one that is no automatic re-settlement, nothing and the message.
+// With GLO:TRCINDICECIA the company line is the name of the employee's company in the
+// company structure; without it, the company's own.
+TEST_F(SpecialReceipt, TheCompanyStructureNamesTheCompany) {
+  if (IsSkipped()) return;
+  company();
+  {
+    db::Table<EMPRecord> e;
+    e.EMPLEADO = "E1";
+    ASSERT_TRUE(e.get(e.EMPLLAVE));
+    e.CDGCIA = "C01";
+    ASSERT_TRUE(e.put());
+  }
+  add_row<DTSRecord>(
+      [](auto& t) { t.INDICE = "CIA", t.CODIGO = "C01", t.DESCRIPCION = "LA ESTRUCTURA S.A."; });
+  GLO.TRCINDICECIA = "CIA";
+  auto got = run();
+  ASSERT_TRUE(got.result.ok()) << testing::PrintToString(got.result.reasons);
+  ASSERT_FALSE(got.pages.empty());
+  EXPECT_TRUE(has(texts(got.pages[0]), "LA ESTRUCTURA S.A."));
+  GLO.TRCINDICECIA = "";
+  got = run();
+  ASSERT_FALSE(got.pages.empty());
+  EXPECT_FALSE(has(texts(got.pages[0]), "LA ESTRUCTURA S.A."));
+}
+
 TEST_F(SpecialReceipt, OneSettlementPrintsOnlyThatOne) {
   if (IsSkipped()) return;
   company();
