@@ -133,7 +133,13 @@ bool WindowView::size_field(Item& it) {
       if (r.w) w->setMinimumWidth(du_.x(*r.w));
       return false;
     default:
-      if (r.w) w->setMinimumWidth(du_.x(*r.w));
+      if (r.w) {
+        w->setMinimumWidth(du_.x(*r.w));
+      } else if (it.st.kind == K::String) {
+        // A shown value takes the room its picture needs, not the width of its first text.
+        const int chars = picture_chars(it.st.picture);
+        if (chars > 0) w->setMinimumWidth((std::min(chars, 60) + 1) * cw);
+      }
       if (r.h) w->setFixedHeight(du_.y(*r.h));
       return false;
   }
