@@ -173,23 +173,8 @@ class BrwLqe : public SettlementBrowse {
     w.add(ControlKind::Button, "?INSERT:2", "&Insertar").set_parent("?TAB2");
     w.add(ControlKind::Button, "?CHANGE:2", "&Cambiar").set_parent("?TAB2");
     w.add(ControlKind::Button, "?DELETE:2", "&Borrar").set_parent("?TAB2");
-    w.add(ControlKind::String, "?STRING1", "Total Liquidación .......").set_parent("?TAB2");
-    w.add(ControlKind::String, "?LOC:VALOR_LIQ")
-        .set_parent("?TAB2")
-        .set_picture(shared::kAmountPicture)
-        .set_font_colour(0x00008000)
-        .use(lines_.total);
-    w.add(ControlKind::String, "?STRING3", "Liquidaciones Parciales de Cesantias .......")
-        .set_parent("?TAB2");
-    w.add(ControlKind::String, "?LQE:VLR_CES_PAR")
-        .set_parent("?TAB2")
-        .set_picture(shared::kAmountPicture)
-        .use(ui::bind(LQE.VLR_CES_PAR));
-    w.add(ControlKind::String, "?STRING5", "Total a Pagar......").set_parent("?TAB2");
-    w.add(ControlKind::String, "?LOC:VALOR_LIQ:2")
-        .set_parent("?TAB2")
-        .set_picture(shared::kAmountPicture)
-        .use(lines_.total);
+    register_::add_settlement_totals(
+        w, {.parent = "?TAB2", .total = &lines_.total, .total_colour = 0x00008000});
     w.add(ControlKind::Image, "?IMAGE1");
     w.add(ControlKind::String, "?STRING7", "Lqe:AplicaRet");
     w.add(ControlKind::String, "?LOC:APLICARET").set_picture("@s1").use(aplicaret_);

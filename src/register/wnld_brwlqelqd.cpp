@@ -187,22 +187,7 @@ class BrwLqeLqd : public SettlementBrowse {
     w.add(ControlKind::Button, "?Insert:2", "&Insertar").set_parent("?Tab:2");
     w.add(ControlKind::Button, "?Change:2", "&Cambiar").set_parent("?Tab:2");
     w.add(ControlKind::Button, "?Delete:2", "&Borrar").set_parent("?Tab:2");
-    w.add(ControlKind::String, "?STRING1", "Total Liquidación .......").set_parent("?Tab:2");
-    w.add(ControlKind::String, "?LOC:VALOR_LIQ")
-        .set_parent("?Tab:2")
-        .set_picture(shared::kAmountPicture)
-        .use(lines_.total);
-    w.add(ControlKind::String, "?STRING3", "Liquidaciones Parciales de Cesantias .......")
-        .set_parent("?Tab:2");
-    w.add(ControlKind::String, "?LQE:VLR_CES_PAR")
-        .set_parent("?Tab:2")
-        .set_picture(shared::kAmountPicture)
-        .use(ui::bind(LQE.VLR_CES_PAR));
-    w.add(ControlKind::String, "?STRING5", "Total a Pagar......").set_parent("?Tab:2");
-    w.add(ControlKind::String, "?LOC:VALOR_LIQ:2")
-        .set_parent("?Tab:2")
-        .set_picture(shared::kAmountPicture)
-        .use(lines_.total);
+    register_::add_settlement_totals(w, {.parent = "?Tab:2", .total = &lines_.total});
     w.add(ControlKind::Button, "?Button9", "Imprime");
     w.add(ControlKind::Button, "?Button10", "Detalles");
     w.add(ControlKind::Button, "?Button6", "Ayuda");

@@ -168,6 +168,19 @@ std::string employee_photo(std::string_view employee, std::string_view variable)
 // ?IMAGE1. The row images keep only the header, so the employee row is read here.
 void show_photo(ui::Window& w);
 
+// The totals under a settlement browse's lines, in the tab `parent`: "Total Liquidación
+// ......." with ?LOC:VALOR_LIQ, the header's partial severance payments ?LQE:VLR_CES_PAR and
+// "Total a Pagar......" with ?LOC:VALOR_LIQ:2 (to_pay, or the same total when null).
+struct SettlementTotals {
+  std::string parent;
+  double* total = nullptr;
+  double* to_pay = nullptr;
+  std::string total_picture = "@n-15.2";
+  std::string partial_picture = "@n-15.2";
+  uint32_t total_colour = 0;  // 0: the window's own
+};
+void add_settlement_totals(ui::Window& w, const SettlementTotals& t);
+
 // "El procedimiento X no está disponible en esta instalación" for an action that has not been
 // installed; false when it said so.
 bool call_action(std::string_view procedure, const std::string& arg = {});

@@ -8,6 +8,7 @@
 #include "platform/os/image.h"
 #include "platform/proc/registry.h"
 #include "platform/rt/text.h"
+#include "platform/ui/bind_field.h"
 #include "platform/ui/message.h"
 #include "settlement/brwlqe.h"
 #include "shared/codes.h"
@@ -314,6 +315,27 @@ std::string photo_folder() {
 std::string photo_file(std::string_view employee) {
   if (GLO.VERFOTO != "S") return {};
   return employee_photo(employee, GLO.VARFOTO.text());
+}
+
+void add_settlement_totals(ui::Window& w, const SettlementTotals& t) {
+  using ui::ControlKind;
+  w.add(ControlKind::String, "?STRING1", "Total Liquidación .......").set_parent(t.parent);
+  auto& total = w.add(ControlKind::String, "?LOC:VALOR_LIQ")
+                    .set_parent(t.parent)
+                    .set_picture(t.total_picture);
+  if (t.total_colour) total.set_font_colour(t.total_colour);
+  total.use(*t.total);
+  w.add(ControlKind::String, "?STRING3", "Liquidaciones Parciales de Cesantias .......")
+      .set_parent(t.parent);
+  w.add(ControlKind::String, "?LQE:VLR_CES_PAR")
+      .set_parent(t.parent)
+      .set_picture(t.partial_picture)
+      .use(ui::bind(LQE.VLR_CES_PAR));
+  w.add(ControlKind::String, "?STRING5", "Total a Pagar......").set_parent(t.parent);
+  w.add(ControlKind::String, "?LOC:VALOR_LIQ:2")
+      .set_parent(t.parent)
+      .set_picture(t.total_picture)
+      .use(t.to_pay ? *t.to_pay : *t.total);
 }
 
 void show_photo(ui::Window& w) {

@@ -149,22 +149,11 @@ class SettledBrowse : public frame::WindowFrame {
     w.add(ControlKind::Sheet, "?CurrentTab:2");
     w.add(ControlKind::Tab, "?TAB2", "Liquidación").set_parent("?CurrentTab:2");
     w.add(ControlKind::List, "?LIST:2").set_parent("?TAB2");
-    w.add(ControlKind::String, "?STRING1", "Total Liquidación .......").set_parent("?TAB2");
-    w.add(ControlKind::String, "?LOC:VALOR_LIQ")
-        .set_parent("?TAB2")
-        .set_picture(AmountPicture())
-        .use(lines_.total);
-    w.add(ControlKind::String, "?STRING3", "Liquidaciones Parciales de Cesantias .......")
-        .set_parent("?TAB2");
-    w.add(ControlKind::String, "?LQE:VLR_CES_PAR")
-        .set_parent("?TAB2")
-        .set_picture(AmountPicture())
-        .use(ui::bind(LQE.VLR_CES_PAR));
-    w.add(ControlKind::String, "?STRING5", "Total a Pagar......").set_parent("?TAB2");
-    w.add(ControlKind::String, "?LOC:VALOR_LIQ:2")
-        .set_parent("?TAB2")
-        .set_picture(AmountPicture())
-        .use(kind_.consultation ? to_pay_ : lines_.total);
+    register_::add_settlement_totals(w, {.parent = "?TAB2",
+                                         .total = &lines_.total,
+                                         .to_pay = kind_.consultation ? &to_pay_ : nullptr,
+                                         .total_picture = AmountPicture(),
+                                         .partial_picture = AmountPicture()});
     if (!kind_.consultation) w.add(ControlKind::Image, "?IMAGE1");
     if (kind_.reversal) {
       w.add(ControlKind::String, "?STRING7", "Lqe:AplicaRet");

@@ -213,22 +213,8 @@ class BrwLqeCnv : public SettlementBrowse {
     w.add(ControlKind::Sheet, "?CurrentTab:2");
     w.add(ControlKind::Tab, "?TAB2", "Liquidación").set_parent("?CurrentTab:2");
     w.add(ControlKind::List, "?LIST:2").set_parent("?TAB2");
-    w.add(ControlKind::String, "?STRING1", "Total Liquidación .......").set_parent("?TAB2");
-    w.add(ControlKind::String, "?LOC:VALOR_LIQ")
-        .set_parent("?TAB2")
-        .set_picture("@n-15.2")
-        .use(lines_.total);
-    w.add(ControlKind::String, "?STRING3", "Liquidaciones Parciales de Cesantias .......")
-        .set_parent("?TAB2");
-    w.add(ControlKind::String, "?LQE:VLR_CES_PAR")
-        .set_parent("?TAB2")
-        .set_picture("@n12.2")
-        .use(ui::bind(LQE.VLR_CES_PAR));
-    w.add(ControlKind::String, "?STRING5", "Total a Pagar......").set_parent("?TAB2");
-    w.add(ControlKind::String, "?LOC:VALOR_LIQ:2")
-        .set_parent("?TAB2")
-        .set_picture("@n-15.2")
-        .use(lines_.total);
+    register_::add_settlement_totals(
+        w, {.parent = "?TAB2", .total = &lines_.total, .partial_picture = "@n12.2"});
     w.add(ControlKind::Button, "?BUTTON12", "Detalles de Liquidación").set_parent("?TAB2");
     w.add(ControlKind::Button, "?DELETE:2", "&Borrar").set_parent("?TAB2");
     w.add(ControlKind::Button, "?INSERT:2", "&Insertar").set_parent("?TAB2");
