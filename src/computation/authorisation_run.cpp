@@ -53,20 +53,6 @@ Settings step_settings(const AuthorisationSettings& s, const AuthorisationInput&
   return out;
 }
 
-StepHooks step_hooks(run::Context& ctx) {
-  StepHooks h;
-  h.line = [&ctx](std::string_view t) { ctx.line(t); };
-  h.sql_check = [&ctx](std::string_view statement, const db::Status& s) {
-    ctx.set_statement(statement);
-    shared::sql_check(ctx, s);
-  };
-  if (ctx.desktop())
-    h.box = [](std::string_view text, std::string_view caption) {
-      ui::message(text, caption, ui::Icon::Exclamation);
-    };
-  return h;
-}
-
 }  // namespace
 
 Authorisation::Authorisation(shared::Run& r, const AuthorisationInput& in,
@@ -75,11 +61,11 @@ Authorisation::Authorisation(shared::Run& r, const AuthorisationInput& in,
       ctx_(r.ctx()),
       in_(in),
       s_(s),
-      steps_(kAuthorisation, step_settings(s, in), step_hooks(r.ctx())),
+      closing_ctx_(r.ctx(), settlement::kRunRules),
+      steps_(kAuthorisation, step_settings(s, in), closing_ctx_),
       contabiliza_(s.CONTABILIZA),
       aplica_ret_(in.AplicaRet) {
   ctx_.trace = ctx_.web() || s_.DebugAut != 0;
-  steps_.set_trace(ctx_.trace);
   run_.glo.TIPO_LIQ = in_.TIPO_LIQ;
   run_.glo.APLAZA = in_.APLAZA;
   run_.glo.APLAZAGEN = in_.APLAZAGEN;

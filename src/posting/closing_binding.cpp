@@ -3,7 +3,6 @@
 
 #include "settlement/closing_steps.h"
 #include "shared/module_globals.h"
-#include "shared/sql_check.h"
 
 namespace posting {
 namespace {
@@ -23,18 +22,8 @@ bool ClosingBinding::start(Run& r) {
   static_cast<shared::ClosingSettings&>(cs) = s;
   cs.AplicaRet = s.AplicaRet;
   cs.deferring = r.input.deferring;
-  computation::StepHooks hooks;
-  hooks.line = [&r](std::string_view t) { r.line(t); };
   // A failed step returns false: the posting rolls the settlement back.
-  hooks.fail = [] {};
-  hooks.sql_check = [&r](std::string_view statement, const db::Status& st) {
-    r.ctx().set_statement(statement);
-    shared::sql_check(r.ctx(), st);
-  };
-  if (!r.web())
-    hooks.box = [&r](std::string_view text, std::string_view caption) { r.box(text, caption); };
-  closing_ = std::make_unique<computation::ClosingSteps>(computation::kPosting, cs, hooks);
-  closing_->set_trace(s.debug);
+  closing_ = std::make_unique<computation::ClosingSteps>(computation::kPosting, cs, r);
   return true;
 }
 

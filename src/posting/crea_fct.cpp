@@ -93,7 +93,7 @@ bool crea_fct(Run& r, Movement& m, const FinancialLookups::Invoice& inv) {
   FCT.EMPLEADO = rt::trim(LQE.EMPLEADO.text());
   FCT.NOMINA = LQE.TIPO_NOM.text() + LQE.CLASE_NOM.text();
   std::string counterpart;
-  RunVoucherContext ctx(r);
+  settlement::StepContext& ctx = r;
   VoucherSource src;
   src.tp_nativa = s.TpNativa;
   src.indice_dts = rt::cut(rt::trim(s.ChqIndiceDts), 20);

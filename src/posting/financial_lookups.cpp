@@ -37,7 +37,7 @@ FinancialLookups::Imputation& FinancialLookups::imputation_of() {
 
 bool FinancialLookups::indices_of(Run& r, Imputation& imp) {
   if (imp.indices_read) return true;
-  RunVoucherContext ctx(r);
+  settlement::StepContext& ctx = r;
   if (!imputation_indices(ctx, GLO.CIAUSR.text(), imp.code, imp.indices)) return false;
   imp.indices_read = true;
   return true;

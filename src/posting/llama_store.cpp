@@ -28,7 +28,7 @@ std::vector<std::string> store_arguments(const Run& r) {
 bool llama_store(Run& r) {
   const std::string name = rt::trim(r.settings.StoreMCP);
   if (name.empty()) return true;
-  RunVoucherContext ctx(r);
+  settlement::StepContext& ctx = r;
   if (!call_store(ctx, r.settings.Motor, name, store_arguments(r))) return false;
   if (!buscarpcid(r)) return false;
   r.traced(" FINALIZO LLAMA_STORE ");

@@ -5,7 +5,7 @@
 
 namespace posting {
 
-bool pasarmch(Run& r, VoucherContext& ctx, AccountLookups& accounts, Preparation& p) {
+bool pasarmch(Run& r, settlement::StepContext& ctx, AccountLookups& accounts, Preparation& p) {
   p = {};
   r.QFCT.clear();
   ctx.traced([&] { return " RECORDS(MCPTXT) " + std::to_string(r.MCPTXT.size()); });

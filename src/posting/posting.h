@@ -38,6 +38,7 @@
 #include "platform/rt/date.h"
 #include "platform/run/run_context.h"
 #include "settlement/native_voucher.h"
+#include "settlement/step_context.h"
 #include "shared/closing_settings.h"
 #include "shared/run.h"
 #include "shared/voucher_file.h"
@@ -105,54 +106,24 @@ Input input_of(const shared::RunValues& values);
 class Steps;
 class ConceptCache;
 
-// The working values of one posting run, shared by every step.
-class Run {
+// The working values of one posting run, shared by every step; the run is its steps'
+// context (settlement/step_context.h): its lines, boxes, statements and failed calls.
+class Run : public settlement::StepContext {
  public:
   // ctx: the run's context (its log, mode and result); in: what it posts.
   Run(run::Context& ctx, shared::VoucherFile& det, Steps& steps, Input in = {});
-  ~Run();
-  Run(const Run&) = delete;
-  Run& operator=(const Run&) = delete;
+  ~Run() override;
 
-  run::Context& ctx() { return ctx_; }
-  shared::VoucherFile& det() { return det_; }
   Steps& steps() { return steps_; }
   // The concepts of the run's lines (concept_cache.h).
   ConceptCache& concepts() { return *concepts_; }
-  bool web() const { return ctx_.web(); }
+  // The trace switch: DACA:DEBUG.
+  bool tracing() const override { return settings.debug; }
 
-  void line(std::string_view t) {
-    last_line_ = t;
-    ctx_.line(t);
-  }
-  void traced(std::string_view t) {
-    if (settings.debug) ctx_.line(t);
-  }
-  // t() builds the line, only while the trace is on.
-  template <class F>
-  requires std::invocable<F&>
-  void traced(F&& t) {
-    if (settings.debug) ctx_.line(t());
-  }
-  // The box on the desktop only.
-  void box(std::string_view text, std::string_view caption);
-  // A refusal: its log line in both modes, its box on the desktop.
-  void refuse(std::string_view log_line, std::string_view box_text, std::string_view caption) {
-    line(log_line);
-    box(box_text, caption);
-  }
   // The run's result for its caller: refused (nothing posted) or failed, with the reason.
   void end_refused(std::string_view reason);
   void end_failed(std::string_view reason);
-  bool ended_badly() const { return !ctx_.result().ok(); }
-  // The last line written (not traced) or box shown: what a failure said about itself.
-  const std::string& last_line() const { return last_line_; }
-  // Sends a statement on t with the SQL check of the run (shared/sql_check.h): an error is
-  // logged (" error ", text, driver, statement; the stop box on the desktop) and, inside a
-  // settlement, ends the settlement as failed. False when the statement failed.
-  bool sql(db::TableAccess& t, const std::string& statement);
-  // The line of a failed table call (the statement, or the table and what was tried).
-  bool failed_call(const db::TableAccess& t, std::string_view what);
+  bool ended_badly() const { return !ctx().result().ok(); }
 
   Settings settings;
   const Input input;      // what the caller handed in
@@ -205,11 +176,8 @@ class Run {
   bool settlement_refused = false;
 
  private:
-  run::Context& ctx_;
-  shared::VoucherFile& det_;
   Steps& steps_;
   std::unique_ptr<ConceptCache> concepts_;
-  std::string last_line_;
 };
 
 // The steps of the run, in the order it calls them. Each default does nothing and succeeds.
@@ -248,9 +216,6 @@ class Steps {
   // The closing's retirement of the employee record (state '2' is in the buffer).
   virtual bool retire_employee(Run&) { return true; }
 };
-
-// The posting's run as the voucher code's context.
-using RunVoucherContext = RunContext<Run>;
 
 // The steps a run uses: what the factory makes (until one is set, PostingSteps of
 // posting_steps.h).

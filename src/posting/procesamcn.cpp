@@ -50,7 +50,7 @@ bool procesamcn(Run& r, AccountLookups& accounts) {
            log_date(LQE.FECHACTABLE) + " Kllg:NativaMCH " + number_text(r.settings.NativaMCH);
   });
   if (r.settings.NativaMCH == 0) return true;
-  RunVoucherContext ctx(r);
+  settlement::StepContext& ctx = r;
   Preparation p;
   if (!pasarmch(r, ctx, accounts, p)) return false;
   const std::string employee = rt::trim(LQE.EMPLEADO.text());

@@ -1,10 +1,7 @@
-// The posting run's working values and its ways to the run's context: lines, boxes, the SQL
-// check and the result.
-#include "platform/ui/message.h"
+// The posting run's working values and its result.
 #include "posting/concept_cache.h"
 #include "posting/posting.h"
 #include "shared/module_globals.h"
-#include "shared/sql_check.h"
 
 namespace posting {
 Input input_of(const shared::RunValues& v) {
@@ -17,41 +14,23 @@ Input input_of(const shared::RunValues& v) {
 }
 
 Run::Run(run::Context& ctx, shared::VoucherFile& det, Steps& steps, Input in)
-    : input(std::move(in)),
+    : StepContext(ctx, settlement::kRunRules, &det),
+      input(std::move(in)),
       list(input.settlements),
-      ctx_(ctx),
-      det_(det),
       steps_(steps),
-      concepts_(std::make_unique<ConceptCache>()) {}
+      concepts_(std::make_unique<ConceptCache>()) {
+  // The statements are traced as the run's lines are: by DACA:DEBUG.
+  ctx.trace = settings.debug;
+}
 
 Run::~Run() = default;
 
-void Run::box(std::string_view text, std::string_view caption) {
-  if (web()) return;
-  last_line_ = text;
-  ctx_.notify({std::string(text), std::string(caption), ui::Icon::Exclamation}, text);
-}
-
 void Run::end_refused(std::string_view reason) {
-  ctx_.refuse(std::string(reason));
+  ctx().refuse(std::string(reason));
 }
 
 void Run::end_failed(std::string_view reason) {
-  ctx_.fail(std::string(reason));
-}
-
-bool Run::sql(db::TableAccess& t, const std::string& statement) {
-  ctx_.trace = settings.debug;
-  ctx_.set_statement(statement);
-  const bool sent = t.sql(statement);
-  const int code = t.error_code();
-  shared::sql_check(ctx_, t.status());
-  return sent || code == db::kOk || code == db::kNoRecord;
-}
-
-bool Run::failed_call(const db::TableAccess& t, std::string_view what) {
-  line(" error " + t.error() + " " + t.driver_error() + " " + std::string(what));
-  return false;
+  ctx().fail(std::string(reason));
 }
 
 }  // namespace posting

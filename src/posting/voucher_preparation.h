@@ -16,7 +16,7 @@ struct Preparation {
 // PasarMCH: routes every text of Run::MCPTXT through its account's relations (PUCR) into the
 // voucher lines or the payables (Run::QFCT, made anew), and empties the texts. False when a
 // statement failed.
-bool pasarmch(Run& r, VoucherContext& ctx, AccountLookups& accounts, Preparation& p);
+bool pasarmch(Run& r, settlement::StepContext& ctx, AccountLookups& accounts, Preparation& p);
 
 // PROCESAMCN: PasarMCH, the balance check, ValidarQMCH, then the native voucher or the
 // stored-procedure posting (LQE:CONTNIIF 'S' or 'F'). Leaves what it made in Run::vouchers,

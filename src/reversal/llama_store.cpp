@@ -85,7 +85,7 @@ bool validamcp(Run& r, bool& made) {
 bool llama_store(Run& r) {
   const std::string name = rt::trim(r.settings.StoreMCP);
   if (name.empty()) return true;
-  posting::RunContext<Run> ctx(r);
+  settlement::StepContext& ctx = r;
   if (!posting::call_store(ctx, r.settings.Motor, name, arguments(r))) return false;
   bool made = false;
   if (buscarpcid(r) && !validamcp(r, made)) return false;

@@ -25,7 +25,7 @@ posting::AccountBook account_book(const Run& r) {
 }
 
 // PasarMCH of the reversal: every text a voucher line.
-bool pasarmch(Run& r, posting::VoucherContext& ctx, posting::AccountLookups& accounts,
+bool pasarmch(Run& r, settlement::StepContext& ctx, posting::AccountLookups& accounts,
               CounterEntries& c, posting::VoucherLines& lines) {
   r.traced([&] { return std::string(48, ' '); });
   r.traced("----------------PasarMCH---------------------");
@@ -67,7 +67,7 @@ posting::VoucherSource voucher_source(Run& r) {
 }
 
 // The native counter-voucher (the posting's native voucher on the reversal's lines).
-bool native(Run& r, posting::VoucherContext& ctx, posting::VoucherLines& lines) {
+bool native(Run& r, settlement::StepContext& ctx, posting::VoucherLines& lines) {
   posting::VoucherPolicy counter;
   counter.period_key = false;
   counter.lines_logged = false;
@@ -92,7 +92,7 @@ bool procesamcn(Run& r, CounterEntries& c, posting::AccountLookups& accounts) {
   }
   r.traced([&] { return std::string(44, ' '); });
   r.traced([&] { return " PROCESAMCN CONTABILIZA " + s.CONTABILIZA; });
-  posting::RunContext<Run> ctx(r);
+  settlement::StepContext& ctx = r;
   posting::VoucherLines lines;
   if (!pasarmch(r, ctx, accounts, c, lines)) return false;
   std::string failed;

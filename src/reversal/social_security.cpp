@@ -3,27 +3,19 @@
 // novelty date the closing used must still be there.
 #include <algorithm>
 
-#include "settlement/closing_steps.h"
 #include "platform/rt/text.h"
 #include "reversal/reinstatement.h"
+#include "settlement/closing_steps.h"
 #include "shared/lqe.h"
 #include "shared/run_log.h"
-#include "shared/sql_check.h"
 #include "suite/tables.h"
 
 namespace reversal {
 namespace {
 
-// BUSCAR_PERIODO_CAT as the posting runs it, with its message, box and SQL check here.
+// BUSCAR_PERIODO_CAT as the posting runs it, with the reversal's message, box and SQL check.
 bool find_period(Run& r, computation::CatPeriod& cat) {
-  computation::StepHooks hooks;
-  hooks.line = [&r](std::string_view t) { r.line(t); };
-  hooks.sql_check = [&r](std::string_view statement, const db::Status& status) {
-    r.ctx().set_statement(statement);
-    shared::sql_check_reversal(r.ctx(), status);
-  };
-  hooks.box = [&r](std::string_view text, std::string_view caption) { r.box(text, caption); };
-  computation::ClosingSteps steps(computation::kPosting, {}, hooks);
+  computation::ClosingSteps steps(computation::kPosting, {}, r);
   if (!steps.buscar_periodo_cat()) return false;
   cat = *steps.period();
   return true;

@@ -34,6 +34,7 @@
 #include "platform/db/table.h"
 #include "platform/rt/date.h"
 #include "platform/run/run_context.h"
+#include "settlement/step_context.h"
 #include "shared/run.h"
 #include "shared/voucher_file.h"
 #include "suite/tables/employees.h"
@@ -103,41 +104,22 @@ struct Posted {
 
 class UndoSteps;
 
-// The working values of one reversal run, shared by the driver and every step.
-class Run {
+// The working values of one reversal run, shared by the driver and every step; the run is
+// its steps' context (settlement/step_context.h) on the module run's context, with the
+// reversal's SQL check, and a refusal refuses the run with its log line.
+class Run : public settlement::StepContext {
  public:
   Run(shared::Run& module, shared::VoucherFile& det, UndoSteps& steps)
-      : module_(module), det_(det), steps_(steps) {}
-  Run(const Run&) = delete;
-  Run& operator=(const Run&) = delete;
+      : StepContext(module.ctx(), settlement::kReversalRules, &det),
+        module_(module),
+        steps_(steps) {}
 
   shared::Run& module() { return module_; }
-  run::Context& ctx() { return module_.ctx(); }
   shared::RunValues& glo() { return module_.glo; }
-  shared::VoucherFile& det() { return det_; }
   UndoSteps& steps() { return steps_; }
-  bool web() const { return module_.web(); }
+  // The trace switch: DACD:DEBUG.
+  bool tracing() const override { return settings.debug; }
 
-  void line(std::string_view t) { module_.ctx().line(t); }
-  void traced(std::string_view t) {
-    if (settings.debug) line(t);
-  }
-  // t() builds the line, only while the trace is on.
-  template <class F>
-  requires std::invocable<F&>
-  void traced(F&& t) {
-    if (settings.debug) line(t());
-  }
-  // The box on the desktop only.
-  void box(std::string_view text, std::string_view caption);
-  // A refusal: its log line in both modes, its box on the desktop, the run refused with the
-  // log line as its reason. Returns false.
-  bool refuse(std::string_view log_line, std::string_view box_text, std::string_view caption);
-  // Sends a statement on t through the reversal's SQL check (shared::sql_check_reversal):
-  // false when it failed (inside the settlement's transaction the check may also end it).
-  bool sql(db::TableAccess& t, std::string_view statement);
-  // The line of a failed table call (add, put, del): the table's error and what was tried.
-  bool failed_call(const db::TableAccess& t, std::string_view what);
   // The stop step: " FINALIZA PROCESO PROCEDURE RETURN ", the failure flag, the finish step.
   void stop_step();
   // The finish step: GLO:TREG 0 and the voucher file's lines on disk.
@@ -182,7 +164,6 @@ class Run {
 
  private:
   shared::Run& module_;
-  shared::VoucherFile& det_;
   UndoSteps& steps_;
 };
 

@@ -7,7 +7,7 @@
 
 namespace posting {
 
-bool AccountLookups::relations(VoucherContext& ctx, const std::string& account,
+bool AccountLookups::relations(settlement::StepContext& ctx, const std::string& account,
                                const std::vector<Relation>*& out) {
   const std::string name = rt::trim(account);
   if (auto it = relations_.find(name); it != relations_.end()) {
@@ -32,7 +32,7 @@ bool AccountLookups::relations(VoucherContext& ctx, const std::string& account,
   return true;
 }
 
-bool AccountLookups::indices(VoucherContext& ctx, const std::string& company,
+bool AccountLookups::indices(settlement::StepContext& ctx, const std::string& company,
                              const std::string& account, std::string& joined) {
   const auto key = std::make_tuple(company, rt::trim(account));
   if (auto it = indices_.find(key); it != indices_.end()) {

@@ -12,7 +12,7 @@
 #include <tuple>
 #include <vector>
 
-#include "settlement/voucher_context.h"
+#include "settlement/step_context.h"
 
 namespace posting {
 
@@ -32,10 +32,10 @@ class AccountLookups {
 
   // The relations of the account of the chart that the text's account names (none when the
   // chart lacks it). False when the statement failed.
-  bool relations(VoucherContext& ctx, const std::string& account,
+  bool relations(settlement::StepContext& ctx, const std::string& account,
                  const std::vector<Relation>*& out);
   // The index names the account requires in the company, joined (account_indices).
-  bool indices(VoucherContext& ctx, const std::string& company, const std::string& account,
+  bool indices(settlement::StepContext& ctx, const std::string& company, const std::string& account,
                std::string& joined);
   // The company's account in the book.
   const BookAccount& in_book(const std::string& company, const std::string& account,

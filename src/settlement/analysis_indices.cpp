@@ -16,8 +16,8 @@ void prune(IndexValues& values, std::string_view joined) {
     if (kept.empty() || !index_named(kept, i)) values[i].clear();
 }
 
-bool account_indices(VoucherContext& ctx, std::string_view company, std::string_view account,
-                     std::string& joined) {
+bool account_indices(settlement::StepContext& ctx, std::string_view company,
+                     std::string_view account, std::string& joined) {
   joined.clear();
   db::Table<CUIRecord> cui;
   const std::string statement = "SELECT * FROM CUI  WHERE  CUI.COMPANIA = " + FNSQLFMT(company) +
@@ -29,8 +29,8 @@ bool account_indices(VoucherContext& ctx, std::string_view company, std::string_
   return true;
 }
 
-bool imputation_indices(VoucherContext& ctx, std::string_view company, std::string_view imputation,
-                        std::string& joined) {
+bool imputation_indices(settlement::StepContext& ctx, std::string_view company,
+                        std::string_view imputation, std::string& joined) {
   joined.clear();
   db::Table<IPFRRecord> ipfr;
   const std::string statement = "SELECT * FROM IPFR  WHERE  IPFR.COMPANIA = " + FNSQLFMT(company) +
@@ -44,7 +44,7 @@ bool imputation_indices(VoucherContext& ctx, std::string_view company, std::stri
   return true;
 }
 
-bool index_rule(VoucherContext& ctx, std::string_view tp_nativa, std::string_view company,
+bool index_rule(settlement::StepContext& ctx, std::string_view tp_nativa, std::string_view company,
                 std::string_view imputation, IndexValues& values) {
   const std::string kind = rt::upper(rt::trim(tp_nativa));
   if (kind == "G" || kind == "X") return true;

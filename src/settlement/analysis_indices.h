@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "settlement/voucher_context.h"
+#include "settlement/step_context.h"
 
 namespace posting {
 
@@ -28,17 +28,17 @@ void prune(IndexValues& values, std::string_view joined);
 
 // The indices the account requires: its CUI rows of the company, by CUI.INDICE. Blank when
 // it has none; false when the statement failed.
-bool account_indices(VoucherContext& ctx, std::string_view company, std::string_view account,
-                     std::string& joined);
+bool account_indices(settlement::StepContext& ctx, std::string_view company,
+                     std::string_view account, std::string& joined);
 
 // The indices the imputation requires: its IPFR rows of the company, by IPFR.INDICE. Blank
 // when it has none; false when the statement failed.
-bool imputation_indices(VoucherContext& ctx, std::string_view company, std::string_view imputation,
-                        std::string& joined);
+bool imputation_indices(settlement::StepContext& ctx, std::string_view company,
+                        std::string_view imputation, std::string& joined);
 
 // The indices an instalment of the imputation carries: with the payables kind (Daca:TpNativa)
 // 'G' or 'X' all of them; otherwise those of its IPFR rows. False when the statement failed.
-bool index_rule(VoucherContext& ctx, std::string_view tp_nativa, std::string_view company,
+bool index_rule(settlement::StepContext& ctx, std::string_view tp_nativa, std::string_view company,
                 std::string_view imputation, IndexValues& values);
 
 }  // namespace posting

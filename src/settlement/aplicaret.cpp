@@ -1,12 +1,12 @@
 // APLICARET, UPDATEEMP with its agreement step, CANCELA_DTE, CREA_EMR, RETIRA_EMPV and
 // CREAR_CHQT: the employee's retirement outside the settlement.
-#include "settlement/closing_steps.h"
-#include "settlement/closing_text.h"
 #include "platform/rt/picture.h"
 #include "platform/rt/text.h"
+#include "settlement/closing_steps.h"
+#include "settlement/closing_text.h"
+#include "settlement/settlement.h"
 #include "shared/tables.h"
 #include "suite/globals.h"
-#include "settlement/settlement.h"
 #include "suite/siblings/kllq.h"
 #include "suite/siblings/salary_history.h"
 #include "suite/siblings/structure_description.h"
@@ -95,7 +95,7 @@ bool ClosingSteps::updateemp() {
   }
   if (profile_.caller == Caller::Posting) traced(" antes de RETIRA_EMPV CONTABILIZA ");
   if (!agreement_step()) return false;
-  return !failed_;
+  return !failed();
 }
 
 bool ClosingSteps::agreement_step() {
@@ -258,8 +258,8 @@ bool ClosingSteps::crear_chqt(double net) {
            std::to_string(LQE.CNS.value()) + " LQE:CREARCHQT " + settings_.CREARCHQT;
   });
   auto make = [&](int kind) {
-    if (hooks_.payment_order)
-      hooks_.payment_order(LQE.CNS, trace_);
+    if (payment_order_)
+      payment_order_(LQE.CNS, ctx_.tracing());
     else
       O_GENCHQT("LQE", LQE.CNS);
     chqt_kind_ = kind;
@@ -291,15 +291,15 @@ bool ClosingSteps::crear_chqt(double net) {
     chqt_failed_ = true;
     fail(" PARA LA LIQUIDACION DEL EMPLEADO " + rt::trim(LQE.EMPLEADO.text()) +
          " ORDEN DE PAGO NO GENERADA ");
-  } else if (failed_) {
+  } else if (failed()) {
     chqt_failed_ = true;
   }
   traced([&] {
     return " fin CREAR_CHQT EntroAlChqt# " + std::to_string(chqt_kind_) + " " +
            LQE.CNSFINANCIERO.text() + " " + LQE.DESTINOFINANCIERO.text() + " " +
-           std::to_string(failed_) + " " + std::to_string(chqt_failed_);
+           std::to_string(failed()) + " " + std::to_string(chqt_failed_);
   });
-  return ok && !failed_;
+  return ok && !failed();
 }
 
 bool ClosingSteps::posting_retirement(double net) {

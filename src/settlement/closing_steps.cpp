@@ -20,34 +20,25 @@ AccPeriod period_of_retirement(rt::Date f_retiro) {
           rt::format(double(rt::month(f_retiro)), "@n02"), "01"};
 }
 
-ClosingSteps::ClosingSteps(const Profile& profile, Settings settings, StepHooks hooks)
-    : profile_(profile),
-      settings_(std::move(settings)),
-      hooks_(std::move(hooks)),
-      journal_(profile.process) {}
+ClosingSteps::ClosingSteps(const Profile& profile, Settings settings, settlement::StepContext& ctx)
+    : profile_(profile), settings_(std::move(settings)), ctx_(ctx), journal_(profile.process) {
+  ctx_.clear_failure();
+}
 
 void ClosingSteps::begin_settlement() {
-  failed_ = false;
+  ctx_.clear_failure();
   chqt_failed_ = false;
   chqt_kind_ = 0;
 }
 
-void ClosingSteps::log(std::string_view t) {
-  if (hooks_.line) hooks_.line(t);
-}
-
 bool ClosingSteps::fail(std::string_view line) {
   if (!line.empty()) log(line);
-  failed_ = true;
-  if (hooks_.fail) hooks_.fail();
+  ctx_.mark_failed();
   return false;
 }
 
 bool ClosingSteps::sql(db::TableAccess& t, const std::string& statement) {
-  const bool ok = t.sql(statement);
-  if (hooks_.sql_check) hooks_.sql_check(statement, t.status());
-  if (!ok) return fail({});
-  return true;
+  return ctx_.sql(t, statement) || fail({});
 }
 
 bool ClosingSteps::resettlement() const {

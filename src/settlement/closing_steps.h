@@ -9,16 +9,11 @@
 // the same steps; a Profile says where they differ. Each settlement is one transaction of
 // the caller (run::Context::item): the steps open none and commit nothing.
 //
-// Usage, one ClosingSteps per run (it keeps the run's caches and the period found):
+// Usage, one ClosingSteps per run (it keeps the run's caches and the period found), on the
+// run's step context (settlement/step_context.h: its lines, trace, boxes, SQL check and the
+// settlement's failure mark):
 //
-//   computation::StepHooks hooks;
-//   hooks.line = [&](std::string_view t) { ctx.line(t); };
-//   hooks.fail = [&] { ...the caller's failure routine... };
-//   hooks.sql_check = [&](std::string_view stmt, const db::Status& s) {
-//     ctx.set_statement(stmt); shared::sql_check(ctx, s); };
-//   hooks.box = [&](std::string_view text, std::string_view caption) { ...desktop box... };
-//   computation::ClosingSteps steps(computation::kPosting, settings, hooks);
-//   steps.set_trace(ctx.trace);
+//   computation::ClosingSteps steps(computation::kPosting, settings, run);
 //   ...LQE, EMP buffers hold the settlement and its employee...
 //   if (!steps.desacumular(period) || !steps.borra_mcn_emp(...)) return false;
 //
@@ -26,9 +21,9 @@
 // employee, as the caller read it), and the parameter rows VSY and PSS that the caller read
 // at its start; ACUMULA also on LQD (the line) and CPT (its concept).
 //
-// Failure: a step that fails writes its log line, calls hooks.fail (the caller's failure
-// routine: it marks the settlement failed, so that the caller rolls its transaction back)
-// and returns false; failed() then stays true until begin_settlement(). A step that decides
+// Failure: a step that fails writes its log line, marks the settlement failed on the context
+// (so that the caller rolls its transaction back) and returns false; failed() then stays
+// true until begin_settlement(). A step that decides
 // to do nothing returns true. The checks (BUSCAR_PERIODO_CAT in the authorisation,
 // VERIF_NVS_MES there) return false as the verification's refusal without calling fail.
 //
@@ -48,6 +43,7 @@
 
 #include "platform/db/table.h"
 #include "platform/rt/date.h"
+#include "settlement/step_context.h"
 #include "shared/closing_settings.h"
 #include "shared/row_journal.h"
 #include "suite/tables/concepts.h"
@@ -152,17 +148,9 @@ struct Settings : shared::ClosingSettings {
   bool deferring = false;       // GLO:APLAZAGEN 1
 };
 
-struct StepHooks {
-  std::function<void(std::string_view)> line;  // a run-log line
-  std::function<void()> fail;                  // the caller's failure routine
-  // The caller's SQL check after each statement (called with the statement, ok or not).
-  std::function<void(std::string_view statement, const db::Status&)> sql_check;
-  // A desktop box; left empty in web mode.
-  std::function<void(std::string_view text, std::string_view caption)> box;
-  // The settlement's payment order, which leaves 'CHQT' and its number in
-  // LQE:DESTINOFINANCIERO and LQE:CNSFINANCIERO of the buffer; O_GENCHQT when unset.
-  std::function<void(int32_t cns, bool trace)> payment_order;
-};
+// The settlement's payment order, which leaves 'CHQT' and its number in
+// LQE:DESTINOFINANCIERO and LQE:CNSFINANCIERO of the buffer.
+using PaymentOrder = std::function<void(int32_t cns, bool trace)>;
 
 // An accumulation period: year (4), month (2), period (2).
 struct AccPeriod {
@@ -185,14 +173,16 @@ inline constexpr int kMaxAdditionalPeriods = 12;
 
 class ClosingSteps {
  public:
-  ClosingSteps(const Profile& profile, Settings settings, StepHooks hooks);
+  // ctx: the caller's step context; a new closing starts with no failure marked on it.
+  ClosingSteps(const Profile& profile, Settings settings, settlement::StepContext& ctx);
 
   const Profile& profile() const { return profile_; }
   Settings& settings() { return settings_; }
-  void set_trace(bool on) { trace_ = on; }
+  // The routine of the payment order; O_GENCHQT until one is set (a test's stand-in).
+  void set_payment_order(PaymentOrder p) { payment_order_ = std::move(p); }
   // Starts a settlement: clears the failure mark and the payment-failure flag.
   void begin_settlement();
-  bool failed() const { return failed_; }
+  bool failed() const { return ctx_.settlement_failed(); }
 
   // --- Accumulation ---
   // ACUMULA: at most one ACU row for the line in LQD (concept in CPT), carrying LQE:CNS.
@@ -239,15 +229,15 @@ class ClosingSteps {
   bool seg_soc();
 
  private:
-  void log(std::string_view t);
+  void log(std::string_view t) { ctx_.line(t); }
   void traced(std::string_view t) {
-    if (trace_) log(t);
+    if (ctx_.tracing()) log(t);
   }
   // t() builds the line, only while the trace is on.
   template <class F>
   requires std::invocable<F&>
   void traced(F&& t) {
-    if (trace_) log(t());
+    if (ctx_.tracing()) log(t());
   }
   bool fail(std::string_view line);
   bool sql(db::TableAccess& t, const std::string& statement);
@@ -276,10 +266,9 @@ class ClosingSteps {
 
   const Profile& profile_;
   Settings settings_;
-  StepHooks hooks_;
+  settlement::StepContext& ctx_;
+  PaymentOrder payment_order_;
   shared::RowJournal journal_;
-  bool trace_ = false;
-  bool failed_ = false;
   int chqt_kind_ = 0;
   bool chqt_failed_ = false;
   std::optional<CatPeriod> cat_;

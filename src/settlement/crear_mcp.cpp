@@ -37,7 +37,7 @@ std::string settlement_lines(const VoucherSource& src, const std::string& key,
 }
 
 // Counts the lines that the condition selects: the debit lines ("DB" exactly) and the rest.
-bool count_lines(VoucherContext& ctx, const std::string& condition, Count& n) {
+bool count_lines(settlement::StepContext& ctx, const std::string& condition, Count& n) {
   n = {};
   db::Table<MCHRecord> mch;
   const std::string statement = "SELECT * FROM MCH WHERE " + condition;
@@ -64,7 +64,7 @@ void put_count(MCPRecord& mcp, const Count& n) {
 }
 
 // The eight summary lines of a new header, in the voucher text file and in the log.
-void summary(VoucherContext& ctx, const VoucherSource& src, const std::string& type,
+void summary(settlement::StepContext& ctx, const VoucherSource& src, const std::string& type,
              const std::string& document) {
   const std::string lines[] = {
       std::string(86, '-'),
@@ -75,13 +75,13 @@ void summary(VoucherContext& ctx, const VoucherSource& src, const std::string& t
       "        SE GENERA DOCUMENTO   " + rt::trim(document),
       "        IMPRIMA INFORMACION DE COMPRONTE CONTABLE ",
       ""};
-  for (const std::string& l : lines) ctx.det(l);
+  for (const std::string& l : lines) ctx.det().add(l);
   for (const std::string& l : lines) ctx.line(l);
 }
 
 // CREAR MCP: a new header of the voucher type, numbered (or of the document handed in),
 // with the totals of its lines.
-bool crear_mcp(VoucherContext& ctx, const VoucherSource& src, const std::string& type,
+bool crear_mcp(settlement::StepContext& ctx, const VoucherSource& src, const std::string& type,
                rt::Date date, const Count& n, db::Table<MCPRecord>& mcp) {
   std::string period = rt::trim(src.cpc_ano);
   db::Table<CBTRecord> cbt;
@@ -119,7 +119,7 @@ bool crear_mcp(VoucherContext& ctx, const VoucherSource& src, const std::string&
       mcp, [&](const run::Stamp& s) { mcp.MCPCNS = "DACA" + s.ymd() + s.clock8(); });
   ctx.traced(
       [&] { return " CREAR MCP " + mcp.MCPCNS.text() + " ERROR " + (added ? "" : mcp.error()); });
-  if (!added) return ctx.failed(mcp, "MCP " + type);
+  if (!added) return ctx.failed_call(mcp, "MCP " + type);
   ctx.box("PARA LA NOMINA " + rt::trim(src.payroll_type) + rt::trim(src.payroll_class) +
               " PERRIODO " + src.ano + src.mes + src.periodo + " DEL COMPROBANTE " + type +
               " GENERANDO DOCUMENTO " + document,
@@ -129,7 +129,7 @@ bool crear_mcp(VoucherContext& ctx, const VoucherSource& src, const std::string&
 }
 
 // BUSCAMCP: the header of the document handed in, of the voucher type and period.
-bool buscamcp(VoucherContext& ctx, const VoucherSource& src, const std::string& type,
+bool buscamcp(settlement::StepContext& ctx, const VoucherSource& src, const std::string& type,
               db::Table<MCPRecord>& mcp, bool& found) {
   const std::string statement = "SELECT * FROM MCP WHERE MCP.COMPANIA = " + FNSQLFMT(src.company) +
                                 " AND MCP.ANO = " + FNSQLFMT(rt::trim(src.cpc_ano)) +
@@ -144,7 +144,7 @@ bool buscamcp(VoucherContext& ctx, const VoucherSource& src, const std::string& 
 }
 
 // The lines of the voucher type made under key go to the header.
-bool link_lines(VoucherContext& ctx, const VoucherSource& src, const std::string& key,
+bool link_lines(settlement::StepContext& ctx, const VoucherSource& src, const std::string& key,
                 const std::string& type, const MCPRecord& mcp) {
   const std::string statement = "UPDATE MCH SET MCPCNS = " + FNSQLFMT(mcp.MCPCNS.text()) +
                                 ", DOCUMENTO = " + FNSQLFMT(mcp.DOCUMENTO.text()) + " WHERE " +
@@ -156,8 +156,8 @@ bool link_lines(VoucherContext& ctx, const VoucherSource& src, const std::string
 
 }  // namespace
 
-bool voucher_headers_step(VoucherContext& ctx, const VoucherSource& src, const std::string& key,
-                          std::vector<VoucherMade>& made) {
+bool voucher_headers_step(settlement::StepContext& ctx, const VoucherSource& src,
+                          const std::string& key, std::vector<VoucherMade>& made) {
   // The voucher types of the settlement's lines, in order, each with its first line's date.
   std::map<std::string, rt::Date> types;
   {
@@ -190,7 +190,7 @@ bool voucher_headers_step(VoucherContext& ctx, const VoucherSource& src, const s
       if (!link_lines(ctx, src, key, type, mcp)) return false;
       if (!count_lines(ctx, " MCH.MCPCNS = " + FNSQLFMT(mcp.MCPCNS.text()), n)) return false;
       put_count(mcp, n);
-      if (!mcp.put()) return ctx.failed(mcp, "MCP " + mcp.MCPCNS.text());
+      if (!mcp.put()) return ctx.failed_call(mcp, "MCP " + mcp.MCPCNS.text());
     } else {
       if (!count_lines(ctx, settlement_lines(src, key, type), n)) return false;
       if (!crear_mcp(ctx, src, type, date, n, mcp)) return false;

@@ -3,7 +3,7 @@
 
 namespace posting {
 
-bool native_voucher(VoucherContext& ctx, VoucherLines& lines, const Payables& payables,
+bool native_voucher(settlement::StepContext& ctx, VoucherLines& lines, const Payables& payables,
                     const VoucherSource& src, const VoucherPolicy& policy,
                     std::vector<VoucherMade>& made) {
   std::string key;

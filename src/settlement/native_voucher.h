@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "settlement/payables.h"
-#include "settlement/voucher_context.h"
+#include "settlement/step_context.h"
 #include "settlement/voucher_lines.h"
 
 namespace posting {
@@ -68,20 +68,22 @@ std::string stored_posting_key(const VoucherSource& src);
 // The counterpart rule of a payables invoice: with Daca:TpNativa 'E' or 'X', the counterpart
 // (DTS) of the settlement's cost centre in the structure index Kllg:ChqIndiceDts; blank
 // otherwise. False, logged and boxed, when the structure has no such value.
-bool structure_counterpart(VoucherContext& ctx, const VoucherSource& src, std::string& tercero);
+bool structure_counterpart(settlement::StepContext& ctx, const VoucherSource& src,
+                           std::string& tercero);
 
 // The header key of the made vouchers, in voucher-type order, goes to made.
-bool native_voucher(VoucherContext& ctx, VoucherLines& lines, const Payables& payables,
+bool native_voucher(settlement::StepContext& ctx, VoucherLines& lines, const Payables& payables,
                     const VoucherSource& src, const VoucherPolicy& policy,
                     std::vector<VoucherMade>& made);
 
 // Its steps, in the order native_voucher runs them.
 // The lines, under the provisional header key it makes (into key); lines is emptied.
-bool voucher_lines_step(VoucherContext& ctx, VoucherLines& lines, const VoucherSource& src,
+bool voucher_lines_step(settlement::StepContext& ctx, VoucherLines& lines, const VoucherSource& src,
                         const VoucherPolicy& policy, std::string& key);
 // The headers of the lines made under key.
-bool voucher_headers_step(VoucherContext& ctx, const VoucherSource& src, const std::string& key,
-                          std::vector<VoucherMade>& made);
-bool voucher_payables_step(VoucherContext& ctx, const Payables& payables, const VoucherSource& src);
+bool voucher_headers_step(settlement::StepContext& ctx, const VoucherSource& src,
+                          const std::string& key, std::vector<VoucherMade>& made);
+bool voucher_payables_step(settlement::StepContext& ctx, const Payables& payables,
+                           const VoucherSource& src);
 
 }  // namespace posting

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <set>
 
-#include "settlement/closing_steps.h"
-#include "settlement/closing_text.h"
 #include "platform/rt/picture.h"
 #include "platform/rt/text.h"
+#include "settlement/closing_steps.h"
+#include "settlement/closing_text.h"
 #include "shared/tables.h"
 #include "suite/globals.h"
 #include "suite/siblings/kllq.h"
@@ -63,10 +63,9 @@ bool ClosingSteps::buscar_periodo_cat() {
       log(" PERIODO DE AUTOLIQUIDA PARA  f_retiro$ " + d6(date) + " NO ENCONTRADO");
       return false;
     }
-    if (hooks_.box)
-      hooks_.box(" PARA LA LIQUIDACION DEL EMPLEADO " + rt::clip(LQE.EMPLEADO.text()) +
-                     " PERIODO AUTOLIQUIDACION PARA LA FECHA " + d6(date) + " NO ENCONTRADO ",
-                 "REVISE");
+    ctx_.box(" PARA LA LIQUIDACION DEL EMPLEADO " + rt::clip(LQE.EMPLEADO.text()) +
+                 " PERIODO AUTOLIQUIDACION PARA LA FECHA " + d6(date) + " NO ENCONTRADO ",
+             "REVISE");
     return fail("PERIODO AUTOLIQUIDACION PARA LA FECHA " + d6(date) + " NO ENCONTRADO" +
                 " Novedad no generada");
   }
@@ -96,9 +95,8 @@ bool ClosingSteps::verif_nvs_mes() {
   if (profile_.nvs_month_deferred_pass && up(LQE.ESTADO.text()) == "X") return true;
   const std::string who =
       rt::clip(profile_.nvs_month_names_empleado ? EMP.EMPLEADO.text() : EMP.DOCTO_IDENT.text());
-  if (hooks_.box)
-    hooks_.box("Ya existe novedad de retiro en este mes, por favor revise",
-               " Para el Empleado " + who + " Revise");
+  ctx_.box("Ya existe novedad de retiro en este mes, por favor revise",
+           " Para el Empleado " + who + " Revise");
   log("Ya existe novedad de retiro en este mes, por favor revise Para el Empleado " + who +
       " Revise");
   int error = 0;

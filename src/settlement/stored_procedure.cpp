@@ -16,7 +16,7 @@ std::string store_statement(std::string_view motor, std::string_view name,
   return "CALL " + n + " " + "(" + list + ")";
 }
 
-bool call_store(VoucherContext& ctx, std::string_view motor, std::string_view name,
+bool call_store(settlement::StepContext& ctx, std::string_view motor, std::string_view name,
                 const std::vector<std::string>& args) {
   const std::string n = rt::trim(name);
   const std::string statement = store_statement(motor, n, args);

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "settlement/voucher_context.h"
+#include "settlement/step_context.h"
 #include "shared/voucher_file.h"
 #include "suite/tables/accounting.h"
 
@@ -19,7 +19,7 @@ std::string store_statement(std::string_view motor, std::string_view name,
 // The call of the procedure name with its fourteen arguments, in their order (trimmed). The
 // name comes from a user variable, so only a plain name is called, and the values are bound
 // to the call, never written into its text. False, after the error's line, when it failed.
-bool call_store(VoucherContext& ctx, std::string_view motor, std::string_view name,
+bool call_store(settlement::StepContext& ctx, std::string_view motor, std::string_view name,
                 const std::vector<std::string>& args);
 
 // The count of the closings the procedure recorded for a payroll period (BUSCARPCID).

@@ -21,7 +21,7 @@ void add_failure(std::string& failed, const std::string& what) {
 
 }  // namespace
 
-bool validarqmch(VoucherContext& ctx, AccountLookups& accounts, const VoucherLines& lines,
+bool validarqmch(settlement::StepContext& ctx, AccountLookups& accounts, const VoucherLines& lines,
                  const AccountBook& where, std::string& failed) {
   failed.clear();
   ctx.traced([&] { return std::string(48, ' '); });

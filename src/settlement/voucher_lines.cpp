@@ -46,7 +46,7 @@ void withholding(AccountLookups& accounts, VoucherLine& line, const VoucherLineK
 
 }  // namespace
 
-bool add_voucher_line(VoucherContext& ctx, AccountLookups& accounts, VoucherLines& lines,
+bool add_voucher_line(settlement::StepContext& ctx, AccountLookups& accounts, VoucherLines& lines,
                       const McptxtKey& from, const McptxtEntry& text, const AccountBook& where) {
   IndexValues v = index_values(from, text.NIVEL);
   std::string indices;

@@ -23,7 +23,7 @@
 #include "settlement/account_lookups.h"
 #include "settlement/analysis_indices.h"
 #include "settlement/mcptxt.h"
-#include "settlement/voucher_context.h"
+#include "settlement/step_context.h"
 
 namespace posting {
 
@@ -64,13 +64,13 @@ struct AccountBook {
 };
 
 // Adds the voucher text (key, text) to the lines. False when a statement failed.
-bool add_voucher_line(VoucherContext& ctx, AccountLookups& accounts, VoucherLines& lines,
+bool add_voucher_line(settlement::StepContext& ctx, AccountLookups& accounts, VoucherLines& lines,
                       const McptxtKey& key, const McptxtEntry& text, const AccountBook& where);
 
 // ValidarQMCH: every line's account must exist in the book and every index it requires be
 // filled. Logs each failing check; false when any failed, with what failed (the account
 // lookups and the blank indices, for the refusal line) in failed.
-bool validarqmch(VoucherContext& ctx, AccountLookups& accounts, const VoucherLines& lines,
+bool validarqmch(settlement::StepContext& ctx, AccountLookups& accounts, const VoucherLines& lines,
                  const AccountBook& where, std::string& failed);
 
 }  // namespace posting

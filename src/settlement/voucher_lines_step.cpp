@@ -31,7 +31,7 @@ std::string stored_posting_key(const VoucherSource& src) {
   return rt::cut(rt::trim(src.cnstabla), MCH.CNSTABLA.capacity());
 }
 
-bool voucher_lines_step(VoucherContext& ctx, VoucherLines& lines, const VoucherSource& src,
+bool voucher_lines_step(settlement::StepContext& ctx, VoucherLines& lines, const VoucherSource& src,
                         const VoucherPolicy& policy, std::string& key) {
   key.clear();
   const std::string employee = rt::trim(src.employee);
@@ -110,7 +110,7 @@ bool voucher_lines_step(VoucherContext& ctx, VoucherLines& lines, const VoucherS
     mch.CPTCONVENIO = rt::trim(line.CPTCONVENIO);
     if (policy.period_key) mch.PERIODO = mch.ANO.text() + mch.MES.text();
     if (!run::add_with_clock_key(mch, [&](const run::Stamp& s) { mch.NROASIENTO = daca_key(s); }))
-      return ctx.failed(mch, "MCH " + k.CUENTA);
+      return ctx.failed_call(mch, "MCH " + k.CUENTA);
     ++made;
     ctx.traced([&] {
       return " GRABAR MCH,NRO# " + std::to_string(made) + " MCH:MCPCNS " + mch.MCPCNS.text() +

@@ -16,7 +16,7 @@ namespace posting {
 namespace {
 
 // Making an invoice for the payable (its imputation in ipf).
-bool make_invoice(VoucherContext& ctx, const VoucherSource& src, const Payable& p,
+bool make_invoice(settlement::StepContext& ctx, const VoucherSource& src, const Payable& p,
                   const IPFRecord& ipf, db::Table<FCTRecord>& fct) {
   GLO.TREG = GLO.TREG + 1;
   fct.clear();
@@ -81,7 +81,7 @@ bool make_invoice(VoucherContext& ctx, const VoucherSource& src, const Payable& 
         const std::string ymd = s.ymd();
         fct.CNSFCT = ymd.substr(0, 6) + s.clock8() + ymd.substr(6, 2);
       }))
-    return ctx.failed(fct, "FCT " + p.NIT);
+    return ctx.failed_call(fct, "FCT " + p.NIT);
   ctx.traced([&] {
     return "Crea FCT FCT:N_FACTURA " + rt::trim(fct.N_FACTURA.text()) + " QFCT:NIT " +
            rt::trim(p.NIT) + " fct:vr_factura " + fct.VR_FACTURA.text() + " FCT:CNSFCT " +
@@ -91,7 +91,7 @@ bool make_invoice(VoucherContext& ctx, const VoucherSource& src, const Payable& 
 }
 
 // The payable's instalment in the invoice, and the invoice's amounts counted again.
-bool add_instalment(VoucherContext& ctx, const VoucherSource& src, const Payable& p,
+bool add_instalment(settlement::StepContext& ctx, const VoucherSource& src, const Payable& p,
                     const IPFRecord& ipf, db::Table<FCTRecord>& fct) {
   db::Table<FCTIRecord> fcti;
   const std::string statement =
@@ -143,7 +143,7 @@ bool add_instalment(VoucherContext& ctx, const VoucherSource& src, const Payable
   fcti.CPTCONVENIO = p.CPTCONVENIO;
   fcti.MCPCNS = fct.CNSFCT.text();
   fcti.PERIODO = fct.ANO.text() + fct.MES.text();
-  if (!fcti.add()) return ctx.failed(fcti, "FCTI " + fct.CNSFCT.text());
+  if (!fcti.add()) return ctx.failed_call(fcti, "FCTI " + fct.CNSFCT.text());
   ctx.traced([&] {
     return "* Crea FCTi fcti:N_CUOTA " + fcti.N_CUOTA.text() + " fcti:IMPUTACION " +
            rt::trim(fcti.IMPUTACION.text()) + " fcti:vr_total " + fcti.VR_TOTAL.text() +
@@ -154,7 +154,7 @@ bool add_instalment(VoucherContext& ctx, const VoucherSource& src, const Payable
 
   fct.VR_FACTURA = from_cents(std::llabs(total));
   fct.VR_TOTAL = from_cents(std::llabs(balance));
-  if (!fct.put()) return ctx.failed(fct, "FCT " + fct.CNSFCT.text());
+  if (!fct.put()) return ctx.failed_call(fct, "FCT " + fct.CNSFCT.text());
   ctx.traced([&] {
     return "actualiza FCT FCT:N_FACTURA " + rt::trim(fct.N_FACTURA.text()) + " QFCT:NIT " +
            rt::trim(p.NIT) + " FCT:VR_FACTURA " + fct.VR_FACTURA.text() + " FCT:VR_TOTAL " +
@@ -165,7 +165,8 @@ bool add_instalment(VoucherContext& ctx, const VoucherSource& src, const Payable
 
 }  // namespace
 
-bool structure_counterpart(VoucherContext& ctx, const VoucherSource& src, std::string& tercero) {
+bool structure_counterpart(settlement::StepContext& ctx, const VoucherSource& src,
+                           std::string& tercero) {
   tercero.clear();
   const std::string kind = rt::upper(rt::trim(src.tp_nativa));
   if (kind != "E" && kind != "X") return true;
@@ -184,7 +185,7 @@ bool structure_counterpart(VoucherContext& ctx, const VoucherSource& src, std::s
   return true;
 }
 
-bool voucher_payables_step(VoucherContext& ctx, const Payables& payables,
+bool voucher_payables_step(settlement::StepContext& ctx, const Payables& payables,
                            const VoucherSource& src) {
   std::string nit, imputation;
   db::Table<FCTRecord> fct;

@@ -1,6 +1,6 @@
 // The closing steps on a small company: the accumulation row of a line in both profiles,
 // the deletions by settlement, the retirement records, the affiliations and their
-// novelties, the failure callback and the record of what was changed.
+// novelties, the failure mark and the record of what was changed.
 #include "settlement/closing_steps.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/scalar.h"
 #include "platform/rt/date.h"
+#include "platform/run/run_context.h"
 #include "shared/tables.h"
 #include "suite/globals.h"
 #include "suite/tables.h"
@@ -63,11 +64,7 @@ class ClosingStepsTest : public dbtest::DbTest {
   }
 
   ClosingSteps steps(const Profile& p, computation::Settings s = {}) {
-    computation::StepHooks h;
-    h.line = [this](std::string_view t) { lines.emplace_back(t); };
-    h.fail = [this] { ++failures; };
-    h.box = [this](std::string_view t, std::string_view) { boxes.emplace_back(t); };
-    return ClosingSteps(p, std::move(s), std::move(h));
+    return ClosingSteps(p, std::move(s), context);
   }
 
   bool logged(const std::string& part) const {
@@ -81,9 +78,28 @@ class ClosingStepsTest : public dbtest::DbTest {
                   " AND " + cond);
   }
 
+  // The closing's context in web mode: the lines it wrote, the failures it marked.
+  struct Lines : run::Log {
+    explicit Lines(std::vector<std::string>& to) : to(to) {}
+    void line(std::string_view t) override { to.emplace_back(t); }
+    std::vector<std::string>& to;
+  };
+  struct Context : settlement::StepContext {
+    Context(run::Context& ctx, int& failures)
+        : StepContext(ctx, settlement::kRunRules), failures(failures) {}
+    void mark_failed() override {
+      StepContext::mark_failed();
+      ++failures;
+    }
+    int& failures;
+  };
+
   fixture::Company company;
-  std::vector<std::string> lines, boxes;
+  std::vector<std::string> lines;
   int failures = 0;
+  Lines log{lines};
+  run::Context run_ctx{"KLLD:CIERRE", run::Mode::Web, log};
+  Context context{run_ctx, failures};
 };
 
 // --- Accumulation ---
@@ -422,12 +438,10 @@ TEST_F(ClosingStepsTest, PaymentOrderChecks) {
     computation::Settings st;
     st.CREARCHQT = c.crear;
     st.ContNeg = c.contneg;
-    computation::StepHooks h;
-    h.fail = [this] { ++failures; };
-    h.payment_order = [&](int32_t, bool) {
+    ClosingSteps s(kPosting, st, context);
+    s.set_payment_order([&](int32_t, bool) {
       if (c.makes_number) LQE.CNSFINANCIERO = "123";
-    };
-    ClosingSteps s(kPosting, st, h);
+    });
     EXPECT_EQ(s.crear_chqt(c.net), c.ok);
     EXPECT_EQ(s.payment_failed(), !c.ok);
     EXPECT_EQ(movements("CLASE = 'A' AND TABLA = 'CHQT' AND LLAVE = '123'"),

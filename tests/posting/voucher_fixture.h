@@ -7,7 +7,7 @@
 
 #include "posting/posting_fixture.h"
 #include "settlement/account_lookups.h"
-#include "settlement/voucher_context.h"
+#include "settlement/step_context.h"
 
 namespace postingtest {
 
@@ -38,7 +38,7 @@ class VoucherTest : public dbtest::DbTest {
   shared::VoucherFile det;
   RecordingSteps steps;
   posting::Run run{out, det, steps};
-  posting::RunVoucherContext ctx{run};
+  settlement::StepContext& ctx{run};
   posting::AccountLookups accounts;
 };
 

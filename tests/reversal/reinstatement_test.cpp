@@ -302,10 +302,14 @@ TEST_F(ReinstatementTest, AClosingWithoutPostingIsUndoneWithItsAgreementRow) {
     settings.AplicaRet = "S";
     settings.Canc_DTE = "S";
     settings.agreement_mode = true;
-    computation::StepHooks hooks;
-    std::string log;
-    hooks.line = [&log](std::string_view t) { log += std::string(t) + "\n"; };
-    computation::ClosingSteps closing(computation::kAuthorisation, settings, hooks);
+    struct Lines : run::Log {
+      void line(std::string_view t) override { text += std::string(t) + "\n"; }
+      std::string text;
+    } lines;
+    run::Context ctx("KLQD015", run::Mode::Web, lines);
+    settlement::StepContext steps(ctx, settlement::kRunRules);
+    const std::string& log = lines.text;
+    computation::ClosingSteps closing(computation::kAuthorisation, settings, steps);
     LQE.clear();
     LQE.CNS = cns;
     ASSERT_TRUE(LQE.get(LQE.LQELLAVE0));
