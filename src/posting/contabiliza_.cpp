@@ -419,14 +419,7 @@ bool caller_record(Run& r) {
 
 bool post_settlement(Run& r) {
   const int32_t cns = LQE.CNS;
-  r.vouchers.clear();
-  r.MCPTXT.clear();
-  r.voucher_document.clear();
-  r.voucher_key.clear();
-  r.payment_failed = false;
-  r.net = 0;
-  r.lines = 0;
-  r.settlement_refused = false;
+  r.reset_settlement();
   const size_t reasons = r.ctx().result().reasons.size();
   // One item of the run: committed whole, or rolled back whole (a failed statement or a
   // stop box inside it included).

@@ -106,9 +106,38 @@ Input input_of(const shared::RunValues& values);
 class Steps;
 class ConceptCache;
 
+// The state of the settlement at hand, apart from the run's settings and lists: set anew
+// when a settlement begins (Run::reset_settlement).
+struct SettlementState {
+  int32_t QLLQE = 0;  // its number
+  double factor = 1;  // the conversion factor of the employee's currency
+  rt::Date payroll_start = 0, payroll_end = 0;
+  rt::Date retirement_ymd = 0;    // LQE:F_RETIRO as read
+  int32_t retirement_digits = 0;  // YYYYMMDD
+  double net = 0;                 // the net of the lines taken by the line loop
+  int lines = 0;                  // the lines taken
+  double line_value = 0;          // the line at hand: the absolute value its steps post
+  std::string ModuAXE;            // the line's Daca:ModuAXE
+  // Filled by the voucher steps for the settlement: its vouchers, and the last one's
+  // document number and key, which go into the settlement.
+  std::vector<VoucherMade> vouchers;
+  std::string voucher_document, voucher_key;
+  // The payment step failed (the failure return names it).
+  bool payment_failed = false;
+  // The settlement's voucher texts: filled by its accounting lines, read by the voucher
+  // steps.
+  Mcptxt MCPTXT;
+  // The settlement's payables, which the voucher preparation makes of its voucher texts; the
+  // native voucher and the financial movement read them.
+  Payables QFCT;
+  // A check refused the settlement (already posted, a closed period, ...): the run ends
+  // refused, not failed.
+  bool settlement_refused = false;
+};
+
 // The working values of one posting run, shared by every step; the run is its steps'
 // context (settlement/step_context.h): its lines, boxes, statements and failed calls.
-class Run : public settlement::StepContext {
+class Run : public settlement::StepContext, public SettlementState {
  public:
   // ctx: the run's context (its log, mode and result); in: what it posts.
   Run(run::Context& ctx, shared::VoucherFile& det, Steps& steps, Input in = {});
@@ -124,6 +153,8 @@ class Run : public settlement::StepContext {
   void end_refused(std::string_view reason);
   void end_failed(std::string_view reason);
   bool ended_badly() const { return !ctx().result().ok(); }
+  // A settlement begins: its state as new. The last one's stays until the next begins.
+  void reset_settlement() { static_cast<SettlementState&>(*this) = SettlementState{}; }
 
   Settings settings;
   const Input input;      // what the caller handed in
@@ -140,40 +171,17 @@ class Run : public settlement::StepContext {
   // once per run.
   std::map<std::string, std::pair<std::string, std::string>> division_vouchers;
 
-  // The settlement at hand.
+  // The run's document: a Global or Clasificado run shares it among its settlements, and
+  // each settlement fills its own fields of it (CONSECUTIVO).
   Document doc;
-  int32_t QLLQE = 0;  // its number
-  double factor = 1;  // the conversion factor of the employee's currency
-  rt::Date payroll_start = 0, payroll_end = 0;
-  rt::Date retirement_ymd = 0;    // LQE:F_RETIRO as read
-  int32_t retirement_digits = 0;  // YYYYMMDD
-  double net = 0;                 // the net of the lines taken by the line loop
-  int lines = 0;                  // the lines taken
-  double line_value = 0;          // the line at hand: the absolute value its steps post
-  std::string ModuAXE;            // the line's Daca:ModuAXE
-  // Filled by the voucher steps for the settlement: its vouchers, and the last one's
-  // document number and key, which go into the settlement.
-  std::vector<VoucherMade> vouchers;
-  std::string voucher_document, voucher_key;
-  // The payment step failed (the failure return names it).
-  bool payment_failed = false;
 
   // Run-wide lists.
   std::vector<QceEntry> QCE;
   std::vector<QexecEntry> QEXEC;   // in key order
   std::vector<std::string> QCPTO;  // concepts without an accounting definition
-  // The settlement's voucher texts: emptied when a settlement begins, filled by its
-  // accounting lines, read by the voucher steps.
-  Mcptxt MCPTXT;
-  // The settlement's payables, which the voucher preparation makes of its voucher texts; the
-  // native voucher and the financial movement read them.
-  Payables QFCT;
 
   bool stop = false;  // loc:ProcedureReturn
   int posted = 0;
-  // A check refused the settlement at hand (already posted, a closed period, ...): the run
-  // ends refused, not failed.
-  bool settlement_refused = false;
 
  private:
   Steps& steps_;

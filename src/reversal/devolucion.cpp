@@ -188,9 +188,6 @@ bool return_to_pending(Run& r, rt::Date fecha) {
 }
 
 bool reverse(Run& r, rt::Date fecha) {
-  r.doc = Document{};
-  r.LQACU.clear();
-  r.paid = false;
   r.financial_found = rt::cut(LQE.CNSFINANCIERO.text(), 40);
   r.destination_found = LQE.DESTINOFINANCIERO.text();
   if (!checks(r, fecha)) return false;
@@ -212,6 +209,7 @@ bool reverse(Run& r, rt::Date fecha) {
 bool reverse_settlement(Run& r) {
   const int32_t cns = LQE.CNS;
   const rt::Date fecha = r.date;
+  r.reset_settlement();
   r.cns = cns;
   const bool ok = r.ctx().item([&] {
     // The header as stored, read inside the transaction.

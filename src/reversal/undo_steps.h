@@ -102,12 +102,37 @@ struct Posted {
   bool found = false;  // any key stored
 };
 
+// The state of the settlement at hand, apart from the run's settings: set anew when a
+// settlement begins (Run::reset_settlement).
+struct SettlementState {
+  int32_t cns = 0;
+  std::string ANO, MES, PERIODO;                // its accumulation period (LQE:PER_PRO_ACUM)
+  rt::Date payroll_start = 0, payroll_end = 0;  // of that payroll period (CPR)
+  std::string ANOC, MESC;                       // the reversal month (GLO:FECHA)
+  std::string ANOV, MESV;                       // the current month
+  std::string retirement_ymd;                   // LQE:F_RETIRO as YYYYMMDD
+  std::string ANOSGT, MESSGT, PERSGT;           // the next open payroll period (buscar_prdsgte)
+  std::string CPCANO, CPCMES;                   // the accounting period of the reversal date
+  std::string state_found;                      // loc:lqeestado
+  std::string financial_found;                  // LQE:CNSFINANCIERO as found (40)
+  std::string destination_found;                // LQE:DESTINOFINANCIERO as found
+  EMPRecord employee_copy;                      // the employee as read by the settlement checks
+  Document doc;                                 // the reversal's document
+  Posted posted;                                // the keys the posting stored
+
+  bool paid = false;  // VALIDA_PAGOS
+  int lines = 0;      // the settlement lines walked by the undo of the per-line side effects
+  // Negated accumulation rows for the next period: filled by the per-line undo, written by
+  // registro_reversa_acu.
+  std::vector<ACURecord> LQACU;
+};
+
 class UndoSteps;
 
 // The working values of one reversal run, shared by the driver and every step; the run is
 // its steps' context (settlement/step_context.h) on the module run's context, with the
 // reversal's SQL check, and a refusal refuses the run with its log line.
-class Run : public settlement::StepContext {
+class Run : public settlement::StepContext, public SettlementState {
  public:
   Run(shared::Run& module, shared::VoucherFile& det, UndoSteps& steps)
       : StepContext(module.ctx(), settlement::kReversalRules, &det),
@@ -125,6 +150,9 @@ class Run : public settlement::StepContext {
   // The finish step: GLO:TREG 0 and the voucher file's lines on disk.
   void finish();
 
+  // A settlement begins: its state as new.
+  void reset_settlement() { static_cast<SettlementState&>(*this) = SettlementState{}; }
+
   // The settlement's E: LQE:EMPLEADO trimmed.
   static std::string employee();
 
@@ -138,29 +166,8 @@ class Run : public settlement::StepContext {
   std::string join;   // GLO:DRIVERPEGAR trimmed
   rt::Date date = 0;  // GLO:FECHA: the reversal date
 
-  // The settlement at hand.
-  int32_t cns = 0;
-  std::string ANO, MES, PERIODO;                // its accumulation period (LQE:PER_PRO_ACUM)
-  rt::Date payroll_start = 0, payroll_end = 0;  // of that payroll period (CPR)
-  std::string ANOC, MESC;                       // the reversal month (GLO:FECHA)
-  std::string ANOV, MESV;                       // the current month
-  std::string retirement_ymd;                   // LQE:F_RETIRO as YYYYMMDD
-  std::string ANOSGT, MESSGT, PERSGT;           // the next open payroll period (buscar_prdsgte)
-  std::string CPCANO, CPCMES;                   // the accounting period of the reversal date
-  std::string state_found;                      // loc:lqeestado
-  std::string financial_found;                  // LQE:CNSFINANCIERO as found (40)
-  std::string destination_found;                // LQE:DESTINOFINANCIERO as found
-  EMPRecord employee_copy;                      // the employee as read by the settlement checks
-  Document doc;                                 // the reversal's document
-  Posted posted;                                // the keys the posting stored
   std::string grouping;  // the cost-history grouping code ("" unless RotaDias 'S')
-
   bool pss_found = false, pmp_found = false;
-  bool paid = false;  // VALIDA_PAGOS
-  int lines = 0;      // the settlement lines walked by the undo of the per-line side effects
-  // Negated accumulation rows for the next period: filled by the per-line undo, written by
-  // registro_reversa_acu.
-  std::vector<ACURecord> LQACU;
 
  private:
   shared::Run& module_;
