@@ -153,6 +153,10 @@ class Run : public settlement::StepContext, public SettlementState {
   void end_refused(std::string_view reason);
   void end_failed(std::string_view reason);
   bool ended_badly() const { return !ctx().result().ok(); }
+  // Sends a statement on t with the run's SQL check (shared::sql_check), from the step
+  // context: bool sql(db::TableAccess& t, const std::string& statement). An overload here
+  // leaves it visible.
+  using StepContext::sql;
   // A settlement begins: its state as new. The last one's stays until the next begins.
   void reset_settlement() { static_cast<SettlementState&>(*this) = SettlementState{}; }
 

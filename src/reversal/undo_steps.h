@@ -145,6 +145,10 @@ class Run : public settlement::StepContext, public SettlementState {
   // The trace switch: DACD:DEBUG.
   bool tracing() const override { return settings.debug; }
 
+  // Sends a statement on t with the reversal's SQL check (shared::sql_check_reversal), from
+  // the step context: bool sql(db::TableAccess& t, const std::string& statement). An
+  // overload here leaves it visible.
+  using StepContext::sql;
   // The stop step: " FINALIZA PROCESO PROCEDURE RETURN ", the failure flag, the finish step.
   void stop_step();
   // The finish step: GLO:TREG 0 and the voucher file's lines on disk.
