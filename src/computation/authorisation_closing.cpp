@@ -5,14 +5,13 @@
 #include <vector>
 
 #include "computation/authorisation_run.h"
-#include "settlement/closing_text.h"
 #include "platform/proc/components.h"
 #include "platform/rt/text.h"
 #include "platform/ui/message.h"
+#include "settlement/closing_text.h"
+#include "settlement/settlement.h"
 #include "shared/lqd.h"
 #include "shared/row_journal.h"
-#include "shared/sql_check.h"
-#include "settlement/settlement.h"
 #include "suite/siblings/sql_literal.h"
 #include "suite/siblings/yearly_values.h"
 #include "suite/tables.h"
@@ -106,9 +105,7 @@ void Authorisation::taxi() {
         " SELECT * FROM LQD WHERE  LQD.EMPLEADO = " + FNSQLFMT(LQE.EMPLEADO.text()) + " AND " +
         " LQD.CNS_LQE  = " + cns_text();
     db::Table<LQDRecord> walk;
-    ctx_.set_statement(statement);
-    const bool sent = walk.sql(statement);
-    shared::sql_check(ctx_, walk.status());
+    const bool sent = step_ctx_.sql(walk, statement);
     if (!sent) {
       why_ = "no se leyeron sus lineas";
       return false;
@@ -278,9 +275,7 @@ std::optional<double> Authorisation::net() {
       line_sums("SELECT SUM(CASE CPT.TIPO WHEN " + FNSQLFMT("1") + " THEN " + value + " ELSE " +
                     value + " * -1 END),COUNT(*)",
                 "");
-  ctx_.set_statement(statement);
-  const bool sent = WDUM.sql(statement);
-  shared::sql_check(ctx_, WDUM.status());
+  const bool sent = step_ctx_.sql(WDUM, statement);
   if (!sent) return std::nullopt;
   if (!WDUM.next()) return 0.0;
   return rt::to_number(WDUM.C1.text());
@@ -382,9 +377,7 @@ std::string Authorisation::mlqe_row() {
   const std::string statement = line_sums(
       "SELECT  SUM(CASE CPT.TIPO WHEN " + FNSQLFMT("1") + " THEN " + value + " ELSE 0 END), ",
       " SUM(CASE CPT.TIPO WHEN " + FNSQLFMT("2") + " THEN " + value + " ELSE 0 END) ");
-  ctx_.set_statement(statement);
-  const bool sent = WDUM.sql(statement);
-  shared::sql_check(ctx_, WDUM.status());
+  const bool sent = step_ctx_.sql(WDUM, statement);
   if (!sent) return "no se pudieron sumar sus devengados y deducciones";
   double earnings = 0, deductions = 0;
   if (WDUM.next()) {

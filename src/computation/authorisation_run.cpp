@@ -10,7 +10,6 @@
 #include "platform/ui/message.h"
 #include "settlement/closing_text.h"
 #include "shared/header_scope.h"
-#include "shared/sql_check.h"
 #include "suite/siblings/concept_variables.h"
 #include "suite/siblings/sql_literal.h"
 #include "suite/siblings/user_variables.h"
@@ -61,8 +60,8 @@ Authorisation::Authorisation(shared::Run& r, const AuthorisationInput& in,
       ctx_(r.ctx()),
       in_(in),
       s_(s),
-      closing_ctx_(r.ctx(), settlement::kRunRules),
-      steps_(kAuthorisation, step_settings(s, in), closing_ctx_),
+      step_ctx_(r.ctx(), settlement::kRunRules),
+      steps_(kAuthorisation, step_settings(s, in), step_ctx_),
       contabiliza_(s.CONTABILIZA),
       aplica_ret_(in.AplicaRet) {
   ctx_.trace = ctx_.web() || s_.DebugAut != 0;
@@ -269,9 +268,7 @@ std::vector<LqlqeEntry> Authorisation::pending(bool deferred_headers) {
   statement += shared::header_restrictions();
   statement += " ORDER BY LQE.EMPLEADO, LQE.CNS";
   db::Table<LQERecord> walk;
-  ctx_.set_statement(statement);
-  walk.sql(statement);
-  shared::sql_check(ctx_, walk.status());
+  step_ctx_.sql(walk, statement);
   std::vector<LqlqeEntry> out;
   while (walk.next()) {
     if (!deferred_headers && !rt::trim(walk.ESTADO.text()).empty()) continue;

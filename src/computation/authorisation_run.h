@@ -67,7 +67,7 @@ class Authorisation {
   run::Context& ctx_;
   AuthorisationInput in_;
   AuthorisationSettings s_;
-  settlement::StepContext closing_ctx_;  // the closing's, on the run's context
+  settlement::StepContext step_ctx_;  // the closing's and the run's statements
   ClosingSteps steps_;
   std::string contabiliza_;  // LOC:CONTABILIZA
   std::string aplica_ret_;   // working Lqe:AplicaRet of the run
