@@ -155,7 +155,12 @@ void ReportFrame::Fail(std::string reason) {
 }
 
 bool ReportFrame::Tick() {
-  if (++ticks % 100 == 0 && progress_open) progress.TakeTurn();
+  if (++ticks % 100 == 0 && progress_open) {
+    if (testing::seam.capture) ++testing::seam.capture->turns;
+    if (testing::seam.hooks && testing::seam.hooks->turn)
+      testing::seam.hooks->turn(testing::seam.capture->turns);
+    progress.TakeTurn();
+  }
   return !Cancelled() && !failed;
 }
 
@@ -335,8 +340,11 @@ run::Result ReportFrame::Run(const ReportWork& work) {
   }
   if (testing::seam.capture) {
     testing::Capture& c = *testing::seam.capture;
-    for (int k = 1; k <= doc->page_count(); ++k) c.pages.push_back(doc->dump(k));
-    for (size_t i = 0; i < rows.size(); ++i) c.export_rows.push_back(rows.row(i));
+    c.page_count = doc->page_count();
+    if (!testing::seam.hooks || testing::seam.hooks->keep_output) {
+      for (int k = 1; k <= doc->page_count(); ++k) c.pages.push_back(doc->dump(k));
+      for (size_t i = 0; i < rows.size(); ++i) c.export_rows.push_back(rows.row(i));
+    }
   }
   if (cancelled) {
     ctx->refuse("Reporte cancelado por el usuario");
