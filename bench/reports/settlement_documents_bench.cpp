@@ -6,7 +6,8 @@
 // documents' own work inside the frame's run, and over the floor), pages, pages_per_s and
 // statements_per_document (the header query, the employee, the funds query and one lines
 // query per settlement: four, flat in N; the confirmed document and the receipt read
-// "Autorizar" once more per document).
+// "Autorizar" once more per document); prepared: the bound statements prepared in the run (one
+// per shape).
 //
 // A receipt of ten lines takes two landscape pages. SQLite on a file always; PostgreSQL when
 // KLLD_TEST_PG names a server. N is 100 and 1,000;
@@ -107,6 +108,7 @@ void BM_Document(benchmark::State& state, const Engine* e, const documents::Repo
     documents::testing::expect_windows(script);
     documents::testing::Capture got;
     const uint64_t before = db::statements_sent();
+    const uint64_t prepared_before = db::statements_prepared();
     double work_ms = 0;  // the report's own work inside the frame's run
     const documents::ReportWork timed = [&](documents::ReportRun& run) {
       work_ms = bench::millis([&] { work(run); });
@@ -115,6 +117,7 @@ void BM_Document(benchmark::State& state, const Engine* e, const documents::Repo
     const double ms = bench::millis([&] { got = documents::testing::run(*d, timed, {}, script); });
     state.counters["peak_rss_mb"] = bench::peak_rss_mb();
     const uint64_t statements = db::statements_sent() - before;
+    state.counters["prepared"] = static_cast<double>(db::statements_prepared() - prepared_before);
     // A receipt of ten lines takes two pages.
     if (!got.result.ok() || static_cast<int>(got.pages.size()) < n)
       state.SkipWithError(
