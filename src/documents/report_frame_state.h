@@ -70,6 +70,9 @@ class ExportRows : public zef55::ExportSource {
   uint64_t written_ = 0;          // the file's bytes, before block_
   std::vector<uint64_t> starts_;  // where each row starts: in the file, then in block_
   size_t value_bytes_ = 0;
+  // What was last read of the file: the export reads the rows in order, a block at a time.
+  mutable std::string read_;
+  mutable uint64_t read_from_ = 0;
   int fd_ = -1;
   bool no_file_ = false;  // the file could not be made or written: all stays in block_
 };

@@ -228,34 +228,40 @@ void ExportRows::spill() {
 }
 
 void ExportRows::row(size_t i, std::vector<std::string>& out) const {
-  out.clear();
-  if (i >= starts_.size()) return;
+  if (i >= starts_.size()) return out.clear();
   const uint64_t from = starts_[i];
   const uint64_t to = i + 1 < starts_.size() ? starts_[i + 1] : written_ + block_.size();
-  std::string read;
   std::string_view bytes;
   if (from >= written_) {
     bytes = std::string_view(block_).substr(from - written_, to - from);
   } else {
     // A row is written out whole, never split between the file and the block.
-    read.resize(to - from);
-    size_t got = 0;
-    while (got < read.size()) {
-      const ssize_t n =
-          ::pread(fd_, read.data() + got, read.size() - got, static_cast<off_t>(from + got));
-      if (n <= 0) break;
-      got += static_cast<size_t>(n);
+    if (from < read_from_ || to > read_from_ + read_.size()) {
+      read_.resize(std::max<uint64_t>(to, std::min(written_, from + kRowBlock)) - from);
+      size_t got = 0;
+      while (got < read_.size()) {
+        const ssize_t n =
+            ::pread(fd_, read_.data() + got, read_.size() - got, static_cast<off_t>(from + got));
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+      }
+      read_.resize(got);
+      read_from_ = from;
     }
-    read.resize(got);
-    bytes = read;
+    const uint64_t at = from - read_from_;
+    bytes = std::string_view(read_).substr(at, std::min<uint64_t>(to - from, read_.size() - at));
   }
-  for (size_t k = 0; k + 2 <= bytes.size();) {
+  // The caller's strings are filled again, not made anew: the export reads row after row.
+  size_t count = 0;
+  for (size_t k = 0; k + 2 <= bytes.size(); ++count) {
     const size_t n = static_cast<unsigned char>(bytes[k]) |
                      static_cast<size_t>(static_cast<unsigned char>(bytes[k + 1])) << 8;
     k += 2;
-    out.emplace_back(bytes.substr(k, std::min(n, bytes.size() - k)));
+    if (count == out.size()) out.emplace_back();
+    out[count].assign(bytes.substr(k, std::min(n, bytes.size() - k)));
     k += n;
   }
+  out.resize(count);
 }
 
 std::vector<std::string> ExportRows::row(size_t i) const {
