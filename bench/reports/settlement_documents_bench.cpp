@@ -162,11 +162,14 @@ void BM_Mass(benchmark::State& state, const Engine* e) {
     documents::testing::expect_windows(script);
     documents::testing::Capture got;
     bench::reset_peak_rss();
+    const double base = bench::peak_rss_mb();  // what the process holds before the run
     const double ms = bench::millis([&] {
       got = documents::testing::run(documents::kLqd645r, documents::lqd645r_work, {}, script,
                                     {.keep_output = false});
     });
     const double peak = bench::peak_rss_mb();
+    state.counters["base_mb"] = base;
+    state.counters["run_mb"] = peak - base;
     if (!got.result.ok() || got.page_count < 2 * n)
       state.SkipWithError(fmt::format("{} pages", got.page_count).c_str());
     if (n == 500) g_mass_500_mb = peak;
