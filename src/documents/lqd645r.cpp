@@ -1,8 +1,10 @@
 // wnld:Lqd645r "Liquidacion Definitiva de Prestaciones Sociales": the settlement document of
 // every settlement in range but the automatic re-settlements, in any state. Its export sums
 // the printed lines per employee and concept.
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 #include "documents/documents.h"
 #include "documents/report_values.h"
@@ -22,13 +24,19 @@ const report::Layout& layout() {
 }
 
 struct ConceptTotal {
-  std::string name, description;
   double days = 0, hours = 0, earned = 0, deducted = 0, base = 0;
+};
+
+// An employee's name once, not once per concept: a mass termination sums many.
+struct EmployeeTotals {
+  std::string name;
+  std::map<std::string, ConceptTotal> concepts;  // by code
 };
 
 void work(ReportRun& run) {
   // By employee and concept, in code order.
-  std::map<std::pair<std::string, std::string>, ConceptTotal> totals;
+  std::map<std::string, EmployeeTotals> totals;
+  std::map<std::string, std::string> descriptions;  // a concept's, once
   const auto not_automatic = [](Statement& s) { s.add(" LQE.INDRELIQ <> ").literal("1"); };
   DocumentKind kind{.list_clause =
                         [&](Statement& s) {
@@ -37,13 +45,39 @@ void work(ReportRun& run) {
                           s.conditions(true);
                         },
                     .header_clause = not_automatic};
+  const auto hundredths = [](double v) { return rt::to_text(std::round(v * 100) / 100); };
+  const auto whole = [](double v) { return std::to_string(kllq::whole_amount(v)); };
+  // The rows of the sums kept, in code order; false once the run stops.
+  const auto flush = [&] {
+    for (const auto& [code, employee] : totals)
+      for (const auto& [cpt_code, t] : employee.concepts) {
+        if (!run.tick()) return false;
+        run.export_row({code, employee.name, cpt_code, descriptions.at(cpt_code),
+                        hundredths(t.days), hundredths(t.hours), whole(t.earned), whole(t.deducted),
+                        whole(t.base)});
+      }
+    totals.clear();
+    return true;
+  };
+  // When the documents come in employee code order no later line adds to an employee done:
+  // its rows go out at the next employee, and a mass termination keeps one employee's sums.
+  std::optional<bool> in_order;
   kind.on_line = [&](const PrintedLine& line) {
-    auto [it, added] =
-        totals.try_emplace({rt::clip(LQD.EMPLEADO.text()), rt::clip(LQD.CONCEPTO.text())});
+    if (!in_order) {
+      const auto& entries = run.documents().entries();
+      in_order = std::is_sorted(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+        return rt::clip(a.EMPLEADO) < rt::clip(b.EMPLEADO);
+      });
+    }
+    std::string code = rt::clip(LQD.EMPLEADO.text());
+    if (*in_order && !totals.empty() && totals.rbegin()->first != code && !flush()) return;
+    auto [employee, new_employee] = totals.try_emplace(std::move(code));
+    if (new_employee) employee->second.name = rt::cut(rt::clip(line.name), 30);
+    const std::string cpt_code = rt::clip(LQD.CONCEPTO.text());
+    auto [it, added] = employee->second.concepts.try_emplace(cpt_code);
     ConceptTotal& t = it->second;
     if (added) {
-      t.name = rt::cut(rt::clip(line.name), 30);
-      t.description = rt::cut(rt::clip(line.concept_description), 30);
+      descriptions.try_emplace(cpt_code, rt::cut(rt::clip(line.concept_description), 30));
       t.base = LQD.SAL_PRO.value();  // a base salary, not an amount that adds up
     }
     t.days += LQD.DIAS_PORC.value();
@@ -53,13 +87,7 @@ void work(ReportRun& run) {
   };
   print_settlement_documents(run, kind);
   if (run.failed() || run.cancelled()) return;
-  const auto hundredths = [](double v) { return rt::to_text(std::round(v * 100) / 100); };
-  const auto whole = [](double v) { return std::to_string(kllq::whole_amount(v)); };
-  for (const auto& [k, t] : totals) {
-    if (!run.tick()) return;
-    run.export_row({k.first, t.name, k.second, t.description, hundredths(t.days),
-                    hundredths(t.hours), whole(t.earned), whole(t.deducted), whole(t.base)});
-  }
+  flush();
 }
 
 }  // namespace

@@ -155,7 +155,12 @@ void ReportFrame::Fail(std::string reason) {
 }
 
 bool ReportFrame::Tick() {
-  if (++ticks % 100 == 0 && progress_open) progress.TakeTurn();
+  if (++ticks % 100 == 0 && progress_open) {
+    if (testing::seam.capture) ++testing::seam.capture->turns;
+    if (testing::seam.hooks && testing::seam.hooks->turn)
+      testing::seam.hooks->turn(testing::seam.capture->turns);
+    progress.TakeTurn();
+  }
   return !Cancelled() && !failed;
 }
 
@@ -335,8 +340,11 @@ run::Result ReportFrame::Run(const ReportWork& work) {
   }
   if (testing::seam.capture) {
     testing::Capture& c = *testing::seam.capture;
-    for (int k = 1; k <= doc->page_count(); ++k) c.pages.push_back(doc->dump(k));
-    for (size_t i = 0; i < rows.size(); ++i) c.export_rows.push_back(rows.row(i));
+    c.page_count = doc->page_count();
+    if (!testing::seam.hooks || testing::seam.hooks->keep_output) {
+      for (int k = 1; k <= doc->page_count(); ++k) c.pages.push_back(doc->dump(k));
+      for (size_t i = 0; i < rows.size(); ++i) c.export_rows.push_back(rows.row(i));
+    }
   }
   if (cancelled) {
     ctx->refuse("Reporte cancelado por el usuario");
@@ -371,22 +379,37 @@ report::Report& ReportRun::report() {
 
 bool ReportRun::walk(db::TableAccess& table, const std::string& statement,
                      const OnFailure& on_failure, const std::function<bool()>& row) {
+  return walk(table, statement, nullptr, on_failure, row);
+}
+
+bool ReportRun::walk(db::TableAccess& table, const Statement& statement,
+                     const OnFailure& on_failure, const std::function<bool()>& row) {
+  return walk(table, statement.text(), &statement.values(), on_failure, row);
+}
+
+bool ReportRun::walk(db::TableAccess& table, const std::string& text, const db::Args* values,
+                     const OnFailure& on_failure, const std::function<bool()>& row) {
   if (frame_.failed || frame_.Cancelled()) return false;
-  frame_.ctx->set_statement(statement);
+  const bool bound = values && !values->empty();
+  frame_.ctx->set_statement(text);
   const auto failure = [&](const db::Status& s) {
+    // What the user sees and copies reads as the statement the engine ran.
+    const std::string statement = bound ? db::with_values(text, *values) : text;
     if (on_failure.clipboard) ui::set_clipboard(statement);
-    const std::string text = stop_text(on_failure, s, statement);
-    frame_.Fail(text);
-    ui::stop(text, statement);
+    const std::string shown = stop_text(on_failure, s, statement);
+    frame_.Fail(shown);
+    ui::stop(shown, statement);
     return false;
   };
+  const std::string& statement = text;
   if (statement.size() > run::kStatementChars) {
     db::Status s;
     s.code = -1;
     s.text = fmt::format("La sentencia tiene más de {} caracteres", run::kStatementChars);
     return failure(s);
   }
-  if (!table.sql(statement)) return failure(table.status());
+  if (!(bound ? table.sql(statement, *values) : table.sql(statement)))
+    return failure(table.status());
   while (table.next()) {
     if (!row()) return !frame_.failed && !frame_.Cancelled();
     if (!frame_.Tick()) return false;

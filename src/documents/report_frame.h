@@ -114,6 +114,10 @@ class Statement {
   Statement& add(std::string_view text);
   Statement& literal(std::string_view value);  // FNSQLFMT
   Statement& date(rt::Date d);                 // kllq::date_literal
+  // A "?" marker for the value, sent bound with the statement (a walk over the Statement): a
+  // statement run once per document keeps one shape, prepared once per run.
+  Statement& value(db::Arg v);
+  Statement& date_value(rt::Date d) { return value(db::Arg::date(d)); }
   // " BETWEEN " from " AND " to, the scope's dates (after the column the caller wrote).
   Statement& between();
   // " AND " and the scope's filter when it is not blank; with self_service also " AND " and
@@ -125,11 +129,13 @@ class Statement {
   Statement& order(std::string_view tail);
 
   const std::string& text() const { return text_; }
+  const db::Args& values() const { return values_; }
   bool too_long() const { return text_.size() > run::kStatementChars; }
 
  private:
   const ReportScope& scope_;
   std::string text_;
+  db::Args values_;
 };
 
 // What the stop box says when a statement fails: the error code, the table (" LQD "), the
@@ -195,6 +201,10 @@ class ReportRun {
   // cancelled, it returns false and the frame sends nothing.
   bool walk(db::TableAccess& table, const std::string& statement, const OnFailure& on_failure,
             const std::function<bool()>& row);
+  // The same with the statement's values bound to its markers; the stop box shows the
+  // statement with its values written in.
+  bool walk(db::TableAccess& table, const Statement& statement, const OnFailure& on_failure,
+            const std::function<bool()>& row);
   // The same count and turn for a walk over the report's own lists (a call per entry).
   // False once the run is cancelled.
   bool tick();
@@ -230,6 +240,8 @@ class ReportRun {
   DocumentList& documents();
 
  private:
+  bool walk(db::TableAccess& table, const std::string& statement, const db::Args* values,
+            const OnFailure& on_failure, const std::function<bool()>& row);
   ReportFrame& frame_;
 };
 

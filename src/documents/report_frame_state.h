@@ -47,20 +47,34 @@ bool create_empty(const std::string& path, std::string& why);
 std::string syt_line(const std::vector<std::string_view>& fields);
 void append_syt_line(const std::vector<std::string_view>& fields, std::string& out);
 
-// The export rows: every value of every row in one block, a row keeping its filled columns
-// only (trailing empty ones are not stored).
+// The export rows, a row keeping its filled columns only (trailing empty ones are not
+// stored), each value after its length in two bytes. The rows go on to an unnamed file of the
+// user's own block by block, so that a long run keeps in memory only where each row starts
+// (all of them when no such file can be made); the file goes with the rows.
 class ExportRows : public zef55::ExportSource {
  public:
+  ExportRows() = default;
+  ~ExportRows();
+  ExportRows(const ExportRows&) = delete;
+  ExportRows& operator=(const ExportRows&) = delete;
+
   void add(const std::vector<std::string_view>& values);
-  size_t size() const override { return row_end_.size(); }
+  size_t size() const override { return starts_.size(); }
   void row(size_t i, std::vector<std::string>& values) const override;
   std::vector<std::string> row(size_t i) const;
-  size_t bytes() const { return bytes_.size(); }
+  size_t bytes() const { return value_bytes_; }  // the values' own
 
  private:
-  std::string bytes_;
-  std::vector<uint64_t> ends_;     // end of each value in bytes_
-  std::vector<uint64_t> row_end_;  // end of each row in ends_
+  void spill();
+  std::string block_;             // the rows not in the file yet
+  uint64_t written_ = 0;          // the file's bytes, before block_
+  std::vector<uint64_t> starts_;  // where each row starts: in the file, then in block_
+  size_t value_bytes_ = 0;
+  // What was last read of the file: the export reads the rows in order, a block at a time.
+  mutable std::string read_;
+  mutable uint64_t read_from_ = 0;
+  int fd_ = -1;
+  bool no_file_ = false;  // the file could not be made or written: all stays in block_
 };
 
 // The page-image files of a run and their index; false (why) when a file could not be written.
@@ -144,6 +158,7 @@ namespace testing {
 struct Seam {
   const OutputChoice* choice = nullptr;
   Capture* capture = nullptr;
+  const Hooks* hooks = nullptr;
 };
 extern thread_local Seam seam;
 }  // namespace testing

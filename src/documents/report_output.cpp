@@ -180,23 +180,88 @@ bool SytFile::close(std::string& why) {
 
 // ---------------------------------------------------------------- export rows
 
+namespace {
+constexpr size_t kRowBlock = 1 << 20;  // bytes of rows kept before they go to the file
+}  // namespace
+
+ExportRows::~ExportRows() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
 void ExportRows::add(const std::vector<std::string_view>& values) {
   size_t filled = values.size();
   while (filled > 0 && rt::clip(values[filled - 1]).empty()) --filled;
+  starts_.push_back(written_ + block_.size());
   for (size_t i = 0; i < filled; ++i) {
-    bytes_ += rt::cut(rt::clip(values[i]), kValueChars);
-    ends_.push_back(bytes_.size());
+    const std::string v = rt::cut(rt::clip(values[i]), kValueChars);
+    block_ += static_cast<char>(v.size() & 0xFF);
+    block_ += static_cast<char>(v.size() >> 8);
+    block_ += v;
+    value_bytes_ += v.size();
   }
-  row_end_.push_back(ends_.size());
+  if (block_.size() >= kRowBlock) spill();
+}
+
+void ExportRows::spill() {
+  if (no_file_) return;
+  if (fd_ < 0) {
+    std::FILE* f = std::tmpfile();  // unnamed, the user's only: gone with the rows or the run
+    fd_ = f ? ::dup(::fileno(f)) : -1;
+    if (f) std::fclose(f);
+    if (fd_ < 0) {
+      no_file_ = true;
+      return;
+    }
+  }
+  for (size_t done = 0; done < block_.size();) {
+    const ssize_t n = ::pwrite(fd_, block_.data() + done, block_.size() - done,
+                               static_cast<off_t>(written_ + done));
+    if (n <= 0) {
+      // The block stays here, and every row after it: what the file took of it is not read.
+      no_file_ = true;
+      return;
+    }
+    done += static_cast<size_t>(n);
+  }
+  written_ += block_.size();
+  block_.clear();
 }
 
 void ExportRows::row(size_t i, std::vector<std::string>& out) const {
-  const size_t first = i == 0 ? 0 : row_end_[i - 1];
-  out.resize(row_end_[i] - first);
-  for (size_t v = first; v < row_end_[i]; ++v) {
-    const size_t from = v == 0 ? 0 : ends_[v - 1];
-    out[v - first].assign(bytes_, from, ends_[v] - from);
+  if (i >= starts_.size()) return out.clear();
+  const uint64_t from = starts_[i];
+  const uint64_t to = i + 1 < starts_.size() ? starts_[i + 1] : written_ + block_.size();
+  std::string_view bytes;
+  if (from >= written_) {
+    bytes = std::string_view(block_).substr(from - written_, to - from);
+  } else {
+    // A row is written out whole, never split between the file and the block.
+    if (from < read_from_ || to > read_from_ + read_.size()) {
+      read_.resize(std::max<uint64_t>(to, std::min(written_, from + kRowBlock)) - from);
+      size_t got = 0;
+      while (got < read_.size()) {
+        const ssize_t n =
+            ::pread(fd_, read_.data() + got, read_.size() - got, static_cast<off_t>(from + got));
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+      }
+      read_.resize(got);
+      read_from_ = from;
+    }
+    const uint64_t at = from - read_from_;
+    bytes = std::string_view(read_).substr(at, std::min<uint64_t>(to - from, read_.size() - at));
   }
+  // The caller's strings are filled again, not made anew: the export reads row after row.
+  size_t count = 0;
+  for (size_t k = 0; k + 2 <= bytes.size(); ++count) {
+    const size_t n = static_cast<unsigned char>(bytes[k]) |
+                     static_cast<size_t>(static_cast<unsigned char>(bytes[k + 1])) << 8;
+    k += 2;
+    if (count == out.size()) out.emplace_back();
+    out[count].assign(bytes.substr(k, std::min(n, bytes.size() - k)));
+    k += n;
+  }
+  out.resize(count);
 }
 
 std::vector<std::string> ExportRows::row(size_t i) const {

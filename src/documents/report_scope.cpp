@@ -78,6 +78,12 @@ Statement& Statement::literal(std::string_view value) {
   return *this;
 }
 
+Statement& Statement::value(db::Arg v) {
+  text_ += '?';
+  values_.push_back(std::move(v));
+  return *this;
+}
+
 Statement& Statement::date(rt::Date d) {
   text_ += scope_.date(d);
   return *this;

@@ -16,11 +16,11 @@ void expect_windows(ui::ScriptDisplay& script) {
 }
 
 Capture run(const ReportDefinition& definition, const ReportWork& work, const OutputChoice& choice,
-            ui::ScriptDisplay& script) {
+            ui::ScriptDisplay& script, const Hooks& hooks) {
   Capture c;
   ui::ScopedDisplay on(script);
   const Seam saved = seam;
-  seam = {&choice, &c};
+  seam = {&choice, &c, &hooks};
   struct Back {
     Seam s;
     ~Back() { seam = s; }

@@ -12,6 +12,7 @@
 //   EXPECT_NE(got.pages[0].find("PEREZ ANA"), std::string::npos);
 //
 // The user ZEF:USUARIO needs the right on the procedure (fixture::grant_right), as anywhere.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,14 @@ struct Capture {
   std::string syt;                 // its bytes
   std::vector<std::vector<std::string>> export_rows;  // QDAT, each row its filled columns
   std::string tmpfile;  // ZEF:TMPFILE of the run: the base of every output file
+  int page_count = 0;   // the pages of the run, kept or not
+  int turns = 0;        // the progress window's turns (one per 100 rows or entries)
+};
+
+// What a bench asks of a run besides the capture.
+struct Hooks {
+  bool keep_output = true;  // false: no page dumps nor export rows copied (a run measured)
+  std::function<void(int turn)> turn;  // at each turn, before the progress window takes it
 };
 
 // The plans of the frame's windows: the progress window (it takes no input) and the preview,
@@ -50,6 +59,6 @@ void expect_windows(ui::ScriptDisplay& script);
 
 // Runs the report on the calling thread with the script as its display.
 Capture run(const ReportDefinition& definition, const ReportWork& work, const OutputChoice& choice,
-            ui::ScriptDisplay& script);
+            ui::ScriptDisplay& script, const Hooks& hooks = {});
 
 }  // namespace documents::testing

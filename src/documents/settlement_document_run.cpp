@@ -127,11 +127,11 @@ bool DocumentPrinter::employee_block() {
   // The employee's first fund in fund-code order.
   Statement sql(run_.scope());
   sql.add("SELECT * FROM FEM WHERE FEM.EMPLEADO = ")
-      .literal(EMP.EMPLEADO.text())
-      .add("ORDER BY FEM.FONDO");
+      .value(EMP.EMPLEADO.text())
+      .add(" ORDER BY FEM.FONDO");
   look_.fem.clear();
   bool found = false;
-  if (!run_.walk(look_.fem, sql.text(), {.table = " FEM "}, [&] {
+  if (!run_.walk(look_.fem, sql, {.table = " FEM "}, [&] {
         found = true;
         return false;
       }))
@@ -166,14 +166,14 @@ bool DocumentPrinter::lines_of(const DocumentEntry& entry, double& net, bool& pr
   Statement sql(run_.scope());
   sql.add(kind_.confirmed ? "SELECT * FROM LQD  WHERE  LQD.EMPLEADO = "
                           : "SELECT * FROM LQD WHERE  LQD.EMPLEADO = ")
-      .literal(LQE.EMPLEADO.text())
+      .value(LQE.EMPLEADO.text())
       .add(kind_.confirmed ? " AND  LQD.CNS_LQE  = " : " AND LQD.CNS_LQE  = ")
-      .add(std::to_string(LQE.CNS.value()))
+      .value(LQE.CNS)
       .add(" AND  LQD.F_RETIRO = ")
-      .date(LQE.F_RETIRO)
+      .date_value(LQE.F_RETIRO)
       // The lines in the order they were entered, the same on every engine.
       .add(" ORDER BY LQD.F_RETIRO,LQD.CNS");
-  return run_.walk(LQD, sql.text(), {.table = " LQD "}, [&] {
+  return run_.walk(LQD, sql, {.table = " LQD "}, [&] {
     if (shared::is_in_kind(LQD)) return true;
     const CPTRecord& cpt = look_.cpt(LQD.CONCEPTO.text());
     PrintedLine line;
@@ -216,16 +216,16 @@ bool DocumentPrinter::print(const DocumentEntry& entry) {
   // The document's header rows, in the order the statement gives them.
   Statement sql(s);
   sql.add("SELECT * FROM LQE WHERE  LQE.EMPLEADO = ")
-      .literal(entry.EMPLEADO)
+      .value(entry.EMPLEADO)
       .add(" AND  LQE.F_RETIRO = ")
-      .date(entry.F_RETIRO)
+      .date_value(entry.F_RETIRO)
       .add(" AND ");
   kind_.header_clause(sql);
   // The settlements in the order they were made, the same on every engine.
   sql.add(" ORDER BY LQE.F_RETIRO,LQE.EMPLEADO,LQE.CNS ");
   std::vector<LQERecord> headers;
   db::Table<LQERecord> walk;
-  if (!run_.walk(walk, sql.text(), {.table = " LQE "}, [&] {
+  if (!run_.walk(walk, sql, {.table = " LQE "}, [&] {
         if (walk.F_RETIRO == entry.F_RETIRO) headers.push_back(walk);
         return true;
       }))

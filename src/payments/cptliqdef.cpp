@@ -32,9 +32,11 @@ struct ExportSums {
 // The employee's branch in the contract history: the row of the retirement date. False when
 // the statement failed (the run has failed then).
 bool contract_branch(documents::ReportRun& run, std::string& branch) {
-  const std::string sql =
-      " SELECT * FROM SMR  WHERE  SMR.CODIGOEMP = " + FNSQLFMT(EMP.EMPLEADO.text()) +
-      " ORDER BY SMR.FCH_RET";
+  // Bound: one shape for every employee, prepared once per run.
+  documents::Statement sql(run.scope());
+  sql.add(" SELECT * FROM SMR  WHERE  SMR.CODIGOEMP = ")
+      .value(EMP.EMPLEADO.text())
+      .add(" ORDER BY SMR.FCH_RET");
   bool found = false;
   documents::OnFailure on_failure;
   on_failure.table = " SMR ";

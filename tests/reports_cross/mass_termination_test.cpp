@@ -72,8 +72,9 @@ TEST_F(MassTermination, EveryPageHasItsImageAndTheIndexNamesThemAll) {
     ASSERT_TRUE(fs::exists(file)) << file;
   }
   EXPECT_FALSE(fs::exists(got.tmpfile + std::to_string(pages + 1) + ".png"));
-  // The form's page number has four places: page 10,000 of the full run does not fit it.
+  // The form's page number has four places; page 10,000 of the full run grows past them.
   EXPECT_NE(got.pages[999].find("Pagina 1000"), std::string::npos);
+  if (pages >= 10000) EXPECT_NE(got.pages[9999].find("Pagina 10000"), std::string::npos);
   std::uintmax_t bytes = 0;
   for (size_t k = 1; k < index.size(); ++k)
     bytes += fs::file_size(index[k].substr(0, index[k].size() - 1));

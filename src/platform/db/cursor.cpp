@@ -3,26 +3,32 @@
 #include <stdexcept>
 #include <utility>
 
+#include <soci/sqlite3/soci-sqlite3.h>
+
+#include "platform/db/bound.h"
+
 namespace db {
 
 Cursor::Cursor(std::shared_ptr<detail::Session> session, const std::string& sql, int bind_columns,
                bool all_rows, std::string_view prefix)
     : session_(std::move(session)) {
   session_->before_statement();
-  st_ = std::make_unique<soci::statement>(session_->sql);
+  own_ = std::make_unique<soci::statement>(session_->sql);
+  st_ = own_.get();
   st_->alloc();
   st_->prepare(prefix.empty() ? sql : std::string(prefix) + sql, soci::details::st_one_time_query);
   auto* be = st_->get_backend();
   ncols_ = static_cast<size_t>(be->prepare_for_describe());
   const size_t nb = bind_columns < 0 ? ncols_ : std::min(ncols_, static_cast<size_t>(bind_columns));
-  slots_.resize(nb);
-  names_.resize(ncols_);
+  own_slots_.resize(nb);
+  nbound_ = nb;
+  own_names_.resize(ncols_);
   for (size_t i = 0; i < ncols_; ++i) {
     soci::data_type type;
-    be->describe_column(static_cast<int>(i + 1), type, names_[i]);
-    if (i < nb) slots_[i].as = detail::slot_kind(type);
+    be->describe_column(static_cast<int>(i + 1), type, own_names_[i]);
+    if (i < nb) own_slots_[i].as = detail::slot_kind(type);
   }
-  for (auto& s : slots_) s.bind(*st_);
+  for (auto& s : own_slots_) s.bind(*st_);
   st_->define_and_bind();
   slot_ready_ = st_->execute(true);
   affected_ = st_->get_affected_rows();
@@ -39,6 +45,30 @@ Cursor::Cursor(std::shared_ptr<detail::Session> session, const std::string& sql,
   }
 }
 
+Cursor::Cursor(std::shared_ptr<detail::Session> session,
+               std::shared_ptr<detail::BoundStatement> bound)
+    : session_(std::move(session)), bound_(std::move(bound)) {
+  if (bound_->reader) bound_->reader->drain();
+  session_->before_statement();
+  st_ = &bound_->st;
+  slots_ = &bound_->slots;
+  names_ = &bound_->names;
+  ncols_ = bound_->ncols;
+  nbound_ = slots_->size();
+  slot_ready_ = st_->execute(true);
+  affected_ = st_->get_affected_rows();
+  if (nbound_ == 0 || !slot_ready_) {
+    slot_ready_ = false;
+    release();
+    return;
+  }
+  bound_->reader = this;
+  if (session_->sqlite()) {
+    session_->register_live(this);
+    live_ = true;
+  }
+}
+
 Cursor::~Cursor() {
   release();
 }
@@ -48,7 +78,16 @@ void Cursor::release() {
     session_->unregister_live(this);
     live_ = false;
   }
-  st_.reset();
+  if (bound_) {
+    if (bound_->reader == this) bound_->reader = nullptr;
+    // A SQLite statement left in the middle of its result would keep its read open.
+    if (session_->sqlite())
+      sqlite_api::sqlite3_reset(
+          static_cast<soci::sqlite3_statement_backend*>(st_->get_backend())->stmt_);
+    bound_.reset();
+  }
+  own_.reset();
+  st_ = nullptr;
 }
 
 bool Cursor::next() {
@@ -83,11 +122,11 @@ bool Cursor::next() {
 void Cursor::drain() {
   if (!st_) return;
   if (slot_ready_) {
-    store_.add_row(slots_);
+    store_.add_row(*slots_);
     slot_ready_ = false;
   }
   try {
-    while (st_->fetch()) store_.add_row(slots_);
+    while (st_->fetch()) store_.add_row(*slots_);
   } catch (...) {
     broken_ = std::current_exception();
   }
@@ -101,19 +140,19 @@ void Cursor::read_all() {
 }
 
 detail::CellView Cursor::cell(size_t col) const {
-  if (col >= slots_.size()) return {};
-  if (on_slots_) return slots_[col].view();
+  if (col >= nbound_) return {};
+  if (on_slots_) return (*slots_)[col].view();
   return store_.cell(current_, col);
 }
 
 void Cursor::fill(Field* const* targets, size_t n) const {
-  const size_t k = std::min(n, slots_.size());
+  const size_t k = std::min(n, nbound_);
   if (on_slots_) {
     if (moves_for_ != targets || moves_.size() != k) {
       moves_.assign(k, Move::Convert);
       for (size_t i = 0; i < k; ++i) {
         const Kind fk = targets[i]->kind();
-        const detail::CellKind ck = slots_[i].as;
+        const detail::CellKind ck = (*slots_)[i].as;
         if (ck == detail::CellKind::Int && fk == Kind::Long) moves_[i] = Move::Long;
         if (ck == detail::CellKind::Real && fk == Kind::Real) moves_[i] = Move::Real;
         if (ck == detail::CellKind::Text && targets[i]->is_text()) moves_[i] = Move::Text;
@@ -121,7 +160,7 @@ void Cursor::fill(Field* const* targets, size_t n) const {
       moves_for_ = targets;
     }
     for (size_t i = 0; i < k; ++i) {
-      const detail::Slot& s = slots_[i];
+      const detail::Slot& s = (*slots_)[i];
       Field& f = *targets[i];
       if (s.ind == soci::i_null || moves_[i] == Move::Convert) {
         detail::apply(s.view(), f);

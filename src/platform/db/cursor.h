@@ -17,6 +17,10 @@
 
 namespace db {
 
+namespace detail {
+struct BoundStatement;
+}
+
 class Cursor {
  public:
   // Runs sql (already translated). Reads at most bind_columns leading columns (-1: all).
@@ -24,14 +28,17 @@ class Cursor {
   // prefix: statements sent in the same round trip before it, whose results are not read.
   Cursor(std::shared_ptr<detail::Session> session, const std::string& sql, int bind_columns,
          bool all_rows, std::string_view prefix = {});
+  // Runs a bound statement with the values set on it. While the result is being read the
+  // statement is this cursor's; run again, it first reads the rest of this one into memory.
+  Cursor(std::shared_ptr<detail::Session> session, std::shared_ptr<detail::BoundStatement> bound);
   ~Cursor();
   Cursor(const Cursor&) = delete;
   Cursor& operator=(const Cursor&) = delete;
 
   size_t columns() const { return ncols_; }  // columns of the result (0: no result)
-  size_t bound() const { return slots_.size(); }
+  size_t bound() const { return nbound_; }
   long long affected() const { return affected_; }
-  const std::string& column_name(size_t i) const { return names_[i]; }
+  const std::string& column_name(size_t i) const { return (*names_)[i]; }
 
   // Moves to the next row; false at the end. Throws the engine's errors.
   bool next();
@@ -53,9 +60,14 @@ class Cursor {
   void release();
 
   std::shared_ptr<detail::Session> session_;
-  std::unique_ptr<soci::statement> st_;
-  std::vector<detail::Slot> slots_;
-  std::vector<std::string> names_;
+  std::unique_ptr<soci::statement> own_;
+  std::shared_ptr<detail::BoundStatement> bound_;
+  soci::statement* st_ = nullptr;  // own_ or the bound statement's; null once let go
+  std::vector<detail::Slot> own_slots_;
+  std::vector<std::string> own_names_;
+  std::vector<detail::Slot>* slots_ = &own_slots_;
+  const std::vector<std::string>* names_ = &own_names_;
+  size_t nbound_ = 0;
   size_t ncols_ = 0;
   long long affected_ = 0;
   bool slot_ready_ = false;  // the slots hold a row next() has not handed out yet

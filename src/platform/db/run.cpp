@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "platform/db/bound.h"
 #include "platform/db/literal.h"
 #include "platform/db/procedures.h"
 #include "platform/db/translate.h"
@@ -75,6 +76,49 @@ std::unique_ptr<Cursor> run_text(const std::shared_ptr<Session>& session, std::s
     }
   }
   return result;
+}
+
+std::unique_ptr<Cursor> run_bound(const std::shared_ptr<Session>& session, std::string_view text,
+                                  const Args& args, int bind, std::string& current,
+                                  long long* affected) {
+  const Statements kept = statements_of(text, session->engine);
+  if (kept->size() != 1 || kept->front().call)
+    throw std::runtime_error(
+        "Una sentencia con valores ligados es una sola sentencia y no llama procedimientos");
+  const std::string& sql = kept->front().sql;
+  current = sql;
+  for (const Arg& a : args)
+    if (a.kind() == Arg::Kind::Text)
+      if (auto problem = text_problem(a.text(), "El valor")) throw std::runtime_error(*problem);
+  const std::vector<CellKind> kinds = kinds_of(args);
+  std::string key;
+  key.reserve(sql.size() + kinds.size() + 8);
+  key += std::to_string(bind);
+  for (CellKind k : kinds) key += static_cast<char>('0' + static_cast<int>(k));
+  key += '\n';
+  key += sql;
+  const bool guarded = session->guard_needed();
+  try {
+    if (guarded) session->guard_begin();
+    auto it = session->bound.find(key);
+    if (it == session->bound.end()) {
+      auto made = std::make_shared<BoundStatement>(*session, sql, kinds, bind);
+      if (session->bound.size() >= Session::kBoundKept) session->bound.clear();
+      it = session->bound.emplace(key, std::move(made)).first;
+    }
+    const std::shared_ptr<BoundStatement> st = it->second;
+    if (st->reader) st->reader->drain();
+    st->set(args);
+    auto c = std::make_unique<Cursor>(session, st);
+    if (affected) *affected = c->affected();
+    if (c->columns() == 0) c.reset();
+    return c;
+  } catch (...) {
+    if (guarded) session->guard_fail();
+    // A statement the engine refused is prepared anew next time (its table may have changed).
+    session->bound.erase(key);
+    throw;
+  }
 }
 
 }  // namespace db::detail

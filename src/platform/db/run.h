@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/db/arg.h"
 #include "platform/db/cursor.h"
 
 namespace db::detail {
@@ -15,5 +16,12 @@ namespace db::detail {
 // affected, when given: the rows the last statement changed.
 std::unique_ptr<Cursor> run_text(const std::shared_ptr<Session>& session, std::string_view text,
                                  int bind, std::string& current, long long* affected = nullptr);
+
+// The same for one statement with "?" markers and a value for each: translated as above,
+// prepared once per shape on the session and run with the values bound. Inside a
+// PostgreSQL transaction it runs behind the savepoint, set in a round trip of its own.
+std::unique_ptr<Cursor> run_bound(const std::shared_ptr<Session>& session, std::string_view text,
+                                  const Args& args, int bind, std::string& current,
+                                  long long* affected = nullptr);
 
 }  // namespace db::detail

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <soci/soci.h>
@@ -16,6 +17,8 @@ namespace db {
 class Cursor;
 
 namespace detail {
+
+struct BoundStatement;
 
 class Session {
  public:
@@ -72,6 +75,12 @@ class Session {
 
   // The engine's code of the last failure on this session, for telling duplicates apart.
   int sqlite_extended_code();
+
+  // Bound pass-through statements prepared on this session, by shape (bound.h): the kinds
+  // of the values, the columns read and the translated text. Emptied when it holds
+  // kBoundKept, so that texts built with changing values cannot make it grow.
+  static constexpr size_t kBoundKept = 256;
+  std::unordered_map<std::string, std::shared_ptr<BoundStatement>> bound;
 
  private:
   std::vector<Cursor*> live_;

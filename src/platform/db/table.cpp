@@ -348,6 +348,9 @@ struct TableOps {
     }
   }
 
+  // sql(text) and sql(text, args): args null for the text as it stands.
+  static bool pass_through(TableAccess& t, std::string_view text, const Args* args);
+
   static bool identity_in_result(TableState& s, const Cursor& c) {
     if (s.meta.identity.empty()) return false;
     for (int i : s.meta.identity)
@@ -668,26 +671,35 @@ long long TableAccess::records() {
 }
 
 bool TableAccess::sql(std::string_view text) {
-  cursor_.reset();
-  state_->mode = TableState::Mode::None;
+  return TableOps::pass_through(*this, text, nullptr);
+}
+
+bool TableAccess::sql(std::string_view text, const Args& args) {
+  return TableOps::pass_through(*this, text, &args);
+}
+
+bool TableOps::pass_through(TableAccess& t, std::string_view text, const Args* args) {
+  t.cursor_.reset();
+  t.state_->mode = TableState::Mode::None;
   std::string current(text);
   try {
-    TableState& s = TableOps::ready(*this);
+    TableState& s = ready(t);
     long long rows = 0;
-    cursor_ =
-        detail::run_text(s.session, text, static_cast<int>(s.meta.fields.size()), current, &rows);
-    if (cursor_) {
-      s.sql_has_identity = TableOps::identity_in_result(s, *cursor_);
+    const int bind = static_cast<int>(s.meta.fields.size());
+    t.cursor_ = args ? detail::run_bound(s.session, text, *args, bind, current, &rows)
+                     : detail::run_text(s.session, text, bind, current, &rows);
+    if (t.cursor_) {
+      s.sql_has_identity = identity_in_result(s, *t.cursor_);
       s.mode = TableState::Mode::Sql;
     }
-    detail::set_status(status_, kOk, current);
-    status_.rows = rows;
-    status_.file = buf_.table();
+    detail::set_status(t.status_, kOk, current);
+    t.status_.rows = rows;
+    t.status_.file = t.buf_.table();
     return true;
   } catch (const std::exception& e) {
-    cursor_.reset();
-    state_->mode = TableState::Mode::None;
-    TableOps::fail(*this, e, current);
+    t.cursor_.reset();
+    t.state_->mode = TableState::Mode::None;
+    fail(t, e, args ? with_values(current, *args) : current);
     return false;
   }
 }

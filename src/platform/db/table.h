@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/db/arg.h"
 #include "platform/db/catalogue.h"
 #include "platform/db/record.h"
 
@@ -77,6 +78,12 @@ class TableAccess {
   // while other statements run, on this table too. When the result carries the row identity
   // in its place (SELECT *), put() and del() act on the row last read.
   bool sql(std::string_view text);
+  // The same for one statement with a "?" marker for each value (arg.h): prepared once per
+  // shape on the session and run again with each call's values bound, so that no value is
+  // written into the text. status().statement: the text as sent; after a failure, with
+  // its values written in.
+  bool sql(std::string_view text, const Args& args);
+  bool sql(std::string_view text, std::initializer_list<Arg> args) { return sql(text, Args(args)); }
 
   const Status& status() const { return status_; }
   int error_code() const { return status_.code; }

@@ -303,6 +303,13 @@ std::vector<Statement> statements_for(std::string_view text, Engine engine) {
   return out;
 }
 
+std::vector<size_t> markers(std::string_view sql) {
+  std::vector<size_t> out;
+  for (const Token& k : tokenize(sql))
+    if (is_punct(k, '?')) out.push_back(static_cast<size_t>(k.text.data() - sql.data()));
+  return out;
+}
+
 std::vector<std::string> split_statements(std::string_view sql) {
   std::vector<std::string> out;
   std::string cur;

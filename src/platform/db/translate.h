@@ -43,4 +43,7 @@ std::vector<Statement> statements_for(std::string_view text, Engine engine);
 // procedure call): it goes as it stands. A false answer only means "ask statements_for".
 bool as_written(std::string_view text);
 
+// Where the "?" markers of a statement stand: outside literals, quoted names and comments.
+std::vector<size_t> markers(std::string_view sql);
+
 }  // namespace db

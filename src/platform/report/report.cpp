@@ -25,6 +25,19 @@ std::string page_picture(const std::string& picture) {
   return "@p" + picture + "p";
 }
 
+// The page number's picture with as many more '<' before its first digit place as the number
+// has digits over its places: page 10,000 shows whole through "@pPagina <<<#p", and the pages
+// that fit are drawn as before.
+std::string page_number(int number, const std::string& picture) {
+  const size_t digits = std::to_string(number).size();
+  size_t places = 0;
+  for (const char c : picture) places += c == '#' || c == '<';
+  if (places == 0 || digits <= places) return rt::format(static_cast<double>(number), picture);
+  std::string grown = picture;
+  grown.insert(grown.find_first_of("#<"), digits - places, '<');
+  return rt::format(static_cast<double>(number), grown);
+}
+
 bool is_text_picture(const std::string& picture) {
   const auto shape = rt::pic::parse(picture);
   return !shape || shape->kind == rt::pic::Shape::kText;
@@ -110,8 +123,7 @@ struct Report::Impl {
   // ------------------------------------------------------------ drawing a band
 
   std::string shown(const Item& it) const {
-    if (it.kind == Control::PageNumber)
-      return rt::trim(rt::format(static_cast<double>(doc.page_count()), it.picture));
+    if (it.kind == Control::PageNumber) return rt::trim(page_number(doc.page_count(), it.picture));
     std::string out;
     if (it.tally >= 0) {
       out = rt::format(tallies[it.tally].sum, it.picture);

@@ -416,6 +416,45 @@ TEST(ReportEngine, ValuesAreCutByTheirPictureAndPageNumbersReadEitherPattern) {
   }
 }
 
+// Past the places of its picture a page number grows to the left; the pages that fit keep
+// their text.
+TEST(ReportEngine, PageNumbersPastTheirPlacesShowWhole) {
+  const struct {
+    const char* picture;
+    int page;
+    const char* shown;
+  } cases[] = {
+      {"@pPagina <<<#p", 1, "Pagina    1"},
+      {"@pPagina <<<#p", 9999, "Pagina 9999"},
+      {"@pPagina <<<#p", 10000, "Pagina 10000"},
+      {"@pPagina <<<#p", 10001, "Pagina 10001"},
+      {"@p<<<#p", 9999, "9999"},
+      {"@p<<<#p", 10000, "10000"},
+      {"@pPag. ##p", 100, "Pag. 100"},
+  };
+  for (const char* picture : {"@pPagina <<<#p", "@p<<<#p", "@pPag. ##p"}) {
+    Layout l{.name = "PAGINAS", .area = {0, 200, 8000, 800}};
+    l.page_header = report::Band{.name = "cabecera",
+                                 .height = 100,
+                                 .controls = {{.kind = Control::PageNumber,
+                                               .width = 1500,
+                                               .height = 100,
+                                               .picture = picture,
+                                               .align = Align::Right}}};
+    l.details = {{.name = "d", .height = 600, .controls = {label(0, "x")}}};
+    auto r = open(l);
+    for (int k = 0; k < 10001; ++k) r->print("d");
+    const report::Document doc = r->finish();
+    ASSERT_EQ(doc.page_count(), 10001) << picture;
+    for (const auto& c : cases) {
+      if (std::string(c.picture) != picture) continue;
+      const auto items = doc.page(c.page);
+      ASSERT_FALSE(items.empty()) << picture << " " << c.page;
+      EXPECT_EQ(items[0].text, c.shown) << picture << " " << c.page;
+    }
+  }
+}
+
 TEST(ReportEngine, ATextBoxWrapsAtBlanksAndKeepsTheLinesThatFit) {
   Layout l{.name = "CAJA", .area = {0, 0, 8000, 1000}};
   l.values = {{Value::Text, "T"}};
