@@ -46,12 +46,20 @@ void totcpt_work(documents::ReportRun& run) {
   std::map<std::string, ConceptSums> concepts;
 
   KeyedReads reads;
+  // The employee is read when the lines move on to another one; nothing in between changes
+  // the buffer.
+  std::string employee;
+  bool employee_found = false;
   const bool walked = run.walk(LQD, totals_statement(scope), documents::OnFailure{}, [&] {
     if (in_kind()) return true;
     if (!reads.header(LQD.CNS_LQE.value())) return true;
-    EMP.clear();
-    EMP.EMPLEADO = LQD.EMPLEADO.text();
-    if (!EMP.get(EMP.EMPLLAVE)) return true;
+    if (employee.empty() || LQD.EMPLEADO.text() != employee) {
+      employee = LQD.EMPLEADO.text();
+      EMP.clear();
+      EMP.EMPLEADO = employee;
+      employee_found = EMP.get(EMP.EMPLLAVE);
+    }
+    if (!employee_found) return true;
     if (every_state && !listed_state(LQE.ESTADO.text())) return true;
     if (!reads.concept_row(LQD.CONCEPTO.text())) return true;
     const LineValues v = line_values();
