@@ -144,25 +144,143 @@ bool RowJournal::identified(const db::Record& r) {
   return fail(" ERROR ADD LQEMOV " + std::string(r.table()) + " SIN LLAVE UNICA");
 }
 
-bool RowJournal::record(char clase, std::string_view table, std::string_view key,
-                        std::string_view before) {
+namespace {
+
+thread_local JournalStep* open_step = nullptr;
+
+db::Table<LQEMOVRecord>& journal_table() {
   thread_local db::Table<LQEMOVRecord> mov;
-  // A row cut to fit would come back wrong: refuse it instead.
-  if (key.size() > mov.LLAVE.capacity() || before.size() > mov.ANTES.capacity())
-    return fail(" ERROR ADD LQEMOV " + std::string(table) + " " + std::string(key) +
-                " LA FILA NO CABE EN LQEMOV");
+  return mov;
+}
+
+// One LQEMOV row; "" when it was written, else why not.
+std::string add_row(int32_t cns, const std::string& process, char clase, std::string_view table,
+                    std::string_view key, std::string_view before) {
+  db::Table<LQEMOVRecord>& mov = journal_table();
   mov.clear();
-  mov.CNSLQE = fixed_cns_ ? cns_ : LQE.CNS.value();
-  mov.PROCESO = process_;
+  mov.CNSLQE = cns;
+  mov.PROCESO = process;
   mov.CLASE = std::string(1, clase);
   mov.TABLA = table;
   mov.LLAVE = key;
   mov.ANTES = before;
   mov.FCH_MDF_DATE = rt::today();
   mov.FCH_MDF_TIME = rt::clock();
-  if (!mov.add())
-    return fail(" ERROR ADD LQEMOV " + std::string(table) + " " + std::string(key) + " ERROR " +
-                mov.error() + " " + mov.driver_error());
+  if (mov.add()) return {};
+  return " ERROR ADD LQEMOV " + std::string(table) + " " + std::string(key) + " ERROR " +
+         mov.error() + " " + mov.driver_error();
+}
+
+constexpr char kStepClass = 'L';
+
+}  // namespace
+
+bool RowJournal::record(char clase, std::string_view table, std::string_view key,
+                        std::string_view before) {
+  const db::Table<LQEMOVRecord>& mov = journal_table();
+  // A row cut to fit would come back wrong: refuse it instead.
+  if (key.size() > mov.LLAVE.capacity() || before.size() > mov.ANTES.capacity())
+    return fail(" ERROR ADD LQEMOV " + std::string(table) + " " + std::string(key) +
+                " LA FILA NO CABE EN LQEMOV");
+  return write(clase, table, key, before);
+}
+
+bool RowJournal::write(char clase, std::string_view table, std::string_view key,
+                       std::string_view before) {
+  const int32_t cns = fixed_cns_ ? cns_ : LQE.CNS.value();
+  // Only the records the undo takes back share a step's row.
+  const bool undone = clase == 'A' || clase == 'M' || clase == 'B';
+  if (open_step && undone) {
+    open_step->keep(cns, process_,
+                    {clase, std::string(table), std::string(key), std::string(before)});
+    return true;
+  }
+  std::string why = add_row(cns, process_, clase, table, key, before);
+  return why.empty() || fail(std::move(why));
+}
+
+// --- The records of a step ---
+
+std::string step_line(const JournalStep::Record& r) {
+  constexpr std::string_view special = "\t\n\r", as = "tnr";
+  std::string line(1, r.clase);
+  for (const std::string* part : {&r.table, &r.key, &r.before}) {
+    line += '\t';
+    line += escaped(*part, special, as);
+  }
+  return line;
+}
+
+bool read_step_line(std::string_view line, JournalStep::Record& r) {
+  std::vector<std::string> parts = split_escaped(line, '\t');
+  if (parts.size() != 4 || parts[0].size() != 1) return false;
+  r = {parts[0][0], std::move(parts[1]), std::move(parts[2]), std::move(parts[3])};
+  return true;
+}
+
+JournalStep::JournalStep() : outer_(open_step) {
+  open_step = this;
+}
+
+JournalStep::~JournalStep() {
+  open_step = outer_;
+}
+
+void JournalStep::keep(int32_t cns, const std::string& process, Record r) {
+  // The group of the settlement and process, unless a later group holds the same table: then
+  // the order between the two is kept by a group of its own.
+  Group* last = nullptr;
+  for (auto g = groups_.rbegin(); g != groups_.rend(); ++g) {
+    if (g->cns == cns && g->process == process) {
+      last = &*g;
+      break;
+    }
+    const bool same_table = std::any_of(g->records.begin(), g->records.end(),
+                                        [&](const Record& o) { return o.table == r.table; });
+    if (same_table) break;
+  }
+  if (!last) last = &groups_.emplace_back(Group{cns, process, {}});
+  last->records.push_back(std::move(r));
+}
+
+bool JournalStep::write() {
+  std::vector<Group> groups;
+  groups.swap(groups_);
+  error_.clear();
+  const size_t capacity = journal_table().ANTES.capacity();
+  for (const Group& g : groups) {
+    std::string text;
+    size_t in_text = 0;
+    const Record* alone = nullptr;
+    const auto flush = [&] {
+      std::string why;
+      if (in_text == 1)
+        why = add_row(g.cns, g.process, alone->clase, alone->table, alone->key, alone->before);
+      else if (in_text > 1)
+        why = add_row(g.cns, g.process, kStepClass, {}, {}, text);
+      text.clear();
+      in_text = 0;
+      if (why.empty()) return true;
+      error_ = std::move(why);
+      return false;
+    };
+    for (const Record& r : g.records) {
+      std::string line = step_line(r);
+      if (line.size() > capacity) {
+        // Too long to share a row: as a row of its own, which the record fits.
+        if (!flush()) return false;
+        alone = &r;
+        in_text = 1;
+        if (!flush()) return false;
+        continue;
+      }
+      if (in_text > 0 && text.size() + 1 + line.size() > capacity && !flush()) return false;
+      if (in_text > 0) text += '\n';
+      text += line;
+      if (in_text++ == 0) alone = &r;
+    }
+    if (!flush()) return false;
+  }
   return true;
 }
 
@@ -194,7 +312,28 @@ struct Entry {
   int32_t cnsmov = 0;
   char clase = 0;
   std::string tabla, llave, antes;
+  int step = -1;  // the step's row it is a line of (-1: a row of its own), and which line
+  size_t line = 0;
 };
+
+// A step's row whose records were read: the lines the undo met go, the rest stay.
+struct StepRow {
+  int32_t cnsmov = 0;
+  std::vector<std::string> lines;
+  std::vector<bool> met;
+};
+
+std::vector<std::string> split_lines(std::string_view text) {
+  std::vector<std::string> out;
+  size_t pos = 0;
+  while (pos <= text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    out.emplace_back(text.substr(pos, end - pos));
+    pos = end + 1;
+  }
+  return out;
+}
 
 class Undoer {
  public:
@@ -352,9 +491,11 @@ Undone undo_journal(int32_t cns, const std::vector<std::string>& processes,
     for (const std::string& v : values) list += (list.empty() ? "" : ",") + FNSQLFMT(v);
     return "(" + list + ")";
   };
-  std::string where = "CNSLQE = " + std::to_string(cns) + " AND PROCESO IN " + in(processes) +
-                      " AND CLASE IN ('A','M','B')";
-  if (!options.tables.empty()) where += " AND TABLA IN " + in(options.tables);
+  std::string own = "CLASE IN ('A','M','B')";
+  if (!options.tables.empty()) own += " AND TABLA IN " + in(options.tables);
+  // A step's row holds records of any table: those of the tables asked for are picked below.
+  const std::string where = "CNSLQE = " + std::to_string(cns) + " AND PROCESO IN " + in(processes) +
+                            " AND (" + own + " OR CLASE = 'L')";
   db::Table<LQEMOVRecord> mov;
   const std::string select = "SELECT * FROM LQEMOV WHERE " + where + " ORDER BY CNSMOV DESC";
   const bool read = mov.sql(select);
@@ -363,11 +504,36 @@ Undone undo_journal(int32_t cns, const std::vector<std::string>& processes,
     out.error = "ERROR " + mov.error() + " " + mov.driver_error() + " " + select;
     return out;
   }
+  const auto wanted = [&](std::string_view table, std::string_view key) {
+    if (!options.tables.empty() &&
+        std::find(options.tables.begin(), options.tables.end(), table) == options.tables.end())
+      return false;
+    return !options.accept || options.accept(table, key);
+  };
   std::vector<Entry> entries;
+  std::vector<StepRow> steps;
   while (mov.next()) {
-    if (options.accept && !options.accept(mov.TABLA.text(), mov.LLAVE.text())) continue;
-    entries.push_back({mov.CNSMOV, mov.CLASE.text().empty() ? ' ' : mov.CLASE.text()[0],
-                       mov.TABLA.text(), mov.LLAVE.text(), mov.ANTES.text()});
+    const std::string clase = mov.CLASE.text();
+    if (clase != "L") {
+      if (!options.accept || options.accept(mov.TABLA.text(), mov.LLAVE.text()))
+        entries.push_back({mov.CNSMOV, clase.empty() ? ' ' : clase[0], mov.TABLA.text(),
+                           mov.LLAVE.text(), mov.ANTES.text()});
+      continue;
+    }
+    StepRow step{mov.CNSMOV, split_lines(mov.ANTES.text()), {}};
+    step.met.assign(step.lines.size(), false);
+    // Newest first: the step's lines from its last.
+    for (size_t i = step.lines.size(); i-- > 0;) {
+      JournalStep::Record r;
+      if (!read_step_line(step.lines[i], r)) {
+        out.error = "El movimiento LQEMOV " + mov.CNSMOV.text() + " no se puede leer";
+        return out;
+      }
+      if (!wanted(r.table, r.key)) continue;
+      entries.push_back({mov.CNSMOV, r.clase, std::move(r.table), std::move(r.key),
+                         std::move(r.before), static_cast<int>(steps.size()), i});
+    }
+    steps.push_back(std::move(step));
   }
   if (entries.empty()) return out;
 
@@ -383,12 +549,43 @@ Undone undo_journal(int32_t cns, const std::vector<std::string>& processes,
     else
       out.moved.push_back(std::move(moved));
   }
-  // The records met, by their numbers, a few hundred to a statement.
+  // A step's row loses the lines met; it goes with the rows of its own when none is left.
+  std::vector<int32_t> gone;
+  std::vector<bool> touched(steps.size(), false);
+  for (const Entry& e : entries) {
+    if (e.step < 0) {
+      gone.push_back(e.cnsmov);
+    } else {
+      steps[e.step].met[e.line] = true;
+      touched[e.step] = true;
+    }
+  }
+  for (size_t s = 0; s < steps.size(); ++s) {
+    if (!touched[s]) continue;
+    const StepRow& step = steps[s];
+    std::string rest;
+    for (size_t i = 0; i < step.lines.size(); ++i)
+      if (!step.met[i]) rest += (rest.empty() ? "" : "\n") + step.lines[i];
+    if (rest.empty()) {
+      gone.push_back(step.cnsmov);
+      continue;
+    }
+    const std::string reread = "SELECT * FROM LQEMOV WHERE CNSMOV = " + std::to_string(step.cnsmov);
+    const bool found = mov.sql(reread) && mov.next();
+    if (options.sql_check) options.sql_check(reread, mov.status());
+    if (found) mov.ANTES = rest;
+    if (!found || !mov.put()) {
+      out.error = "ERROR " + mov.error() + " " + mov.driver_error() + " LQEMOV " +
+                  std::to_string(step.cnsmov);
+      return out;
+    }
+  }
+  // The rows met, by their numbers, a few hundred to a statement.
   constexpr size_t kChunk = 500;
-  for (size_t i = 0; i < entries.size(); i += kChunk) {
+  for (size_t i = 0; i < gone.size(); i += kChunk) {
     std::string numbers;
-    for (size_t k = i; k < std::min(entries.size(), i + kChunk); ++k)
-      numbers += (numbers.empty() ? "" : ",") + std::to_string(entries[k].cnsmov);
+    for (size_t k = i; k < std::min(gone.size(), i + kChunk); ++k)
+      numbers += (numbers.empty() ? "" : ",") + std::to_string(gone[k]);
     const std::string remove = "DELETE FROM LQEMOV WHERE CNSMOV IN (" + numbers + ")";
     const bool removed = mov.sql(remove);
     if (options.sql_check) options.sql_check(remove, mov.status());

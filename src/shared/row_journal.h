@@ -8,6 +8,10 @@
 //   'B'  a row deleted: LLAVE its key, ANTES the whole row.
 // The journal never holds part of a row: a key or image too long for LQEMOV is refused.
 //
+// While a JournalStep is open on the thread, the records are kept in memory and written by
+// its write() as few rows as ANTES takes: CLASE 'L', ANTES the records one a line, each its
+// class, table, key and image joined by tabs, every part escaped as an image is.
+//
 // Usage (in the settlement's transaction):
 //   shared::RowJournal journal("DACA1");           // for the settlement in LQE
 //   std::string before = shared::row_image(EMP, {"ESTADO", "F_RETIRO"});
@@ -65,12 +69,53 @@ class RowJournal {
  private:
   bool fail(std::string why);
   bool identified(const db::Record& r);  // a row the undo can find again
+  bool write(char clase, std::string_view table, std::string_view key, std::string_view before);
 
   std::string process_;
   int32_t cns_ = 0;
   bool fixed_cns_ = false;
   std::string error_;
 };
+
+// The records of a step, collected while it is open on the calling thread and written as
+// one LQEMOV row for each settlement and process (several when they pass ANTES' size; a
+// record alone, or one too long to share a row, as a row of its own). The records of a
+// process keep their order, and so do those of one table across processes. Open it inside
+// the step's transaction and write() before the step returns; what was not written is
+// dropped with the step, whose transaction goes back.
+class JournalStep {
+ public:
+  JournalStep();
+  ~JournalStep();
+  JournalStep(const JournalStep&) = delete;
+  JournalStep& operator=(const JournalStep&) = delete;
+
+  // Writes the records collected since the last write(); false with error() on a failure.
+  bool write();
+  const std::string& error() const { return error_; }
+
+  struct Record {
+    char clase;
+    std::string table, key, before;
+  };
+
+ private:
+  friend class RowJournal;
+  struct Group {
+    int32_t cns;
+    std::string process;
+    std::vector<Record> records;
+  };
+  void keep(int32_t cns, const std::string& process, Record r);
+
+  JournalStep* outer_;
+  std::vector<Group> groups_;
+  std::string error_;
+};
+
+// One record as a line of a step's row, and back (false when the line is not one).
+std::string step_line(const JournalStep::Record& r);
+bool read_step_line(std::string_view line, JournalStep::Record& r);
 
 // What undo_journal() did: the records it undid, those whose row had moved since (left as
 // they are, each with its reason in `moved`), or why it stopped (error).
