@@ -7,6 +7,7 @@
 #include "platform/db/catalogue.h"
 #include "platform/db/literal.h"
 #include "platform/rt/date.h"
+#include "platform/rt/text.h"
 #include "shared/lqe.h"
 #include "shared/tables.h"
 #include "suite/siblings/sql_literal.h"
@@ -117,6 +118,25 @@ void restore_image(db::Record& r, std::string_view image) {
   }
 }
 
+std::string with_added(std::string image, std::string_view field, double amount) {
+  if (!image.empty()) image += '\t';
+  image += '+';
+  image += field;
+  image += '=';
+  image += rt::to_text(amount);
+  return image;
+}
+
+bool added_amount(std::string_view image, std::string_view field, double& amount) {
+  const std::string head = "+" + std::string(field) + "=";
+  size_t at = image.starts_with(head) ? 0 : image.find("\t" + head);
+  if (at == std::string_view::npos) return false;
+  if (at != 0) ++at;
+  const size_t from = at + head.size();
+  amount = rt::to_number(image.substr(from, image.find('\t', from) - from));
+  return true;
+}
+
 RowJournal::RowJournal(std::string process) : process_(std::move(process)) {}
 
 RowJournal::RowJournal(std::string process, int32_t cns)
@@ -127,8 +147,8 @@ bool RowJournal::fail(std::string why) {
   return false;
 }
 
-bool RowJournal::added(const db::Record& r) {
-  return identified(r) && record('A', r.table(), row_key(r), {});
+bool RowJournal::added(const db::Record& r, std::string_view kept) {
+  return identified(r) && record('A', r.table(), row_key(r), kept);
 }
 
 bool RowJournal::changed(const db::Record& r, std::string_view before) {
@@ -201,6 +221,20 @@ bool RowJournal::write(char clase, std::string_view table, std::string_view key,
 
 // --- The records of a step ---
 
+namespace {
+
+std::vector<std::string> split_lines(std::string_view text) {
+  std::vector<std::string> out;
+  size_t pos = 0;
+  while (pos <= text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    out.emplace_back(text.substr(pos, end - pos));
+    pos = end + 1;
+  }
+  return out;
+}
+
 std::string step_line(const JournalStep::Record& r) {
   constexpr std::string_view special = "\t\n\r", as = "tnr";
   std::string line(1, r.clase);
@@ -215,6 +249,15 @@ bool read_step_line(std::string_view line, JournalStep::Record& r) {
   std::vector<std::string> parts = split_escaped(line, '\t');
   if (parts.size() != 4 || parts[0].size() != 1) return false;
   r = {parts[0][0], std::move(parts[1]), std::move(parts[2]), std::move(parts[3])};
+  return true;
+}
+
+}  // namespace
+
+bool read_step_row(std::string_view text, std::vector<JournalStep::Record>& records) {
+  records.clear();
+  for (const std::string& line : split_lines(text))
+    if (!read_step_line(line, records.emplace_back())) return false;
   return true;
 }
 
@@ -308,33 +351,6 @@ bool RowJournal::delete_where(db::TableAccess& t, const std::string& where, cons
 
 namespace {
 
-struct Entry {
-  int32_t cnsmov = 0;
-  char clase = 0;
-  std::string tabla, llave, antes;
-  int step = -1;  // the step's row it is a line of (-1: a row of its own), and which line
-  size_t line = 0;
-};
-
-// A step's row whose records were read: the lines the undo met go, the rest stay.
-struct StepRow {
-  int32_t cnsmov = 0;
-  std::vector<std::string> lines;
-  std::vector<bool> met;
-};
-
-std::vector<std::string> split_lines(std::string_view text) {
-  std::vector<std::string> out;
-  size_t pos = 0;
-  while (pos <= text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    out.emplace_back(text.substr(pos, end - pos));
-    pos = end + 1;
-  }
-  return out;
-}
-
 class Undoer {
  public:
   explicit Undoer(const UndoOptions& options) : options_(options) {}
@@ -343,14 +359,14 @@ class Undoer {
   // moved since.
   int code = 0;  // of the last failed table call
 
-  bool undo(const Entry& e, std::string& moved, std::string& error) {
-    Target* t = target(e.tabla);
-    if (!t) return fail(error, "La tabla " + e.tabla + " no existe");
+  bool undo(const JournalRecords::Entry& e, std::string& moved, std::string& error) {
+    Target* t = target(e.table);
+    if (!t) return fail(error, "La tabla " + e.table + " no existe");
     db::Record& r = *t->record;
     r.clear();
     std::string cond;
-    if (std::string why = identify(r, e.llave, cond); !why.empty()) return fail(error, why);
-    const std::string what = e.tabla + " " + e.llave;
+    if (std::string why = identify(r, e.key, cond); !why.empty()) return fail(error, why);
+    const std::string what = e.table + " " + e.key;
     const std::string table = r.table();
     bool found = false;
     switch (e.clase) {
@@ -370,7 +386,7 @@ class Undoer {
           return true;
         }
         if (options_.before_undo) options_.before_undo('M', r);
-        restore_image(r, e.antes);
+        restore_image(r, e.before);
         return t->access.put() || failed(*t, error);
       case 'B':
         return insert_again(*t, e, moved, error);
@@ -446,24 +462,25 @@ class Undoer {
   }
 
   // The deleted row with its own identity: an autonumber is given back after the insert.
-  bool insert_again(Target& t, const Entry& e, std::string& moved, std::string& error) {
+  bool insert_again(Target& t, const JournalRecords::Entry& e, std::string& moved,
+                    std::string& error) {
     db::Record& r = *t.record;
     r.clear();
-    restore_image(r, e.antes);
+    restore_image(r, e.before);
     db::Field* autonum = nullptr;
     for (db::Field* f : r.fields())
       if (f->autonum()) autonum = f;
     std::string cond;
-    if (std::string why = identify(r, e.llave, cond); !why.empty()) return fail(error, why);
+    if (std::string why = identify(r, e.key, cond); !why.empty()) return fail(error, why);
     const std::string table = r.table();
     bool found = false;
     if (!exists(t, cond, found, error)) return false;
     if (found) {
-      moved = "La fila borrada " + e.tabla + " " + e.llave + " ya existe";
+      moved = "La fila borrada " + e.table + " " + e.key + " ya existe";
       return true;
     }
     r.clear();
-    restore_image(r, e.antes);
+    restore_image(r, e.before);
     if (options_.before_undo) options_.before_undo('B', r);
     const std::string own = autonum ? autonum->text() : std::string();
     if (!t.access.add()) return failed(t, error);
@@ -482,10 +499,19 @@ class Undoer {
 
 }  // namespace
 
-Undone undo_journal(int32_t cns, const std::vector<std::string>& processes,
-                    const UndoOptions& options) {
-  Undone out;
-  if (processes.empty()) return out;
+bool JournalRecords::failed(std::string why) {
+  error_ = std::move(why);
+  return false;
+}
+
+bool JournalRecords::read(int32_t cns, const std::vector<std::string>& processes,
+                          const UndoOptions& options) {
+  entries_.clear();
+  places_.clear();
+  steps_.clear();
+  error_.clear();
+  sql_check_ = options.sql_check;
+  if (processes.empty()) return true;
   auto in = [](const std::vector<std::string>& values) {
     std::string list;
     for (const std::string& v : values) list += (list.empty() ? "" : ",") + FNSQLFMT(v);
@@ -496,49 +522,103 @@ Undone undo_journal(int32_t cns, const std::vector<std::string>& processes,
   // A step's row holds records of any table: those of the tables asked for are picked below.
   const std::string where = "CNSLQE = " + std::to_string(cns) + " AND PROCESO IN " + in(processes) +
                             " AND (" + own + " OR CLASE = 'L')";
-  db::Table<LQEMOVRecord> mov;
   const std::string select = "SELECT * FROM LQEMOV WHERE " + where + " ORDER BY CNSMOV DESC";
-  const bool read = mov.sql(select);
-  if (options.sql_check) options.sql_check(select, mov.status());
-  if (!read) {
-    out.error = "ERROR " + mov.error() + " " + mov.driver_error() + " " + select;
-    return out;
-  }
+  const bool read = mov_.sql(select);
+  if (sql_check_) sql_check_(select, mov_.status());
+  if (!read) return failed("ERROR " + mov_.error() + " " + mov_.driver_error() + " " + select);
   const auto wanted = [&](std::string_view table, std::string_view key) {
     if (!options.tables.empty() &&
         std::find(options.tables.begin(), options.tables.end(), table) == options.tables.end())
       return false;
     return !options.accept || options.accept(table, key);
   };
-  std::vector<Entry> entries;
-  std::vector<StepRow> steps;
-  while (mov.next()) {
-    const std::string clase = mov.CLASE.text();
+  while (mov_.next()) {
+    const std::string clase = mov_.CLASE.text();
     if (clase != "L") {
-      if (!options.accept || options.accept(mov.TABLA.text(), mov.LLAVE.text()))
-        entries.push_back({mov.CNSMOV, clase.empty() ? ' ' : clase[0], mov.TABLA.text(),
-                           mov.LLAVE.text(), mov.ANTES.text()});
+      if (!options.accept || options.accept(mov_.TABLA.text(), mov_.LLAVE.text())) {
+        entries_.push_back({mov_.CNSMOV, clase.empty() ? ' ' : clase[0], mov_.TABLA.text(),
+                            mov_.LLAVE.text(), mov_.ANTES.text(), true});
+        places_.push_back({-1, 0});
+      }
       continue;
     }
-    StepRow step{mov.CNSMOV, split_lines(mov.ANTES.text()), {}};
+    StepRow step{mov_.CNSMOV, split_lines(mov_.ANTES.text()), {}};
     step.met.assign(step.lines.size(), false);
     // Newest first: the step's lines from its last.
     for (size_t i = step.lines.size(); i-- > 0;) {
       JournalStep::Record r;
-      if (!read_step_line(step.lines[i], r)) {
-        out.error = "El movimiento LQEMOV " + mov.CNSMOV.text() + " no se puede leer";
-        return out;
-      }
+      if (!read_step_line(step.lines[i], r))
+        return failed("El movimiento LQEMOV " + mov_.CNSMOV.text() + " no se puede leer");
       if (!wanted(r.table, r.key)) continue;
-      entries.push_back({mov.CNSMOV, r.clase, std::move(r.table), std::move(r.key),
-                         std::move(r.before), static_cast<int>(steps.size()), i});
+      entries_.push_back(
+          {mov_.CNSMOV, r.clase, std::move(r.table), std::move(r.key), std::move(r.before), false});
+      places_.push_back({static_cast<int>(steps_.size()), i});
     }
-    steps.push_back(std::move(step));
+    steps_.push_back(std::move(step));
   }
-  if (entries.empty()) return out;
+  return true;
+}
 
+bool JournalRecords::remove() {
+  // A step's row loses the lines read; it goes with the rows of their own when none is left.
+  std::vector<int32_t> gone;
+  std::vector<bool> touched(steps_.size(), false);
+  for (size_t k = 0; k < entries_.size(); ++k) {
+    const auto [step, line] = places_[k];
+    if (step < 0) {
+      gone.push_back(entries_[k].cnsmov);
+    } else {
+      steps_[step].met[line] = true;
+      touched[step] = true;
+    }
+  }
+  for (size_t s = 0; s < steps_.size(); ++s) {
+    if (!touched[s]) continue;
+    const StepRow& step = steps_[s];
+    std::string rest;
+    for (size_t i = 0; i < step.lines.size(); ++i)
+      if (!step.met[i]) rest += (rest.empty() ? "" : "\n") + step.lines[i];
+    if (rest.empty()) {
+      gone.push_back(step.cnsmov);
+      continue;
+    }
+    const std::string reread = "SELECT * FROM LQEMOV WHERE CNSMOV = " + std::to_string(step.cnsmov);
+    const bool found = mov_.sql(reread) && mov_.next();
+    if (sql_check_) sql_check_(reread, mov_.status());
+    if (found) mov_.ANTES = rest;
+    if (!found || !mov_.put())
+      return failed("ERROR " + mov_.error() + " " + mov_.driver_error() + " LQEMOV " +
+                    std::to_string(step.cnsmov));
+  }
+  // The rows read, by their numbers, a few hundred to a statement.
+  constexpr size_t kChunk = 500;
+  for (size_t i = 0; i < gone.size(); i += kChunk) {
+    std::string numbers;
+    for (size_t k = i; k < std::min(gone.size(), i + kChunk); ++k)
+      numbers += (numbers.empty() ? "" : ",") + std::to_string(gone[k]);
+    const std::string statement = "DELETE FROM LQEMOV WHERE CNSMOV IN (" + numbers + ")";
+    const bool removed = mov_.sql(statement);
+    if (sql_check_) sql_check_(statement, mov_.status());
+    if (!removed)
+      return failed("ERROR " + mov_.error() + " " + mov_.driver_error() + " " + statement);
+  }
+  entries_.clear();
+  places_.clear();
+  steps_.clear();
+  return true;
+}
+
+Undone undo_journal(int32_t cns, const std::vector<std::string>& processes,
+                    const UndoOptions& options) {
+  Undone out;
+  JournalRecords records;
+  if (!records.read(cns, processes, options)) {
+    out.error = records.error();
+    return out;
+  }
+  if (records.entries().empty()) return out;
   Undoer undoer(options);
-  for (const Entry& e : entries) {
+  for (const JournalRecords::Entry& e : records.entries()) {
     std::string moved;
     if (!undoer.undo(e, moved, out.error)) {
       out.code = undoer.code;
@@ -549,51 +629,7 @@ Undone undo_journal(int32_t cns, const std::vector<std::string>& processes,
     else
       out.moved.push_back(std::move(moved));
   }
-  // A step's row loses the lines met; it goes with the rows of its own when none is left.
-  std::vector<int32_t> gone;
-  std::vector<bool> touched(steps.size(), false);
-  for (const Entry& e : entries) {
-    if (e.step < 0) {
-      gone.push_back(e.cnsmov);
-    } else {
-      steps[e.step].met[e.line] = true;
-      touched[e.step] = true;
-    }
-  }
-  for (size_t s = 0; s < steps.size(); ++s) {
-    if (!touched[s]) continue;
-    const StepRow& step = steps[s];
-    std::string rest;
-    for (size_t i = 0; i < step.lines.size(); ++i)
-      if (!step.met[i]) rest += (rest.empty() ? "" : "\n") + step.lines[i];
-    if (rest.empty()) {
-      gone.push_back(step.cnsmov);
-      continue;
-    }
-    const std::string reread = "SELECT * FROM LQEMOV WHERE CNSMOV = " + std::to_string(step.cnsmov);
-    const bool found = mov.sql(reread) && mov.next();
-    if (options.sql_check) options.sql_check(reread, mov.status());
-    if (found) mov.ANTES = rest;
-    if (!found || !mov.put()) {
-      out.error = "ERROR " + mov.error() + " " + mov.driver_error() + " LQEMOV " +
-                  std::to_string(step.cnsmov);
-      return out;
-    }
-  }
-  // The rows met, by their numbers, a few hundred to a statement.
-  constexpr size_t kChunk = 500;
-  for (size_t i = 0; i < gone.size(); i += kChunk) {
-    std::string numbers;
-    for (size_t k = i; k < std::min(gone.size(), i + kChunk); ++k)
-      numbers += (numbers.empty() ? "" : ",") + std::to_string(gone[k]);
-    const std::string remove = "DELETE FROM LQEMOV WHERE CNSMOV IN (" + numbers + ")";
-    const bool removed = mov.sql(remove);
-    if (options.sql_check) options.sql_check(remove, mov.status());
-    if (!removed) {
-      out.error = "ERROR " + mov.error() + " " + mov.driver_error() + " " + remove;
-      break;
-    }
-  }
+  if (!records.remove()) out.error = records.error();
   return out;
 }
 
