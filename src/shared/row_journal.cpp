@@ -278,11 +278,10 @@ void JournalStep::keep(int32_t cns, const std::string& process, Record r) {
       last = &*g;
       break;
     }
-    const bool same_table = std::any_of(g->records.begin(), g->records.end(),
-                                        [&](const Record& o) { return o.table == r.table; });
-    if (same_table) break;
+    if (g->tables.contains(r.table)) break;
   }
-  if (!last) last = &groups_.emplace_back(Group{cns, process, {}});
+  if (!last) last = &groups_.emplace_back(Group{cns, process, {}, {}});
+  last->tables.insert(r.table);
   last->records.push_back(std::move(r));
 }
 

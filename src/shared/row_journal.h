@@ -22,6 +22,7 @@
 //   if (!u) log(u.error);
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -113,6 +114,7 @@ class JournalStep {
     int32_t cns;
     std::string process;
     std::vector<Record> records;
+    std::set<std::string, std::less<>> tables;  // of its records
   };
   void keep(int32_t cns, const std::string& process, Record r);
 

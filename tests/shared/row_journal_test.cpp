@@ -375,4 +375,32 @@ TEST_F(RowJournalTest, AStepLongerThanARowGoesOverSeveralWholeRows) {
   EXPECT_EQ(keys, (std::vector<std::string>{"E9", "E4", "E3", "E2", "E1", "E0"}));
 }
 
+// Within a step, one process deletes a row and another adds it again: the undo takes the
+// addition back first, as it came last, although the adding process wrote earlier records.
+TEST_F(RowJournalTest, AStepKeepsTheOrderOfOneTablesRecordsAcrossProcesses) {
+  if (IsSkipped()) return;
+  const Snapshot before = snapshot();
+  shared::RowJournal first(kProcess, kCns), second("OTRO", kCns);
+  {
+    shared::JournalStep step;
+    NVS.clear();
+    NVS.EMPLEADO = "E'1|x";
+    NVS.COD_NOVEDAD = "RET";
+    ASSERT_TRUE(NVS.add()) << NVS.driver_error();
+    ASSERT_TRUE(first.added(NVS)) << first.error();
+    ASSERT_TRUE(second.delete_where(ESE, "ESE.SERVICIO = '02'")) << second.error();
+    ESE.clear();
+    ESE.EMPLEADO = "E'1|x";
+    ESE.SERVICIO = "02";
+    ESE.ESTADO = "N";
+    ASSERT_TRUE(ESE.add()) << ESE.driver_error();
+    ASSERT_TRUE(first.added(ESE)) << first.error();
+    ASSERT_TRUE(step.write()) << step.error();
+  }
+  const shared::Undone u = shared::undo_journal(kCns, {std::string(kProcess), "OTRO"});
+  ASSERT_TRUE(u) << u.error;
+  EXPECT_EQ(u.moved, std::vector<std::string>{});
+  EXPECT_EQ(snapshot(), before);
+}
+
 }  // namespace
