@@ -536,7 +536,7 @@ bool JournalRecords::read(int32_t cns, const std::vector<std::string>& processes
     if (clase != "L") {
       if (!options.accept || options.accept(mov_.TABLA.text(), mov_.LLAVE.text())) {
         entries_.push_back({mov_.CNSMOV, clase.empty() ? ' ' : clase[0], mov_.TABLA.text(),
-                            mov_.LLAVE.text(), mov_.ANTES.text(), true});
+                            mov_.LLAVE.text(), mov_.ANTES.text()});
         places_.push_back({-1, 0});
       }
       continue;
@@ -550,7 +550,7 @@ bool JournalRecords::read(int32_t cns, const std::vector<std::string>& processes
         return failed("El movimiento LQEMOV " + mov_.CNSMOV.text() + " no se puede leer");
       if (!wanted(r.table, r.key)) continue;
       entries_.push_back(
-          {mov_.CNSMOV, r.clase, std::move(r.table), std::move(r.key), std::move(r.before), false});
+          {mov_.CNSMOV, r.clase, std::move(r.table), std::move(r.key), std::move(r.before)});
       places_.push_back({static_cast<int>(steps_.size()), i});
     }
     steps_.push_back(std::move(step));

@@ -156,7 +156,6 @@ class JournalRecords {
     int32_t cnsmov = 0;  // the LQEMOV row it is in
     char clase = 0;
     std::string table, key, before;
-    bool own_row = true;  // a row of its own (false: a line of a step's row)
   };
 
   bool read(int32_t cns, const std::vector<std::string>& processes, const UndoOptions& options);
