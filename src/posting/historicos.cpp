@@ -26,15 +26,16 @@ std::string kept_share(std::string image, const Charge& c) {
                             c.value);
 }
 
-// The row as the journal keeps it before this line's share was added: its stored amounts
-// less the share (the row as it was without reading it first), and the share.
+// The row as the journal keeps it before this line's share was added: its summed amounts,
+// the only ones the sum changes, less the share (as they were, without reading the row
+// first), and the share.
 std::string before_share(db::Record& row, const Charge& c) {
   db::Field& hours = *row.field("HORAS");
   db::Field& value = *row.field("VALOR");
   const double after_hours = hours.number(), after_value = value.number();
   hours.set_number(after_hours - c.hours);
   value.set_number(after_value - c.value);
-  std::string image = before_image(row);
+  std::string image = shared::row_image(row, {"HORAS", "VALOR"});
   hours.set_number(after_hours);
   value.set_number(after_value);
   return kept_share(std::move(image), c);
