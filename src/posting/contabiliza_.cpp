@@ -415,6 +415,15 @@ bool caller_record(Run& r) {
   return false;
 }
 
+// CONTABILIZA, what it changes outside the settlement journalled as one step.
+bool journalled(Run& r) {
+  shared::JournalStep journal;
+  if (!contabiliza(r)) return false;
+  if (journal.write()) return true;
+  r.line(" ERROR LQEMOV " + journal.error());
+  return false;
+}
+
 }  // namespace
 
 bool post_settlement(Run& r) {
@@ -431,7 +440,7 @@ bool post_settlement(Run& r) {
       r.line(" LIQUIDACION " + std::to_string(cns) + " NO ENCONTRADA");
       return false;
     }
-    return contabiliza(r) && actualizalqe(r) && caller_record(r);
+    return journalled(r) && actualizalqe(r) && caller_record(r);
   });
   if (!ok) {
     const auto& said = r.ctx().result().reasons;

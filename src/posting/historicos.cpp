@@ -7,6 +7,7 @@
 #include "posting/line_procedures.h"
 #include "posting/run_steps.h"
 #include "shared/lqd.h"
+#include "shared/row_journal.h"
 #include "suite/siblings/kllq.h"
 #include "suite/tables.h"
 
@@ -18,19 +19,26 @@ struct Charge {
   double hours = 0, value = 0;
 };
 
-// The row as the journal keeps it before this line's share was added: its stored amounts
-// less the share. The reversal takes a change back by its difference, rounded, so this
-// stands for the row as it was without reading it first.
+// The share as the journal keeps it: the reversal takes back this settlement's own share,
+// whatever other settlements added to the row since.
+std::string kept_share(std::string image, const Charge& c) {
+  return shared::with_added(shared::with_added(std::move(image), "HORAS", c.hours), "VALOR",
+                            c.value);
+}
+
+// The row as the journal keeps it before this line's share was added: its summed amounts,
+// the only ones the sum changes, less the share (as they were, without reading the row
+// first), and the share.
 std::string before_share(db::Record& row, const Charge& c) {
   db::Field& hours = *row.field("HORAS");
   db::Field& value = *row.field("VALOR");
   const double after_hours = hours.number(), after_value = value.number();
   hours.set_number(after_hours - c.hours);
   value.set_number(after_value - c.value);
-  std::string image = before_image(row);
+  std::string image = shared::row_image(row, {"HORAS", "VALOR"});
   hours.set_number(after_hours);
   value.set_number(after_value);
-  return image;
+  return kept_share(std::move(image), c);
 }
 
 // One statement: the row is added with the share or the share is added to it.
@@ -40,7 +48,7 @@ bool charge(Run& r, T& t, const db::Key& key, const Charge& c, std::string_view 
   t.VALOR = c.value;
   bool added = false;
   if (!t.add_or_sum(key, {"HORAS", "VALOR"}, added)) return write_failed(r, t, table);
-  return added ? journal_added(r, t) : journal_changed(r, t, before_share(t, c));
+  return added ? journal_added(r, t, kept_share({}, c)) : journal_changed(r, t, before_share(t, c));
 }
 
 bool hcc(Run& r, const Charge& c) {

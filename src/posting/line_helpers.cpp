@@ -17,9 +17,9 @@ bool kept(Run& r, bool ok, const shared::RowJournal& j) {
 
 }  // namespace
 
-bool journal_added(Run& r, const db::Record& row) {
+bool journal_added(Run& r, const db::Record& row, std::string_view kept_too) {
   shared::RowJournal j(kProcess);
-  return kept(r, j.added(row), j);
+  return kept(r, j.added(row, kept_too), j);
 }
 
 bool journal_changed(Run& r, const db::Record& row, std::string_view before) {

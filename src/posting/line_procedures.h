@@ -78,7 +78,8 @@ bool nvnv(Run& r, const ConceptSettings& c);
 
 // The journal of the rows the steps write (LQEMOV, process kProcess, the settlement in LQE).
 // A record that cannot be kept fails the settlement with its line.
-bool journal_added(Run& r, const db::Record& row);
+// kept: what the reversal needs besides the key (shared::with_added()).
+bool journal_added(Run& r, const db::Record& row, std::string_view kept = {});
 // before: before_image() of the row, taken before it was changed.
 bool journal_changed(Run& r, const db::Record& row, std::string_view before);
 bool journal_deleted(Run& r, const db::Record& row);

@@ -6,12 +6,16 @@
 
 namespace reversal {
 
-bool undo_recorded(Run& r, const std::vector<std::string>& processes, shared::UndoOptions options,
-                   shared::Undone& done, bool quiet) {
-  options.sql_check = [&r](std::string_view statement, const db::Status& status) {
+std::function<void(std::string_view statement, const db::Status&)> reversal_check(Run& r) {
+  return [&r](std::string_view statement, const db::Status& status) {
     r.ctx().set_statement(statement);
     shared::sql_check_reversal(r.ctx(), status);
   };
+}
+
+bool undo_recorded(Run& r, const std::vector<std::string>& processes, shared::UndoOptions options,
+                   shared::Undone& done, bool quiet) {
+  options.sql_check = reversal_check(r);
   done = shared::undo_journal(LQE.CNS, processes, options);
   if (!quiet)
     for (const std::string& moved : done.moved) r.line(" " + moved + ", se deja como esta");

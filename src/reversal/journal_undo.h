@@ -10,6 +10,9 @@
 
 namespace reversal {
 
+// The reversal's SQL check, for the statements the journal's undo sends.
+std::function<void(std::string_view statement, const db::Status&)> reversal_check(Run& r);
+
 // Undoes the records of the settlement in LQE that the processes wrote (those options select),
 // through the reversal's SQL check; each row that moved since is left (and logged unless
 // quiet). False, with Undone::error set, when the undo failed.

@@ -345,9 +345,9 @@ TEST_F(LineEffects, EveryRowTheStepsWriteIsJournalledSoThatTheReversalPutsItBack
     const std::vector<std::string> before = snapshot();
     ASSERT_TRUE(post()) << out.all();
     EXPECT_NE(snapshot(), before);
-    EXPECT_GT(number("SELECT COUNT(*) FROM LQEMOV WHERE PROCESO = 'KLLD:CONTABILIZALQE' AND "
-                     "CLASE IN ('A', 'M', 'B')"),
-              8);
+    shared::JournalRecords records;
+    ASSERT_TRUE(records.read(company.first_settlement, {posting::kProcess}, {})) << records.error();
+    EXPECT_GT(records.entries().size(), 8u);
     {
       db::Transaction tx;
       const shared::Undone u = shared::undo_journal(company.first_settlement, posting::kProcess);

@@ -17,6 +17,8 @@
 #include "reversal_fixture.h"
 #include "shared/lqd.h"
 #include "shared/lqe.h"
+#include "shared/lqemov.h"
+#include "shared/row_journal.h"
 #include "side_tables.h"
 #include "suite/siblings/database_procedures.h"
 #include "suite/tables.h"
@@ -441,6 +443,91 @@ TEST_F(PostAndReverse, ReversingOneSettlementOfAGlobalRunLeavesTheOthersInvoices
   EXPECT_EQ(rows("FCTI", "CNSFCT IN (" + invoices + ")"), fcti);
   // The others stay posted, each with its vouchers and keys.
   for (int i = 2; i <= 3; ++i) EXPECT_EQ(state(settlement(i)), "2");
+}
+
+}  // namespace
+}  // namespace revtest
+
+namespace revtest {
+namespace {
+
+// The journal of a settlement as a posting made before steps were journalled wrote it: a
+// row of its own for each record, the historics without their shares.
+void as_rows_of_their_own(int cns) {
+  const auto without_shares = [](const std::string& image) {
+    std::string out;
+    for (size_t pos = 0; pos <= image.size();) {
+      size_t end = image.find('\t', pos);
+      if (end == std::string::npos) end = image.size();
+      const std::string item = image.substr(pos, end - pos);
+      if (!item.empty() && item[0] != '+') out += (out.empty() ? "" : "\t") + item;
+      pos = end + 1;
+    }
+    return out;
+  };
+  const std::string mine = " AND CNSLQE = " + std::to_string(cns);
+  db::Table<LQEMOVRecord> mov;
+  ASSERT_TRUE(mov.sql("SELECT * FROM LQEMOV WHERE CLASE <> 'K'" + mine + " ORDER BY CNSMOV"));
+  std::vector<std::pair<std::string, shared::JournalStep::Record>> records;
+  while (mov.next()) {
+    const std::string process = mov.PROCESO.text(), text = mov.ANTES.text();
+    if (mov.CLASE.text() != "L") {
+      records.push_back({process, {mov.CLASE.text()[0], mov.TABLA.text(), mov.LLAVE.text(), text}});
+      continue;
+    }
+    std::vector<shared::JournalStep::Record> lines;
+    ASSERT_TRUE(shared::read_step_row(text, lines));
+    for (shared::JournalStep::Record& r : lines) records.push_back({process, std::move(r)});
+  }
+  ASSERT_GT(records.size(), 10u);
+  exec("DELETE FROM LQEMOV WHERE CLASE <> 'K'" + mine);
+  for (const auto& [process, r] : records) {
+    mov.clear();
+    mov.CNSLQE = cns;
+    mov.PROCESO = process;
+    mov.CLASE = std::string(1, r.clase);
+    mov.TABLA = r.table;
+    mov.LLAVE = r.key;
+    mov.ANTES = without_shares(r.before);
+    ASSERT_TRUE(mov.add()) << mov.driver_error();
+  }
+  ASSERT_EQ(count("SELECT COUNT(*) FROM LQEMOV WHERE ANTES LIKE '%+VALOR=%'" + mine), 0);
+}
+
+// A settlement posted before (its journal a row for each record) and one posted now add to
+// the same historic rows: each reversal takes back its own share, in either order, and every
+// side table ends as it was.
+TEST_F(PostAndReverse, APostingJournalledRowByRowIsReversedBesideOneJournalledByStep) {
+  for (const bool earlier_first : {true, false}) {
+    SCOPED_TRACE(earlier_first ? "earlier posting reversed first" : "later posting reversed first");
+    if (!earlier_first) {
+      TearDown();
+      SetUp();
+    }
+    const Snapshot before = snapshot(kOwn);
+    const auto sums = [] {
+      return std::pair{db::scalar_number("SELECT SUM(VALOR) FROM HCC"),
+                       db::scalar_number("SELECT SUM(HORAS) FROM HCM")};
+    };
+    post_real(settlement(1));
+    as_rows_of_their_own(settlement(1));
+    const auto earlier = sums();
+    post_real(settlement(2));
+    const auto both = sums();
+    ASSERT_GT(both.first, earlier.first);
+    const int first = earlier_first ? settlement(1) : settlement(2);
+    const int second = earlier_first ? settlement(2) : settlement(1);
+    Web w = reverse(first);
+    ASSERT_EQ(state(first), "") << w.all();
+    // What stays is the other settlement's share.
+    const auto left = sums();
+    EXPECT_NEAR(left.first, earlier_first ? both.first - earlier.first : earlier.first, 1e-6);
+    EXPECT_NEAR(left.second, earlier_first ? both.second - earlier.second : earlier.second, 1e-6);
+    w = reverse(second);
+    ASSERT_EQ(state(second), "") << w.all();
+    EXPECT_EQ(differences(before, snapshot(kOwn)), "") << w.all();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM LQEMOV"), 0);
+  }
 }
 
 }  // namespace

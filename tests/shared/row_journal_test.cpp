@@ -258,4 +258,149 @@ TEST_F(RowJournalTest, WhatCannotBeKeptWholeIsRefused) {
   EXPECT_EQ(journal("1 = 1"), 0);
 }
 
+// A step's records go as one row (as few as ANTES takes) and come back as rows of their own
+// do: by table, by what the caller accepts, and newest first across both forms.
+TEST_F(RowJournalTest, AStepsRecordsShareARowAndUndoAsRowsOfTheirOwn) {
+  if (IsSkipped()) return;
+  const Snapshot before = snapshot();
+  {
+    db::Transaction tx;
+    shared::JournalStep step;
+    shared::RowJournal j(kProcess, kCns);
+    close(j);
+    ASSERT_FALSE(HasFatalFailure());
+    // A key is no record to undo: it is written at once, as ever.
+    ASSERT_TRUE(j.record('K', "DOCTO_REF", "X1", {}));
+    EXPECT_EQ(journal("CLASE <> 'K'"), 0);
+    ASSERT_TRUE(step.write()) << step.error();
+    tx.commit();
+  }
+  const Snapshot closed = snapshot();
+  EXPECT_EQ(journal("CLASE = 'L'"), 1);
+  EXPECT_EQ(journal("CLASE <> 'K'"), 1);
+
+  shared::UndoOptions only;
+  only.tables = {"ESE", "NVS"};
+  shared::Undone u = shared::undo_journal(kCns, kProcess, only);
+  ASSERT_TRUE(u) << u.error;
+  EXPECT_EQ(u.rows, 4);
+  Snapshot after = snapshot();
+  EXPECT_EQ(after.ese, before.ese);
+  EXPECT_EQ(after.nvs, before.nvs);
+  EXPECT_EQ(after.emp, closed.emp);
+  EXPECT_EQ(after.acu, closed.acu);
+
+  shared::UndoOptions not_emp;
+  not_emp.accept = [](std::string_view table, std::string_view) { return table != "EMP"; };
+  u = shared::undo_journal(kCns, kProcess, not_emp);
+  ASSERT_TRUE(u) << u.error;
+  EXPECT_EQ(u.rows, 2);
+  EXPECT_EQ(snapshot().acu, before.acu);
+  EXPECT_EQ(snapshot().emp, closed.emp);
+  EXPECT_EQ(journal("CLASE = 'L'"), 1);
+
+  u = shared::undo_journal(kCns, kProcess);
+  ASSERT_TRUE(u) << u.error;
+  EXPECT_EQ(u.rows, 1);
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_EQ(journal("CLASE <> 'K'"), 0);
+  EXPECT_EQ(journal("CLASE = 'K'"), 1);
+}
+
+TEST_F(RowJournalTest, RowsOfTheirOwnAndStepRowsUndoNewestFirst) {
+  if (IsSkipped()) return;
+  // Each change of the employee's name, in one form or the other; the undo gives back the
+  // first name whichever form each change took.
+  const auto rename = [](shared::RowJournal& j, const std::string& name) {
+    EMP.clear();
+    EMP.EMPLEADO = "E'1|x";
+    ASSERT_TRUE(EMP.get(*EMP.key("EMPLLAVE")));
+    const std::string before = shared::row_image(EMP, {"APELLIDO"});
+    EMP.APELLIDO = name;
+    ASSERT_TRUE(EMP.put());
+    ASSERT_TRUE(j.changed(EMP, before)) << j.error();
+  };
+  for (const bool step_first : {true, false}) {
+    SCOPED_TRACE(step_first ? "step first" : "row of its own first");
+    const Snapshot before = snapshot();
+    shared::RowJournal j(kProcess, kCns);
+    for (int round = 0; round < 2; ++round) {
+      if ((round == 0) == step_first) {
+        shared::JournalStep step;
+        rename(j, "step a");
+        rename(j, "step b");
+        ASSERT_TRUE(step.write()) << step.error();
+      } else {
+        rename(j, "own");
+      }
+    }
+    const shared::Undone u = shared::undo_journal(kCns, kProcess);
+    ASSERT_TRUE(u) << u.error;
+    EXPECT_EQ(u.rows, 3);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(journal("1 = 1"), 0);
+  }
+}
+
+// A step's text passes ANTES' size: its records go over several rows, none cut, and a
+// record too long to share a row goes as one of its own. A step not written leaves nothing.
+TEST_F(RowJournalTest, AStepLongerThanARowGoesOverSeveralWholeRows) {
+  if (IsSkipped()) return;
+  const std::string long_before = "APELLIDO=" + std::string(3000, 'a');
+  const std::string doubling(7000, '\\');  // fits a row of its own, not its escaped line
+  shared::RowJournal j(kProcess, kCns);
+  {
+    shared::JournalStep dropped;
+    ASSERT_TRUE(j.record('A', "NVS", "1", {}));
+  }
+  EXPECT_EQ(journal("1 = 1"), 0);
+  shared::JournalStep step;
+  for (int i = 0; i < 5; ++i)
+    ASSERT_TRUE(j.record('M', "EMP", "E" + std::to_string(i), long_before));
+  ASSERT_TRUE(j.record('M', "EMP", "E9", doubling));
+  EXPECT_FALSE(j.record('M', "EMP", "E10", std::string(9000, 'x')));
+  EXPECT_NE(j.error().find("NO CABE"), std::string::npos) << j.error();
+  ASSERT_TRUE(step.write()) << step.error();
+  EXPECT_EQ(journal("CLASE = 'L'"), 2);  // two records to a row; the fifth alone, as ever
+  EXPECT_EQ(journal("CLASE = 'M'"), 2);
+  EXPECT_EQ(journal("CLASE = 'M' AND LLAVE = 'E9'"), 1);
+
+  std::vector<std::string> keys;
+  shared::UndoOptions none;
+  none.accept = [&](std::string_view, std::string_view key) {
+    keys.emplace_back(key);
+    return false;
+  };
+  ASSERT_TRUE(shared::undo_journal(kCns, kProcess, none));
+  EXPECT_EQ(keys, (std::vector<std::string>{"E9", "E4", "E3", "E2", "E1", "E0"}));
+}
+
+// Within a step, one process deletes a row and another adds it again: the undo takes the
+// addition back first, as it came last, although the adding process wrote earlier records.
+TEST_F(RowJournalTest, AStepKeepsTheOrderOfOneTablesRecordsAcrossProcesses) {
+  if (IsSkipped()) return;
+  const Snapshot before = snapshot();
+  shared::RowJournal first(kProcess, kCns), second("OTRO", kCns);
+  {
+    shared::JournalStep step;
+    NVS.clear();
+    NVS.EMPLEADO = "E'1|x";
+    NVS.COD_NOVEDAD = "RET";
+    ASSERT_TRUE(NVS.add()) << NVS.driver_error();
+    ASSERT_TRUE(first.added(NVS)) << first.error();
+    ASSERT_TRUE(second.delete_where(ESE, "ESE.SERVICIO = '02'")) << second.error();
+    ESE.clear();
+    ESE.EMPLEADO = "E'1|x";
+    ESE.SERVICIO = "02";
+    ESE.ESTADO = "N";
+    ASSERT_TRUE(ESE.add()) << ESE.driver_error();
+    ASSERT_TRUE(first.added(ESE)) << first.error();
+    ASSERT_TRUE(step.write()) << step.error();
+  }
+  const shared::Undone u = shared::undo_journal(kCns, {std::string(kProcess), "OTRO"});
+  ASSERT_TRUE(u) << u.error;
+  EXPECT_EQ(u.moved, std::vector<std::string>{});
+  EXPECT_EQ(snapshot(), before);
+}
+
 }  // namespace
