@@ -220,7 +220,11 @@ TEST_F(DesktopRegister, APersonSettlesAnEmployeeFromTheMenuTreeToTheExportedList
     EXPECT_TRUE(shows(period, "?GLO:TIPO_NOM", "01"));
     auto* grabar = control<QPushButton>(period, "?Button7");
     ASSERT_NE(grabar, nullptr);
-    EXPECT_FALSE(grabar->isVisible());  // no period yet
+    // The window opens on the period the globals hold and clears it, a closed one: the year
+    // is typed once that shows, as a person sees it. Typed over the year still drawn, the
+    // same figures would be no change, and no list would open.
+    EXPECT_TRUE(settles([&] { return !grabar->isVisible(); }));  // no period yet
+    ASSERT_TRUE(shows(period, "?GLO:ANO", "")) << shown(period, "?GLO:ANO");
     type_into(period, "?GLO:ANO", "2026");
     WindowView* periods = wait_window("NOM:SLCCPR");
     ASSERT_NE(periods, nullptr) << "the period list did not open";

@@ -7,7 +7,9 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <set>
 #include <sstream>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -29,6 +31,27 @@ struct Held {
 };
 std::mutex mu;
 std::map<std::string, Held> held_here;  // under mu
+// Threads of this process between adding their row and holding it (resource, thread): the
+// row is theirs already, though not yet in held_here.
+std::set<std::pair<std::string, int>> taking_here;  // under mu
+
+// Marks the calling thread as taking the resource while it lives.
+class Taking {
+ public:
+  explicit Taking(const std::string& resource) : key_(resource, proc::thread_number()) {
+    std::lock_guard lock(mu);
+    taking_here.insert(key_);
+  }
+  ~Taking() {
+    std::lock_guard lock(mu);
+    taking_here.erase(key_);
+  }
+  Taking(const Taking&) = delete;
+  Taking& operator=(const Taking&) = delete;
+
+ private:
+  std::pair<std::string, int> key_;
+};
 
 std::string host() {
   char name[256] = {};
@@ -67,8 +90,11 @@ bool holder_gone(const std::string& resource) {
   const long pid = BLQP.PID;
   const std::string start = rt::clip(BLQP.INICIO_PID.str());
   if (pid == ::getpid() && start == own_start()) {
+    // A row of this thread's own is left behind: this thread is taking it now.
+    const int thread = static_cast<int>(BLQP.HILO);
     std::lock_guard lock(mu);
-    return !held_here.count(resource);
+    return !held_here.count(resource) &&
+           (thread == proc::thread_number() || !taking_here.count({resource, thread}));
   }
   return !process_alive(pid, start);
 }
@@ -110,6 +136,7 @@ bool Lock::take(std::string_view process, std::string_view user) {
     refusal_ = "No se puede tomar el turno de " + resource_ + " dentro de una transacción";
     return false;
   }
+  const Taking taking(resource_);
   // Twice at most: the second time after taking over a row whose holder is gone.
   for (int attempt = 0; attempt < 2; ++attempt) {
     BLQP.clear();
