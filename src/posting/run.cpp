@@ -49,6 +49,15 @@ bool Run::sql(db::TableAccess& t, const std::string& statement) {
   return sent || code == db::kOk || code == db::kNoRecord;
 }
 
+bool Run::sql(db::TableAccess& t, std::string_view text, const db::Args& args) {
+  ctx_.trace = settings.debug;
+  const bool sent = t.sql(text, args);
+  ctx_.set_statement(sent && !settings.debug ? std::string(text) : db::with_values(text, args));
+  const int code = t.error_code();
+  shared::sql_check(ctx_, t.status());
+  return sent || code == db::kOk || code == db::kNoRecord;
+}
+
 bool Run::failed_call(const db::TableAccess& t, std::string_view what) {
   line(" error " + t.error() + " " + t.driver_error() + " " + std::string(what));
   return false;

@@ -50,6 +50,14 @@ bool ClosingSteps::sql(db::TableAccess& t, const std::string& statement) {
   return true;
 }
 
+bool ClosingSteps::sql(db::TableAccess& t, std::string_view text, const db::Args& args) {
+  const bool ok = t.sql(text, args);
+  if (hooks_.sql_check)
+    hooks_.sql_check(ok && !trace_ ? std::string(text) : db::with_values(text, args), t.status());
+  if (!ok) return fail({});
+  return true;
+}
+
 bool ClosingSteps::resettlement() const {
   const std::string r = rt::upper(rt::trim(LQE.INDRELIQ.text()));
   return r == "1" || r == "2";

@@ -23,6 +23,11 @@ class VoucherContext {
   virtual void det(std::string_view text) = 0;
   // Sends a statement on t through the run's SQL check; false (its line written) on error.
   virtual bool sql(db::TableAccess& t, const std::string& statement) = 0;
+  // The same with values bound to the text's "?" markers; a run without a bound check of
+  // its own sends the text with the values written in.
+  virtual bool sql(db::TableAccess& t, std::string_view text, const db::Args& args) {
+    return sql(t, db::with_values(text, args));
+  }
   // The line of a failed table call.
   virtual bool failed(const db::TableAccess& t, std::string_view what) = 0;
 
@@ -50,6 +55,12 @@ class RunContext : public VoucherContext {
   void det(std::string_view text) override { r_.det().add(text); }
   bool sql(db::TableAccess& t, const std::string& statement) override {
     return r_.sql(t, statement);
+  }
+  bool sql(db::TableAccess& t, std::string_view text, const db::Args& args) override {
+    if constexpr (requires { r_.sql(t, text, args); })
+      return r_.sql(t, text, args);
+    else
+      return VoucherContext::sql(t, text, args);
   }
   bool failed(const db::TableAccess& t, std::string_view what) override {
     return r_.failed_call(t, what);
