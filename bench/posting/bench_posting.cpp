@@ -15,6 +15,7 @@
 
 #include "../engines.h"
 #include "../measure.h"
+#include "platform/db/arg.h"
 #include "platform/db/catalogue.h"
 #include "platform/db/connection.h"
 #include "platform/rt/date.h"
@@ -54,6 +55,7 @@ void post_global(benchmark::State& state, const bench::Engine* e) {
     run::Context ctx(posting::kProcess, run::Mode::Web, log);
     const std::unique_ptr<posting::Steps> steps = posting::make_steps();
     bool ok = false;
+    const uint64_t prepared = db::statements_prepared();
     const bench::Measured m = bench::measure(
         n, [&] { return posting::run_posting(ctx, nullptr, *steps); }, ok);
     if (!ok) {
@@ -61,6 +63,9 @@ void post_global(benchmark::State& state, const bench::Engine* e) {
       state.SkipWithError("run not completed");
     }
     bench::report(state, n, m);
+    // Bound statements prepared (one per shape and session; none again once all are).
+    state.counters["prepared_per_settlement"] =
+        static_cast<double>(db::statements_prepared() - prepared) / n;
   }
 }
 
