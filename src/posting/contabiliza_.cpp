@@ -152,7 +152,7 @@ bool acumular_lqd(Run& r) {
     if (!s.line_accounting(r)) return false;
   }
   if (LQD.error_code() != db::kOk && LQD.error_code() != db::kNoRecord)
-    return r.failed_call(LQD, statement);
+    return r.failed_call(LQD, db::with_values(statement, args));
   return s.severance(r);
 }
 
