@@ -19,6 +19,7 @@
 #include "../measure.h"
 #include "computation/authorisation.h"
 #include "computation/computation.h"
+#include "platform/db/arg.h"
 #include "platform/db/catalogue.h"
 #include "platform/db/connection.h"
 #include "platform/db/scalar.h"
@@ -77,6 +78,7 @@ void BM_Authorise(benchmark::State& state, const Engine* e) {
     const computation::AuthorisationSettings settings = computation::read_authorisation_settings();
     run::Result r;
     bool ok = false;
+    const uint64_t prepared = db::statements_prepared();
     const bench::Measured m = bench::measure(
         n,
         [&] {
@@ -86,6 +88,9 @@ void BM_Authorise(benchmark::State& state, const Engine* e) {
         ok);
     if (!ok) state.SkipWithError(("run not completed: " + r.reasons.front()).c_str());
     bench::report(state, n, m);
+    // Bound statements prepared (one per shape and session; none again once all are).
+    state.counters["prepared_per_settlement"] =
+        static_cast<double>(db::statements_prepared() - prepared) / n;
     state.counters["closed"] = db::scalar_number("SELECT COUNT(*) FROM LQE WHERE ESTADO = '2'");
     state.counters["cat_rows"] = 12.0 * (years + 1);
   }

@@ -13,6 +13,7 @@
 #include "../engines.h"
 #include "../measure.h"
 #include "computation/computation.h"
+#include "platform/db/arg.h"
 #include "platform/db/catalogue.h"
 #include "platform/db/connection.h"
 #include "platform/db/scalar.h"
@@ -56,6 +57,7 @@ void BM_Global(benchmark::State& state, const Engine* e) {
     std::filesystem::remove(suite::run_log_file());
     run::Result r;
     bool ok = false;
+    const uint64_t prepared = db::statements_prepared();
     const bench::Measured m = bench::measure(
         n,
         [&] {
@@ -65,6 +67,9 @@ void BM_Global(benchmark::State& state, const Engine* e) {
         ok);
     if (!ok) state.SkipWithError(("run not completed: " + r.reasons.front()).c_str());
     bench::report(state, n, m);
+    // Bound statements prepared (one per shape and session; none again once all are).
+    state.counters["prepared_per_settlement"] =
+        static_cast<double>(db::statements_prepared() - prepared) / n;
     state.counters["lines_per_settlement"] = db::scalar_number("SELECT COUNT(*) FROM LQD") / n;
   }
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,8 +16,10 @@
 
 #include "../engines.h"
 #include "../measure.h"
+#include "platform/db/arg.h"
 #include "platform/db/catalogue.h"
 #include "platform/db/connection.h"
+#include "platform/db/timing.h"
 #include "platform/rt/date.h"
 #include "platform/run/run_context.h"
 #include "posting/posting.h"
@@ -54,6 +57,10 @@ void post_global(benchmark::State& state, const bench::Engine* e) {
     run::Context ctx(posting::kProcess, run::Mode::Web, log);
     const std::unique_ptr<posting::Steps> steps = posting::make_steps();
     bool ok = false;
+    const uint64_t prepared = db::statements_prepared();
+    // KLLD_BENCH_SHAPES=1: the time of each statement shape (which slows the run a little).
+    const bool shapes = std::getenv("KLLD_BENCH_SHAPES") != nullptr;
+    if (shapes) db::time_statements(true);
     const bench::Measured m = bench::measure(
         n, [&] { return posting::run_posting(ctx, nullptr, *steps); }, ok);
     if (!ok) {
@@ -61,6 +68,18 @@ void post_global(benchmark::State& state, const bench::Engine* e) {
       state.SkipWithError("run not completed");
     }
     bench::report(state, n, m);
+    // Bound statements prepared (one per shape and session; none again once all are).
+    state.counters["prepared_per_settlement"] =
+        static_cast<double>(db::statements_prepared() - prepared) / n;
+    if (shapes) {
+      const std::vector<db::ShapeTime> times = db::statement_times();
+      db::time_statements(false);
+      std::fprintf(stderr, "%s: the ten costliest statement shapes (ms, count per settlement)\n",
+                   e->name.c_str());
+      for (size_t i = 0; i < times.size() && i < 10; ++i)
+        std::fprintf(stderr, "  %8.1f  %6.2f  %.160s\n", times[i].ms,
+                     static_cast<double>(times[i].count) / n, times[i].shape.c_str());
+    }
   }
 }
 

@@ -45,10 +45,11 @@ bool hallar_net(Run& r, double& net, int& count) {
                                 : " THEN LQD.VALOR ELSE LQD.VALOR * -1 END),COUNT(*) FROM LQD,CPT ";
   const std::string statement = "SELECT SUM(CASE CPT.TIPO WHEN " + FNSQLFMT("1") + value +
                                 " WHERE " + " LQD.CONCEPTO = CPT.CONCEPTO AND " +
-                                " LQD.CNS_LQE = " + FNSQLFMT(LQE.CNS.text()) + " AND " +
-                                " LQD.ESTADO IN (" + FNSQLFMT(" ") + "," + FNSQLFMT("0") + ")";
-  r.traced([&] { return " HallarNet_LQE FILTRADO " + statement; });
-  if (!r.sql(WDUM, statement)) return false;
+                                " LQD.CNS_LQE = ? AND " + " LQD.ESTADO IN (" + FNSQLFMT(" ") + "," +
+                                FNSQLFMT("0") + ")";
+  const db::Args args = {db::Arg(LQE.CNS)};
+  r.traced([&] { return " HallarNet_LQE FILTRADO " + db::with_values(statement, args); });
+  if (!r.sql(WDUM, statement, args)) return false;
   if (WDUM.next()) {
     net = rt::to_number(WDUM.C1.text());
     count = static_cast<int>(rt::to_number(WDUM.C2.text()));
@@ -86,21 +87,22 @@ bool acumular_lqd(Run& r) {
   r.net = 0;
   r.lines = 0;
   GLO.TREG = 0;
-  const std::string head = " LQD.CNS_LQE = " + LQE.CNS.text() + " AND " +
-                           " LQD.EMPLEADO = " + FNSQLFMT(LQE.EMPLEADO.text());
+  const std::string head = " LQD.CNS_LQE = ? AND  LQD.EMPLEADO = ?";
+  db::Args args = {db::Arg(LQE.CNS), LQE.EMPLEADO.text()};
   std::string statement;
-  if (r.grouping_filter)
-    statement = "SELECT * FROM LQD WHERE " + head + " AND " +
-                " LQD.F_RETIRO = " + FNSQLFMT(std::to_string(rt::to_yyyymmdd(LQE.F_RETIRO))) +
-                " AND " + " LQD.CONCEPTO IN ( SELECT CONCEPTO FROM CAD WHERE AGRUPACION = " +
-                FNSQLFMT(rt::trim(r.settings.AgrSalenAplz)) + ")" +
+  if (r.grouping_filter) {
+    statement = "SELECT * FROM LQD WHERE " + head + " AND " + " LQD.F_RETIRO = ? AND " +
+                " LQD.CONCEPTO IN ( SELECT CONCEPTO FROM CAD WHERE AGRUPACION = ?)" +
                 "ORDER BY LQD.F_RETIRO, LQD.CNS";
-  else
+    args.emplace_back(LQE.F_RETIRO);
+    args.emplace_back(rt::trim(r.settings.AgrSalenAplz));
+  } else {
     statement = "SELECT * FROM LQD  WHERE " + head + " ORDER BY LQD.F_RETIRO, LQD.CNS";
-  r.traced([&] { return " ACUMULAR LQD " + statement; });
+  }
+  r.traced([&] { return " ACUMULAR LQD " + db::with_values(statement, args); });
   // The lines in the order they were entered, whatever the engine does with ties. The steps
   // send no statement on LQD: the walk is on it.
-  if (!r.sql(LQD, statement)) return false;
+  if (!r.sql(LQD, statement, args)) return false;
   Steps& s = r.steps();
   while (LQD.next()) {
     if (LQD.F_RETIRO.value() != LQE.F_RETIRO.value()) continue;
@@ -150,7 +152,7 @@ bool acumular_lqd(Run& r) {
     if (!s.line_accounting(r)) return false;
   }
   if (LQD.error_code() != db::kOk && LQD.error_code() != db::kNoRecord)
-    return r.failed_call(LQD, statement);
+    return r.failed_call(LQD, db::with_values(statement, args));
   return s.severance(r);
 }
 

@@ -97,10 +97,10 @@ bool relation_third_party(Run& r) {
   MCN.IDTERCERO = "";
   db::Table<PUCRRecord> pucr;
   const std::string statement =
-      "SELECT * FROM PUCR  WHERE  PUCR.CUENTA  = " + FNSQLFMT(MCN.COD_CONTABLE.text()) +
-      " ORDER BY PUCR.INDMODULO";
-  r.traced([&] { return " FILTRADo PUCR " + statement; });
-  if (!r.sql(pucr, statement)) return false;
+      "SELECT * FROM PUCR  WHERE  PUCR.CUENTA  = ? ORDER BY PUCR.INDMODULO";
+  const db::Args args = {MCN.COD_CONTABLE.text()};
+  r.traced([&] { return " FILTRADo PUCR " + db::with_values(statement, args); });
+  if (!r.sql(pucr, statement, args)) return false;
   const std::string voucher = "%" + rt::trim(MCN.COMPROBANTE.text());
   while (pucr.next()) {
     const std::string module = rt::upper(rt::trim(pucr.INDMODULO.text()));
@@ -126,7 +126,7 @@ bool relation_third_party(Run& r) {
     }
   }
   if (pucr.error_code() != db::kOk && pucr.error_code() != db::kNoRecord)
-    return r.failed_call(pucr, statement);
+    return r.failed_call(pucr, db::with_values(statement, args));
   return true;
 }
 

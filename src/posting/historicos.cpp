@@ -84,9 +84,9 @@ Charge share(const std::string& ccosto, double percent) {
 bool distribution(Run& r, const std::string& grouping, const std::string& own,
                   std::vector<Charge>& charges) {
   db::Table<OGRRecord> ogr;
-  const std::string statement = "SELECT * FROM OGR  WHERE  OGR.AGRUPACION = " + FNSQLFMT(grouping) +
-                                " AND " + " OGR.DATO = " + FNSQLFMT(own);
-  if (!r.sql(ogr, statement)) return false;
+  const std::string statement = "SELECT * FROM OGR  WHERE  OGR.AGRUPACION = ? AND  OGR.DATO = ?";
+  const db::Args args = {grouping, own};
+  if (!r.sql(ogr, statement, args)) return false;
   const std::string head =
       " DISTRIBUCION DE CENTROS DE COSTO AGRUPACION " + grouping + " CCOSTO " + own;
   double total = 0;
@@ -109,7 +109,7 @@ bool distribution(Run& r, const std::string& grouping, const std::string& own,
     charges.push_back(share(rt::trim(dst.substr(0, dst.find('%'))), percent));
   }
   if (ogr.error_code() != db::kOk && ogr.error_code() != db::kNoRecord)
-    return r.failed_call(ogr, statement);
+    return r.failed_call(ogr, db::with_values(statement, args));
   if (!charges.empty() && total < 100) charges.push_back(share(own, 100 - total));
   return true;
 }

@@ -17,9 +17,9 @@ namespace {
 bool overlapping_period(Run& r, db::Table<CPVRecord>& cpv, bool& found) {
   found = false;
   const std::string statement =
-      "Select * from CPV  WHERE  CPV.CONVENIO = " + FNSQLFMT(EMPV.CONVENIO.text()) +
-      " ORDER BY CPV.ANO,CPV.MES,CPV.PERIODO";
-  if (!r.sql(cpv, statement)) return false;
+      "Select * from CPV  WHERE  CPV.CONVENIO = ? ORDER BY CPV.ANO,CPV.MES,CPV.PERIODO";
+  const db::Args args = {EMPV.CONVENIO.text()};
+  if (!r.sql(cpv, statement, args)) return false;
   while (cpv.next()) {
     if (cpv.F_INICIAL > r.payroll_end) break;
     if (cpv.F_FINAL <= r.payroll_start || cpv.F_INICIAL >= r.payroll_end) continue;
@@ -27,7 +27,7 @@ bool overlapping_period(Run& r, db::Table<CPVRecord>& cpv, bool& found) {
     return true;
   }
   if (cpv.error_code() != db::kOk && cpv.error_code() != db::kNoRecord)
-    return r.failed_call(cpv, statement);
+    return r.failed_call(cpv, db::with_values(statement, args));
   return true;
 }
 
@@ -36,10 +36,13 @@ bool overlapping_period(Run& r, db::Table<CPVRecord>& cpv, bool& found) {
 bool nvnv(Run& r, const ConceptSettings& c) {
   if (c.PasarNVNV.empty() || rt::upper(c.PasarNVNV) == "N") return true;
   const std::string statement =
-      "Select * from EMPV  WHERE  EMPV.EMPLEADO = " + FNSQLFMT(LQE.EMPLEADO.text()) + " AND " +
-      " EMPV.ESTADO = " + FNSQLFMT(" ") + " ORDER BY EMPV.F_INI";
-  if (!r.sql(EMPV, statement)) return false;
-  if (!EMPV.next()) return EMPV.error_code() == db::kNoRecord || r.failed_call(EMPV, statement);
+      "Select * from EMPV  WHERE  EMPV.EMPLEADO = ? AND  EMPV.ESTADO = " + FNSQLFMT(" ") +
+      " ORDER BY EMPV.F_INI";
+  const db::Args args = {LQE.EMPLEADO.text()};
+  if (!r.sql(EMPV, statement, args)) return false;
+  if (!EMPV.next())
+    return EMPV.error_code() == db::kNoRecord ||
+           r.failed_call(EMPV, db::with_values(statement, args));
   db::Table<CPVRecord> cpv;
   bool found = false;
   if (!overlapping_period(r, cpv, found)) return false;

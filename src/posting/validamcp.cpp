@@ -12,11 +12,11 @@
 namespace posting {
 
 bool validamcp(Run& r) {
-  const std::string statement =
-      "SELECT * FROM MCP WHERE MCP.DETALLE = " + FNSQLFMT(r.doc.DETALLEMCP);
-  r.line("------------------" + rt::trim(statement));
+  const std::string statement = "SELECT * FROM MCP WHERE MCP.DETALLE = ?";
+  const db::Args args = {r.doc.DETALLEMCP};
+  r.line("------------------" + rt::trim(db::with_values(statement, args)));
   db::Table<MCPRecord> mcp;
-  if (!r.sql(mcp, statement)) return false;
+  if (!r.sql(mcp, statement, args)) return false;
   const std::string nomina = rt::trim(GLO.TIPO_NOM.text()) + rt::trim(GLO.CLASE_NOM.text());
   const std::string periodo = GLO.ANO.text() + GLO.MES.text() + GLO.PRD.text();
   bool termino = false;
@@ -44,7 +44,7 @@ bool validamcp(Run& r) {
           " CONTINUAR");
   }
   if (mcp.error_code() != db::kOk && mcp.error_code() != db::kNoRecord)
-    return r.failed_call(mcp, statement);
+    return r.failed_call(mcp, db::with_values(statement, args));
   r.traced([&] { return " LOC:TERMINO " + std::string(termino ? "1" : "0"); });
   if (!termino) {
     r.line(" Exportacion de Nomina No Generada ");

@@ -143,15 +143,16 @@ bool ClosingSteps::cancela_dte() {
   }
   if (contract_rule()) return true;
   // The rows whose state changes, as they were, before the one statement changes them all.
-  const std::string who = " DTE.EMPLEADO = " + FNSQLFMT(EMP.EMPLEADO.text());
-  if (!sql(DTE, "SELECT * FROM DTE WHERE " + who + " AND DTE.ESTADO <> " + FNSQLFMT(" ")))
+  const std::string who = " DTE.EMPLEADO = ?";
+  const db::Args employee = {EMP.EMPLEADO.text()};
+  if (!sql(DTE, "SELECT * FROM DTE WHERE " + who + " AND DTE.ESTADO <> " + FNSQLFMT(" "), employee))
     return false;
   std::vector<std::pair<std::string, std::string>> rows;
   while (DTE.next()) rows.emplace_back(shared::row_key(DTE), shared::row_image(DTE, {"ESTADO"}));
   if (rows.empty()) return true;
   for (auto& [key, before] : rows)
     if (!journal_.record('M', DTE.table(), key, before)) return fail(journal_.error());
-  return sql(DTE, " UPDATE DTE SET DTE.ESTADO = " + FNSQLFMT(" ") + " WHERE " + who);
+  return sql(DTE, " UPDATE DTE SET DTE.ESTADO = " + FNSQLFMT(" ") + " WHERE " + who, employee);
 }
 
 bool ClosingSteps::crea_emr() {
@@ -226,10 +227,11 @@ bool ClosingSteps::retira_empv() {
   if (profile_.empv_only_deferring && !(settings_.deferring && up(settings_.RetCNVApl) == "S"))
     return true;
   const std::string statement =
-      "Select * FROM EMPV  WHERE  EMPV.EMPLEADO = " + FNSQLFMT(EMP.EMPLEADO.text()) +
-      " ORDER BY EMPV.EMPLEADO";
-  if (profile_.caller == Caller::Posting) traced([&] { return " FILTRADO EMPV " + statement; });
-  if (!sql(EMPV, statement)) return false;
+      "Select * FROM EMPV  WHERE  EMPV.EMPLEADO = ? ORDER BY EMPV.EMPLEADO";
+  const db::Args args = {EMP.EMPLEADO.text()};
+  if (profile_.caller == Caller::Posting)
+    traced([&] { return " FILTRADO EMPV " + db::with_values(statement, args); });
+  if (!sql(EMPV, statement, args)) return false;
   std::vector<EMPVRecord> rows;
   while (EMPV.next()) rows.push_back(EMPV);
   const bool by_contract = up(settings_.LiquidaCont) == "S";

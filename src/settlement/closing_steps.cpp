@@ -41,6 +41,10 @@ bool ClosingSteps::sql(db::TableAccess& t, const std::string& statement) {
   return ctx_.sql(t, statement) || fail({});
 }
 
+bool ClosingSteps::sql(db::TableAccess& t, std::string_view text, const db::Args& args) {
+  return ctx_.sql(t, text, args) || fail({});
+}
+
 bool ClosingSteps::resettlement() const {
   const std::string r = rt::upper(rt::trim(LQE.INDRELIQ.text()));
   return r == "1" || r == "2";

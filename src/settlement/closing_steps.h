@@ -241,6 +241,8 @@ class ClosingSteps {
   }
   bool fail(std::string_view line);
   bool sql(db::TableAccess& t, const std::string& statement);
+  // The same with values bound to the text's "?" markers.
+  bool sql(db::TableAccess& t, std::string_view text, const db::Args& args);
   // The record of what the steps change, for the settlement in LQE; a failure to record
   // fails the settlement.
   bool added(const db::Record& r) { return journal_.added(r) || fail(journal_.error()); }

@@ -1,7 +1,7 @@
 // CREA_MEFT with SEGSOCIAL_, FONDO_CES, PRIMAVUELO, BUSCARAFC and the benefit flags: the
 // ex-employee record of a retirement.
-#include "settlement/closing_steps.h"
 #include "platform/rt/text.h"
+#include "settlement/closing_steps.h"
 #include "shared/tables.h"
 #include "suite/globals.h"
 #include "suite/siblings/kllq.h"
@@ -21,11 +21,11 @@ bool ClosingSteps::crea_meft() {
 
   // SEGSOCIAL_: the administrators of the employee's affiliations by their service's type.
   Administrators adm;
-  const std::string ese_statement =
-      " SELECT * FROM ESE  WHERE  ESE.EMPLEADO = " + FNSQLFMT(EMP.EMPLEADO.text());
-  traced([&] { return " SEGSOCIAL_ FILTRADO " + ese_statement; });
+  const std::string ese_statement = " SELECT * FROM ESE  WHERE  ESE.EMPLEADO = ?";
+  const db::Args employee = {EMP.EMPLEADO.text()};
+  traced([&] { return " SEGSOCIAL_ FILTRADO " + db::with_values(ese_statement, employee); });
   thread_local db::Table<ESERecord> ese;
-  if (!sql(ese, ese_statement)) return false;
+  if (!sql(ese, ese_statement, employee)) return false;
   while (ese.next()) {
     SER.clear();
     SER.SERVICIO = rt::trim(ese.SERVICIO.text());
@@ -46,8 +46,7 @@ bool ClosingSteps::crea_meft() {
 
   // FONDO_CES: the first severance fund.
   std::string fund;
-  if (!sql(FEM, " SELECT * FROM FEM  WHERE  FEM.EMPLEADO = " + FNSQLFMT(EMP.EMPLEADO.text())))
-    return false;
+  if (!sql(FEM, " SELECT * FROM FEM  WHERE  FEM.EMPLEADO = ?", employee)) return false;
   if (FEM.next()) fund = rt::trim(FEM.FONDO.text());
 
   // PRIMAVUELO: the flight premium of the employee's association.

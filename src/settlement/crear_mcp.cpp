@@ -21,28 +21,40 @@ struct Count {
   int64_t debit = 0, credit = 0;  // cents
 };
 
+// A condition with its values bound to its "?" markers.
+struct Condition {
+  std::string text;
+  db::Args args;
+};
+
 // The lines of the settlement of one voucher type made under key.
-std::string settlement_lines(const VoucherSource& src, const std::string& key,
-                             const std::string& type) {
-  std::string c = " MCH.COMPANIA = " + FNSQLFMT(src.company);
-  if (!src.chq_por_fecha)
-    c += " AND MCH.ANO = " + FNSQLFMT(rt::trim(src.cpc_ano)) +
-         " AND MCH.MES = " + FNSQLFMT(rt::trim(src.cpc_mes));
-  c += " AND MCH.PROGRAMA = " + FNSQLFMT("DACA") +
-       " AND MCH.TABLA = " + FNSQLFMT(rt::trim(src.tabla)) +
-       " AND MCH.CNSTABLA = " + FNSQLFMT(stored_posting_key(src)) +
-       " AND MCH.MCPCNS = " + FNSQLFMT(key);
-  if (!type.empty()) c += " AND MCH.COMPROBANTE = " + FNSQLFMT(type);
+Condition settlement_lines(const VoucherSource& src, const std::string& key,
+                           const std::string& type) {
+  Condition c{" MCH.COMPANIA = ?", {src.company}};
+  if (!src.chq_por_fecha) {
+    c.text += " AND MCH.ANO = ? AND MCH.MES = ?";
+    c.args.emplace_back(rt::trim(src.cpc_ano));
+    c.args.emplace_back(rt::trim(src.cpc_mes));
+  }
+  c.text += " AND MCH.PROGRAMA = " + FNSQLFMT("DACA") +
+            " AND MCH.TABLA = ? AND MCH.CNSTABLA = ? AND MCH.MCPCNS = ?";
+  c.args.emplace_back(rt::trim(src.tabla));
+  c.args.emplace_back(stored_posting_key(src));
+  c.args.emplace_back(key);
+  if (!type.empty()) {
+    c.text += " AND MCH.COMPROBANTE = ?";
+    c.args.emplace_back(type);
+  }
   return c;
 }
 
 // Counts the lines that the condition selects: the debit lines ("DB" exactly) and the rest.
-bool count_lines(settlement::StepContext& ctx, const std::string& condition, Count& n) {
+bool count_lines(settlement::StepContext& ctx, const Condition& condition, Count& n) {
   n = {};
   db::Table<MCHRecord> mch;
-  const std::string statement = "SELECT * FROM MCH WHERE " + condition;
-  ctx.traced([&] { return "Para Contar MCH " + statement; });
-  if (!ctx.sql(mch, statement)) return false;
+  const std::string statement = "SELECT * FROM MCH WHERE " + condition.text;
+  ctx.traced([&] { return "Para Contar MCH " + db::with_values(statement, condition.args); });
+  if (!ctx.sql(mch, statement, condition.args)) return false;
   while (mch.next()) {
     ++n.lines;
     (mch.TIPO.text() == "DB" ? n.debit : n.credit) += to_cents(mch.VALOR.value());
@@ -146,12 +158,13 @@ bool buscamcp(settlement::StepContext& ctx, const VoucherSource& src, const std:
 // The lines of the voucher type made under key go to the header.
 bool link_lines(settlement::StepContext& ctx, const VoucherSource& src, const std::string& key,
                 const std::string& type, const MCPRecord& mcp) {
-  const std::string statement = "UPDATE MCH SET MCPCNS = " + FNSQLFMT(mcp.MCPCNS.text()) +
-                                ", DOCUMENTO = " + FNSQLFMT(mcp.DOCUMENTO.text()) + " WHERE " +
-                                settlement_lines(src, key, type);
-  ctx.traced([&] { return "Actualizando MCH " + statement; });
+  Condition lines = settlement_lines(src, key, type);
+  const std::string statement = "UPDATE MCH SET MCPCNS = ?, DOCUMENTO = ? WHERE " + lines.text;
+  db::Args args = {mcp.MCPCNS.text(), mcp.DOCUMENTO.text()};
+  args.insert(args.end(), lines.args.begin(), lines.args.end());
+  ctx.traced([&] { return "Actualizando MCH " + db::with_values(statement, args); });
   db::Table<WDUMRecord> t;
-  return ctx.sql(t, statement);
+  return ctx.sql(t, statement, args);
 }
 
 }  // namespace
@@ -162,10 +175,11 @@ bool voucher_headers_step(settlement::StepContext& ctx, const VoucherSource& src
   std::map<std::string, rt::Date> types;
   {
     db::Table<MCHRecord> mch;
-    const std::string statement = "SELECT * FROM MCH WHERE " + settlement_lines(src, key, "") +
-                                  " ORDER BY MCH.COMPROBANTE, MCH.CNSMCH";
-    ctx.traced([&] { return " FILTRO DISTINT MCH " + statement; });
-    if (!ctx.sql(mch, statement)) return false;
+    const Condition lines = settlement_lines(src, key, "");
+    const std::string statement =
+        "SELECT * FROM MCH WHERE " + lines.text + " ORDER BY MCH.COMPROBANTE, MCH.CNSMCH";
+    ctx.traced([&] { return " FILTRO DISTINT MCH " + db::with_values(statement, lines.args); });
+    if (!ctx.sql(mch, statement, lines.args)) return false;
     while (mch.next()) types.try_emplace(rt::trim(mch.COMPROBANTE.text()), mch.FECHACTABLE);
   }
   if (types.empty()) {
@@ -188,7 +202,7 @@ bool voucher_headers_step(settlement::StepContext& ctx, const VoucherSource& src
       // The header keeps the lines it holds: its totals are counted again with this
       // settlement's lines in it.
       if (!link_lines(ctx, src, key, type, mcp)) return false;
-      if (!count_lines(ctx, " MCH.MCPCNS = " + FNSQLFMT(mcp.MCPCNS.text()), n)) return false;
+      if (!count_lines(ctx, {" MCH.MCPCNS = ?", {mcp.MCPCNS.text()}}, n)) return false;
       put_count(mcp, n);
       if (!mcp.put()) return ctx.failed_call(mcp, "MCP " + mcp.MCPCNS.text());
     } else {

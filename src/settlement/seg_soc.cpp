@@ -48,11 +48,10 @@ bool ClosingSteps::buscar_periodo_cat() {
   cat_settlement_ = 0;
   // The first 'I' period, by its start, that holds the date: the database picks it, so that
   // the cost does not grow with the periods on file.
-  const std::string day = FNSQLFMT(std::to_string(rt::to_yyyymmdd(date)));
+  const db::Arg day = db::Arg::date(date);
   const std::string statement = " SELECT * FROM CAT  WHERE  CAT.TIPO_PLANILLA = " + FNSQLFMT("I") +
-                                " AND CAT.F_INI <= " + day + " AND CAT.F_FIN >= " + day +
-                                " ORDER BY CAT.F_INI";
-  if (!sql(CAT, statement)) return false;
+                                " AND CAT.F_INI <= ? AND CAT.F_FIN >= ? ORDER BY CAT.F_INI";
+  if (!sql(CAT, statement, {day, day})) return false;
   int32_t found = 0;
   if (CAT.next()) found = CAT.CNSCAT;
   CAT.clear();
@@ -131,12 +130,12 @@ bool ClosingSteps::seg_soc() {
   const CatPeriod cat = *cat_;
   const rt::Date start = std::max<rt::Date>(cat.F_INI, EMP.F_ANTIGUEDAD);
 
-  std::string statement =
-      " SELECT * FROM ESE WHERE  ESE.EMPLEADO = " + FNSQLFMT(EMP.EMPLEADO.text());
+  std::string statement = " SELECT * FROM ESE WHERE  ESE.EMPLEADO = ?";
   if (profile_.ss_ordered_alias)
-    statement = "SELECT * FROM ESE  WHERE  ESE.EMPLEADO = " + FNSQLFMT(EMP.EMPLEADO.text()) +
-                " ORDER BY ESE.EMP_SS,ESE.SUCURSAL,ESE.SERVICIO";
-  if (!sql(ESE, statement)) return false;
+    statement =
+        "SELECT * FROM ESE  WHERE  ESE.EMPLEADO = ? ORDER BY ESE.EMP_SS,ESE.SUCURSAL,"
+        "ESE.SERVICIO";
+  if (!sql(ESE, statement, {EMP.EMPLEADO.text()})) return false;
   std::vector<ESERecord> rows;
   while (ESE.next()) rows.push_back(ESE);
 
@@ -171,17 +170,20 @@ bool ClosingSteps::seg_soc() {
 
 bool ClosingSteps::crea_nvs(const CatPeriod& cat, rt::Date start) {
   const rt::Date date = novelty_date();
-  std::string where =
-      " NVS.ANO = " + FNSQLFMT(cat.ANO) + " AND " + " NVS.MES = " + FNSQLFMT(cat.MES) + " AND ";
-  if (profile_.nvs_exists_with_cat)
-    where += " NVS.CNSCAT = " + std::to_string(cat.CNSCAT) + " AND ";
-  where += " NVS.EMP_SS = " + FNSQLFMT(ESE.EMP_SS.text()) + " AND " +
-           " NVS.SUCURSAL = " + FNSQLFMT(ESE.SUCURSAL.text()) + " AND " +
-           " NVS.SERVICIO = " + FNSQLFMT(ESE.SERVICIO.text()) + " AND " +
-           " NVS.COD_NOVEDAD = " + FNSQLFMT(PSS.NOVED_RET.text()) + " AND " +
-           " NVS.EMPLEADO = " + FNSQLFMT(ESE.EMPLEADO.text()) + " AND " +
-           " NVS.F_INI = " + kllq::date_literal(date);
-  if (!sql(WQBS, " SELECT NVS.CNSNVS FROM NVS WHERE " + where)) return false;
+  std::string where = " NVS.ANO = ? AND  NVS.MES = ? AND ";
+  db::Args args = {cat.ANO, cat.MES};
+  if (profile_.nvs_exists_with_cat) {
+    where += " NVS.CNSCAT = ? AND ";
+    args.emplace_back(cat.CNSCAT);
+  }
+  where +=
+      " NVS.EMP_SS = ? AND  NVS.SUCURSAL = ? AND  NVS.SERVICIO = ? AND  NVS.COD_NOVEDAD = ? AND "
+      " NVS.EMPLEADO = ? AND  NVS.F_INI = ?";
+  for (const db::TextField* f :
+       {&ESE.EMP_SS, &ESE.SUCURSAL, &ESE.SERVICIO, &PSS.NOVED_RET, &ESE.EMPLEADO})
+    args.emplace_back(f->text());
+  args.push_back(kllq::date_arg(date));
+  if (!sql(WQBS, " SELECT NVS.CNSNVS FROM NVS WHERE " + where, args)) return false;
   if (WQBS.next()) return true;
 
   const double salary = std::max<double>(ESE.SALARIO, VSY.SAL_MIN_LEGA);

@@ -27,6 +27,14 @@ bool StepContext::sql(db::TableAccess& t, const std::string& statement) {
   return sent;
 }
 
+bool StepContext::sql(db::TableAccess& t, std::string_view text, const db::Args& args) {
+  const bool sent = t.sql(text, args);
+  // The values are written into the statement only where someone reads them.
+  ctx_.set_statement(sent && !tracing() ? std::string(text) : db::with_values(text, args));
+  rules_.sql_check(ctx_, t.status());
+  return sent;
+}
+
 bool StepContext::failed_call(const db::TableAccess& t, std::string_view what) {
   line(rules_.error_word + t.error() + " " + t.driver_error() + " " + std::string(what));
   return false;

@@ -75,6 +75,9 @@ class StepContext {
   // Sends a statement on t with the run's SQL check: an error is told as the run tells it
   // and, inside a settlement, ends the settlement as failed. False when the statement failed.
   bool sql(db::TableAccess& t, const std::string& statement);
+  // The same with the values bound to the text's "?" markers; the check and the trace show
+  // the statement with its values written in.
+  bool sql(db::TableAccess& t, std::string_view text, const db::Args& args);
   // The line of a failed table call (the statement, or the table and what was tried).
   bool failed_call(const db::TableAccess& t, std::string_view what);
 

@@ -41,6 +41,13 @@ Arg Arg::date(rt::Date d) {
   return a;
 }
 
+Arg Arg::refused(std::string reason) {
+  Arg a;
+  a.kind_ = Kind::Refused;
+  a.s_ = std::move(reason);
+  return a;
+}
+
 std::string with_values(std::string_view text, const Args& args) {
   std::string out;
   size_t from = 0, k = 0;
@@ -67,6 +74,9 @@ std::string with_values(std::string_view text, const Args& args) {
         break;
       case Arg::Kind::Text:
         out += a.text().empty() ? std::string("' '") : detail::quote(a.text());
+        break;
+      case Arg::Kind::Refused:
+        out += "<valor rechazado>";
         break;
     }
   }

@@ -17,7 +17,7 @@ namespace db {
 
 class Arg {
  public:
-  enum class Kind : uint8_t { Null, Int, Real, Text, Date };
+  enum class Kind : uint8_t { Null, Int, Real, Text, Date, Refused };
 
   Arg(std::string_view text);  // NOLINT(google-explicit-constructor): values read as written
   Arg(const char* text) : Arg(std::string_view(text)) {}         // NOLINT
@@ -31,11 +31,14 @@ class Arg {
 
   static Arg date(rt::Date d);  // no date (0): NULL
   static Arg null() { return Arg(); }
+  // A value that cannot be sent: the statement holding it fails with the reason (as the
+  // driver text) before anything is sent, as a refused literal does.
+  static Arg refused(std::string reason);
 
   Kind kind() const { return kind_; }
   long long integer() const { return i_; }  // Int; Date: yyyymmdd
   double real() const { return d_; }
-  const std::string& text() const { return s_; }
+  const std::string& text() const { return s_; }  // Text; Refused: the reason
 
  private:
   Arg() = default;
@@ -48,7 +51,8 @@ class Arg {
 using Args = std::vector<Arg>;
 
 // The statement as a log line or a stop box shows it: each marker replaced by its value
-// written as a literal (a blank text as ' ', a date as 'yyyymmdd', no value as NULL).
+// written as a literal (a blank text as ' ', a date as 'yyyymmdd', no value as NULL, a
+// refused one as "<valor rechazado>").
 std::string with_values(std::string_view text, const Args& args);
 
 // Bound statements the calling thread has prepared so far (one per shape and session).

@@ -137,6 +137,7 @@ void BoundStatement::set(const Args& args) {
         p.d = a.real();
         break;
       case Arg::Kind::Text:
+      case Arg::Kind::Refused:
         p.s = a.text();
         break;
     }

@@ -6,12 +6,14 @@
 #include <soci/sqlite3/soci-sqlite3.h>
 
 #include "platform/db/bound.h"
+#include "platform/db/timing.h"
 
 namespace db {
 
 Cursor::Cursor(std::shared_ptr<detail::Session> session, const std::string& sql, int bind_columns,
                bool all_rows, std::string_view prefix)
     : session_(std::move(session)) {
+  const detail::TimedStatement timed(sql);
   session_->before_statement();
   own_ = std::make_unique<soci::statement>(session_->sql);
   st_ = own_.get();
@@ -48,6 +50,7 @@ Cursor::Cursor(std::shared_ptr<detail::Session> session, const std::string& sql,
 Cursor::Cursor(std::shared_ptr<detail::Session> session,
                std::shared_ptr<detail::BoundStatement> bound)
     : session_(std::move(session)), bound_(std::move(bound)) {
+  const detail::TimedStatement timed(bound_->text);
   if (bound_->reader) bound_->reader->drain();
   session_->before_statement();
   st_ = &bound_->st;

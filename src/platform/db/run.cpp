@@ -87,9 +87,11 @@ std::unique_ptr<Cursor> run_bound(const std::shared_ptr<Session>& session, std::
         "Una sentencia con valores ligados es una sola sentencia y no llama procedimientos");
   const std::string& sql = kept->front().sql;
   current = sql;
-  for (const Arg& a : args)
+  for (const Arg& a : args) {
+    if (a.kind() == Arg::Kind::Refused) throw std::runtime_error(a.text());
     if (a.kind() == Arg::Kind::Text)
       if (auto problem = text_problem(a.text(), "El valor")) throw std::runtime_error(*problem);
+  }
   const std::vector<CellKind> kinds = kinds_of(args);
   std::string key;
   key.reserve(sql.size() + kinds.size() + 8);

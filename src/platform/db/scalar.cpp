@@ -9,12 +9,14 @@ namespace db {
 namespace {
 
 // The first value of the result, as text (numbers plainly, dates as the engine gives them).
-std::optional<std::string> first_value(std::string_view text, Status& st) {
+// args: the values of a bound statement; null for text as it stands.
+std::optional<std::string> first_value(std::string_view text, const Args* args, Status& st) {
   std::string current(text);
   std::shared_ptr<detail::Session> session;
   try {
     session = detail::thread_session();
-    auto c = detail::run_text(session, text, 1, current);
+    auto c = args ? detail::run_bound(session, text, *args, 1, current)
+                  : detail::run_text(session, text, 1, current);
     detail::set_status(st, kOk, current);
     if (!c || !c->next()) return std::nullopt;
     const detail::CellView v = c->cell(0);
@@ -32,7 +34,7 @@ std::optional<std::string> first_value(std::string_view text, Status& st) {
       }
     }
   } catch (const std::exception& e) {
-    detail::set_failure(st, e, current, session.get());
+    detail::set_failure(st, e, args ? with_values(current, *args) : current, session.get());
   }
   return std::nullopt;
 }
@@ -79,14 +81,21 @@ Status execute_whole(std::string_view text) {
 
 std::optional<std::string> scalar(std::string_view text, Status* status) {
   Status st;
-  auto v = first_value(text, st);
+  auto v = first_value(text, nullptr, st);
+  if (status) *status = st;
+  return v;
+}
+
+std::optional<std::string> scalar(std::string_view text, const Args& args, Status* status) {
+  Status st;
+  auto v = first_value(text, &args, st);
   if (status) *status = st;
   return v;
 }
 
 double scalar_number(std::string_view text, Status* status) {
   Status st;
-  auto v = first_value(text, st);
+  auto v = first_value(text, nullptr, st);
   if (status) *status = st;
   if (!v) return 0;
   try {

@@ -20,6 +20,10 @@ Status execute_whole(std::string_view text);
 // The first column of the first row, clipped; nullopt when there is no row, the value is
 // NULL or the statement fails (status, when given, tells which).
 std::optional<std::string> scalar(std::string_view text, Status* status = nullptr);
+// The same for one statement with a "?" marker for each value, bound as
+// TableAccess::sql(text, args) binds them.
+std::optional<std::string> scalar(std::string_view text, const Args& args,
+                                  Status* status = nullptr);
 // The same read as a number; 0 when there is none.
 double scalar_number(std::string_view text, Status* status = nullptr);
 

@@ -11,6 +11,7 @@
 #include "platform/db/literal.h"
 #include "platform/db/run.h"
 #include "platform/db/table_state.h"
+#include "platform/db/timing.h"
 #include "platform/rt/text.h"
 
 namespace db {
@@ -39,6 +40,7 @@ Prepared::Prepared(Session& session_, std::string text_, std::vector<Param> para
 }
 
 bool Prepared::run() {
+  const TimedStatement timed(text);
   session.before_statement();
   const bool got = st.execute(true);
   if (got && !slots.empty())

@@ -10,13 +10,11 @@ int32_t OGENCNS(std::string_view series_in) {
   CNS.clear();
   const std::string series = rt::trim(series_in);
   if (series.empty() || rt::length(series) > CNS.MODULO.capacity()) return 0;
-  const std::string lit = FNSQLFMT(series);
-  if (kllq::last_literal_refused()) return 0;
   db::Status st;
-  const auto n = db::scalar("INSERT INTO CNS (MODULO, CONSECUTIVO) VALUES (" + lit +
-                                ", 1) ON CONFLICT (MODULO) DO UPDATE SET CONSECUTIVO = "
-                                "CNS.CONSECUTIVO + 1 RETURNING CONSECUTIVO",
-                            &st);
+  const auto n = db::scalar(
+      "INSERT INTO CNS (MODULO, CONSECUTIVO) VALUES (?, 1) ON CONFLICT (MODULO) DO UPDATE SET "
+      "CONSECUTIVO = CNS.CONSECUTIVO + 1 RETURNING CONSECUTIVO",
+      {series}, &st);
   if (!n || st.code != db::kOk) return 0;
   CNS.MODULO = series;
   CNS.CONSECUTIVO = static_cast<int32_t>(rt::to_number(*n));

@@ -53,4 +53,13 @@ std::string date_literal(rt::Date d) {
   return date_literal(d, date_picture());
 }
 
+db::Arg date_arg(rt::Date d) {
+  if (auto problem = date_picture_problem(date_picture())) {
+    refused = true;
+    return db::Arg::refused(*problem);
+  }
+  refused = false;
+  return db::Arg::date(d);
+}
+
 }  // namespace kllq

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/db/arg.h"
 #include "platform/rt/date.h"
 
 std::string FNSQLFMT(std::string_view value);
@@ -29,5 +30,8 @@ std::optional<std::string> date_picture_problem(std::string_view picture);
 // (0) gives NULL. A picture that is no date picture refuses the statement.
 std::string date_literal(rt::Date d, std::string_view picture);
 std::string date_literal(rt::Date d);
+// The same as a value bound to a statement's marker: a date, NULL for no date, or refused
+// (the statement fails before it is sent) under a picture that is no date picture.
+db::Arg date_arg(rt::Date d);
 
 }  // namespace kllq

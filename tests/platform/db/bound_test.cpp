@@ -78,6 +78,7 @@ TEST_F(BoundTest, OneStatementPerShape) {
   EXPECT_EQ(db::statements_prepared() - prepared, 2u);
   EXPECT_EQ(db::statements_sent() - sent, 6u);
   EXPECT_EQ(db::scalar_number("SELECT SUM(VALOR) FROM TQA"), 60);
+  EXPECT_EQ(db::scalar("SELECT COUNT(*) FROM TQA WHERE NUM <> ?", {2}), "2");
   ASSERT_TRUE(TQA.sql("UPDATE TQA SET VALOR = ? WHERE NUM > ?", {0.0, 9}));
   EXPECT_EQ(TQA.status().rows, 0);
 }
@@ -136,6 +137,9 @@ TEST_F(BoundTest, FailuresTellTheStatementAndKeepTheTransaction) {
     EXPECT_FALSE(TQA.sql(insert, {std::string("x\0y", 3), 3}));
     EXPECT_EQ(TQA.error_code(), db::kDriverError);
     EXPECT_NE(TQA.driver_error().find("carácter nulo"), std::string::npos) << TQA.driver_error();
+    EXPECT_EQ(db::statements_sent(), sent);
+    EXPECT_FALSE(TQA.sql(insert, {db::Arg::refused("La fecha no se puede escribir"), 4}));
+    EXPECT_EQ(TQA.driver_error(), "La fecha no se puede escribir");
     EXPECT_EQ(db::statements_sent(), sent);
     EXPECT_FALSE(TQA.sql(insert, {"A"}));
     EXPECT_EQ(TQA.error_code(), db::kDriverError);
