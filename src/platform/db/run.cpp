@@ -1,5 +1,6 @@
 #include "platform/db/run.h"
 
+#include <cctype>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -43,6 +44,20 @@ Statements statements_of(std::string_view text, Engine engine) {
   auto made = std::make_shared<const std::vector<Statement>>(statements_for(text, engine));
   kept.emplace(std::string(text), made);
   return made;
+}
+
+// A SELECT: it writes nothing (a WITH, which may, is not taken for one).
+bool reads_only(std::string_view sql) {
+  const size_t at = sql.find_first_not_of(" \t\r\n(");
+  if (at == std::string_view::npos) return false;
+  const auto starts = [&](std::string_view word) {
+    if (sql.size() - at < word.size()) return false;
+    for (size_t i = 0; i < word.size(); ++i)
+      if (std::toupper(static_cast<unsigned char>(sql[at + i])) != word[i]) return false;
+    return sql.size() - at == word.size() ||
+           !std::isalnum(static_cast<unsigned char>(sql[at + word.size()]));
+  };
+  return starts("SELECT");
 }
 
 }  // namespace
@@ -99,7 +114,10 @@ std::unique_ptr<Cursor> run_bound(const std::shared_ptr<Session>& session, std::
   for (CellKind k : kinds) key += static_cast<char>('0' + static_cast<int>(k));
   key += '\n';
   key += sql;
-  const bool guarded = session->guard_needed();
+  // A read changes nothing that a savepoint would keep: it goes without the guard's round
+  // trip of its own. Should the engine fail it, the transaction is lost and its commit says
+  // so, as with the changes that cannot collide.
+  const bool guarded = session->guard_needed() && !reads_only(sql);
   try {
     if (guarded) session->guard_begin();
     auto it = session->bound.find(key);

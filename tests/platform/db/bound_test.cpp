@@ -150,4 +150,22 @@ TEST_F(BoundTest, FailuresTellTheStatementAndKeepTheTransaction) {
   EXPECT_EQ(TQA.records(), 2);
 }
 
+// A bound read inside a transaction goes without a savepoint of its own; should the engine
+// fail one, a PostgreSQL transaction is lost and its commit says so: nothing is reported
+// as done that was not.
+TEST_F(BoundTest, AReadSetsNoSavepointAndAFailedOneIsNoSuccess) {
+  {
+    db::Transaction tx;
+    add_tqa("A", 20240101, "", 0, 1);
+    const uint64_t before = db::savepoint_trips();
+    ASSERT_TRUE(TQA.sql("SELECT * FROM TQA WHERE EMPLEADO = ?", {"A"})) << TQA.driver_error();
+    EXPECT_TRUE(TQA.next());
+    EXPECT_EQ(db::savepoint_trips(), before);
+    EXPECT_FALSE(TQA.sql("SELECT * FROM TQA WHERE NO_SUCH = ?", {1}));
+    EXPECT_EQ(TQA.error_code(), db::kDriverError);
+    EXPECT_EQ(tx.commit(), !pg()) << tx.status().driver;
+  }
+  EXPECT_EQ(TQA.records(), pg() ? 0 : 1);
+}
+
 }  // namespace
