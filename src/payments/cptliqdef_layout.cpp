@@ -17,6 +17,14 @@ constexpr int kDesc = 600, kLiq = 2400, kRet = 3200, kHoras = 4000, kDev = 4700,
               kSal = 6900;
 constexpr int kAmountWidth = 1050;
 
+// The column headings stand on three rows between the header's two rules.
+Control heading(int x, int row, int w, const char* text, Align a = Align::Left) {
+  constexpr int kTop = 905, kRow = 120;
+  Control c = label(x, kTop + row * kRow, w, text, a);
+  c.height = kRow;
+  return c;
+}
+
 }  // namespace
 
 const report::Layout& cptliqdef_layout() {
@@ -37,16 +45,16 @@ const report::Layout& cptliqdef_layout() {
          .height = 1271,
          .reference = "Ref - Klld:CptLiqDef",
          .title = "Planilla de Pago de Liquidación Definitivas",
-         .headings = {label(0, 910, 595, "Concepto"), label(kDesc, 910, 1200, "Descripcion"),
-                      label(kLiq, 910, 1550, "Fechas de", Align::Centre),
-                      label(kHoras, 910, 650, "Horas", Align::Right),
-                      label(kDev, 910, kAmountWidth, "Devengado", Align::Right),
-                      label(kDed, 910, kAmountWidth, "Deduciones", Align::Right),
-                      label(kSal, 910, 1000, "Salario ", Align::Right),
-                      label(kLiq, 1030, 750, "Liquidacion"), label(kRet, 1030, 750, "Retiro"),
-                      label(kDev, 1030, kAmountWidth, "Dias", Align::Right),
-                      label(kSal, 1030, 1000, "Promedio", Align::Right),
-                      label(kLiq, 1125, 750, "Antiguedad")}});
+         .headings = {heading(0, 0, 595, "Concepto"), heading(kDesc, 0, 1200, "Descripcion"),
+                      heading(kLiq, 0, 1550, "Fechas de", Align::Centre),
+                      heading(kHoras, 0, 650, "Horas", Align::Right),
+                      heading(kDev, 0, kAmountWidth, "Devengado", Align::Right),
+                      heading(kDed, 0, kAmountWidth, "Deduciones", Align::Right),
+                      heading(kSal, 0, 1000, "Salario ", Align::Right),
+                      heading(kLiq, 1, 750, "Liquidacion"), heading(kRet, 1, 750, "Retiro"),
+                      heading(kDev, 1, kAmountWidth, "Dias", Align::Right),
+                      heading(kSal, 1, 1000, "Promedio", Align::Right),
+                      heading(kLiq, 2, 750, "Antiguedad")}});
 
     report::Group breaks{.name = "ruptura", .key = "RPMTO"};
     breaks.header = report::Band{

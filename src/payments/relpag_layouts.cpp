@@ -59,11 +59,12 @@ report::Band page_header(const char* title, const char* reference,
                .height = 500,
                .text = "TELVAR.JPG",
                .logo = true};
-  Control t = text(1100, 260, 5600, title, Align::Centre, true);
+  // Company and title end before the run's date and time.
+  Control t = text(1100, 260, 4700, title, Align::Centre, true);
   t.height = 200;
   t.font = report::Font{.points = 10, .bold = true};
   b.controls = {logo,
-                field(1100, 20, 5600, "EMPRESA", "@s100", Align::Centre),
+                field(1100, 20, 4700, "EMPRESA", "@s100", Align::Centre),
                 t,
                 text(0, 560, 2000, "Sistema - Corvanex"),
                 text(0, 740, 2400, reference),

@@ -32,6 +32,40 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The drawn extent of a text on the page: its box narrowed to the characters, by its alignment.
+struct Extent {
+  double left, right;
+  int top, bottom;
+};
+Extent extent(const report::Document::Item& t) {
+  const double drawn = std::min<double>(report::text_width(t.text, t.style), t.b.x);
+  double left = t.a.x;
+  if (t.style.align == report::Align::Right) left = t.a.x + t.b.x - drawn;
+  if (t.style.align == report::Align::Centre) left = t.a.x + (t.b.x - drawn) / 2;
+  return {left, left + drawn, t.a.y, t.a.y + t.b.y};
+}
+// The pairs of texts of a page that are drawn over each other.
+std::vector<std::string> overlapping_texts(const std::string& page) {
+  std::vector<report::Document::Item> texts;
+  std::istringstream lines(page);
+  for (std::string line; std::getline(lines, line);) {
+    report::Document::Item item;
+    if (report::read_dump(line, item) && item.kind == report::Document::Item::Text &&
+        item.text.find_first_not_of(' ') != std::string::npos)
+      texts.push_back(item);
+  }
+  constexpr double kTouch = 10;  // thousandths of an inch that neighbours may share
+  std::vector<std::string> out;
+  for (size_t i = 0; i < texts.size(); ++i)
+    for (size_t j = i + 1; j < texts.size(); ++j) {
+      const Extent a = extent(texts[i]), b = extent(texts[j]);
+      if (std::min(a.right, b.right) - std::max(a.left, b.left) > kTouch &&
+          std::min(a.bottom, b.bottom) - std::max(a.top, b.top) > kTouch)
+        out.push_back(texts[i].text + " / " + texts[j].text);
+    }
+  return out;
+}
+
 class Review : public documents::ReportFrameTest {
  protected:
   void SetUp() override {
@@ -69,6 +103,10 @@ class Review : public documents::ReportFrameTest {
     ASSERT_TRUE(got.result.ok()) << testing::PrintToString(got.result.reasons);
     ASSERT_FALSE(got.pages.empty());
     check(got);
+    for (size_t k = 0; k < got.pages.size(); k += std::max<size_t>(1, got.pages.size() - 1)) {
+      SCOPED_TRACE(testing::Message() << "pagina " << k + 1);
+      EXPECT_EQ(overlapping_texts(got.pages[k]), std::vector<std::string>{});
+    }
     const char* out = std::getenv("KLLD_OUTPUT");
     if (!out) return;
     const fs::path folder = fs::path(out) / "revision";
