@@ -1,7 +1,8 @@
 // Pictures for a person to hold against the paper forms: the first and the last page (where
 // the totals close the run) of every document, list, receipt, sheet and relation over the
-// report company, as the "MetaFile" run draws them, kept in the test's output folder
-// (KLLD_OUTPUT: build/tests/reports_cross/revision).
+// report company, with the logo of the settings' logo folder, and the receipts' closing texts,
+// as the "MetaFile" run draws them, kept in the test's output folder (KLLD_OUTPUT:
+// build/tests/reports_cross/revision).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "documents/rptlqerlq.h"
 #include "documents/rptlqerlqesp.h"
 #include "documents/settlement_document_run.h"
+#include "frame/frame.h"
 #include "payments/cptliqdef_sheet.h"
 #include "payments/relpag_rows.h"
 #include "platform/report/dump.h"
@@ -85,6 +87,26 @@ class Review : public documents::ReportFrameTest {
     GLO.HASTA = "99";
     GLO.FORMAPAGO = "";
     GLO.QCL.free();
+    logo();
+  }
+  void TearDown() override {
+    if (!settings_before.empty()) frame::settings_manager()->Init(settings_before);
+    documents::ReportFrameTest::TearDown();
+  }
+  // A logo in the logo folder of the settings, named by ZEF:LOGO, for the page headers.
+  void logo() {
+    const fs::path logos = fs::path(folder) / "logos";
+    fs::create_directories(logos);
+    report::Document picture(1000, 500);
+    picture.text({0, 0, 1000, 500}, "LOGO");
+    ASSERT_TRUE(picture.write_png(1, (logos / "logo.png").string()));
+    ASSERT_TRUE(frame::settings_manager());
+    fw::INIClass& settings = *frame::settings_manager();
+    settings_before = settings.FileName();
+    settings.Init((logos / "KLLD.INI").string());
+    ASSERT_TRUE(settings.Update("Logos", "Carpeta", logos.string()));
+    ZEF.LOGO = "logo.png";
+    logo_file = (logos / "logo.png").string();
   }
   // Runs the report into page images and keeps its first and last as NAME_pagina1.png and
   // NAME_paginaN.png.
@@ -103,6 +125,7 @@ class Review : public documents::ReportFrameTest {
     ASSERT_TRUE(got.result.ok()) << testing::PrintToString(got.result.reasons);
     ASSERT_FALSE(got.pages.empty());
     check(got);
+    EXPECT_NE(got.pages[0].find(logo_file), std::string::npos) << "sin logo";
     for (size_t k = 0; k < got.pages.size(); k += std::max<size_t>(1, got.pages.size() - 1)) {
       SCOPED_TRACE(testing::Message() << "pagina " << k + 1);
       EXPECT_EQ(overlapping_texts(got.pages[k]), std::vector<std::string>{});
@@ -122,6 +145,7 @@ class Review : public documents::ReportFrameTest {
     if (got.pages.size() > 1) keep(got.pages.size());
   }
   fixture::Reports r;
+  std::string settings_before, logo_file;
 };
 
 // The texts of the first page that do not fit their boxes.
@@ -159,6 +183,23 @@ TEST_F(Review, EveryReportIsPictured) {
                              std::pair{"relpagliqdefban", Relation::ByBank},
                              std::pair{"relpagliqdeftban", Relation::BankTotals}})
     picture(name, payments::relation_definition(which), payments::relation_work(which));
+}
+
+// The receipts' closing texts, one picture per variant (rptlqerlq_cierre_CODE_pagina1.png,
+// "ninguno" for the empty default), each line whole on its page.
+TEST_F(Review, EveryClosingVariantIsPictured) {
+  if (IsSkipped() || pg()) return;
+  const auto whole = [](const documents::testing::Capture& got) {
+    EXPECT_EQ(cut_texts(got), std::vector<std::string>{});
+  };
+  ASSERT_TRUE(fixture::set_user_variable("Fmdef:Examen", "S"));
+  for (const char* code : {"", "S", "R", "T", "CV", "QX", "F", "SU", "ET"}) {
+    ASSERT_TRUE(fixture::set_user_variable("Fmdef:OtroMen", code));
+    const std::string name = std::string("rptlqerlq_cierre_") + (*code ? code : "ninguno");
+    picture(name.c_str(), documents::kRptLqeRlq, documents::rptlqerlq_work, whole);
+  }
+  ASSERT_TRUE(fixture::set_user_variable("Klld:OtroMenRlq", "ET"));
+  picture("rptlqerlqesp_cierre_ET", documents::kRptLqeRlqEsp, documents::rptlqerlqesp_work, whole);
 }
 
 }  // namespace
