@@ -185,6 +185,42 @@ TEST_F(Review, EveryReportIsPictured) {
     picture(name, payments::relation_definition(which), payments::relation_work(which));
 }
 
+// The lists, sheets and the relation by break classified by cost centre (three break values),
+// NAME_ruptura_paginaK.png: the break headers with their values, and a "Total por" per value
+// before the grand totals.
+TEST_F(Review, TheBreaksArePictured) {
+  if (IsSkipped() || pg()) return;
+  suite::QclEntry& e = GLO.QCL.buf;
+  e = suite::QclEntry{};
+  e.CNS = e.CNS1 = 1;
+  e.CLASIFICA = "Centro Costo";
+  e.CAMPO = "LQE:CCOSTO";
+  GLO.QCL.add();
+  const auto breaks = [](size_t totals) {
+    return [totals](const documents::testing::Capture& got) {
+      size_t n = 0;
+      for (const std::string& page : got.pages)
+        for (size_t at = page.find("\"Total por\""); at != std::string::npos;
+             at = page.find("\"Total por\"", at + 1))
+          ++n;
+      EXPECT_EQ(n, totals);
+    };
+  };
+  const auto each = [&](const char* name, const documents::ReportDefinition& d,
+                        const documents::ReportWork& work, size_t totals) {
+    GLO.ORDEN = "LQE:CCOSTO";
+    GLO.FILTRADO = "";
+    picture((std::string(name) + "_ruptura").c_str(), d, work, breaks(totals));
+  };
+  each("liq630r", documents::kLiq630r, documents::liq630r_work, 0);
+  each("liq640", documents::kLiq640, documents::liq640_work, 0);
+  each("cptliqdef", payments::kCptLiqDef, payments::cptliqdef_work, 3);
+  each("cptliqres", payments::kCptLiqRes, payments::cptliqres_work, 3);
+  each("totcptliqdef", payments::kTotCptLiqDef, payments::totcpt_work, 3);
+  each("relpagliqdef", payments::relation_definition(payments::Relation::ByBreak),
+       payments::relation_work(payments::Relation::ByBreak), 3);
+}
+
 // The receipts' closing texts, one picture per variant (rptlqerlq_cierre_CODE_pagina1.png,
 // "ninguno" for the empty default), each line whole on its page.
 TEST_F(Review, EveryClosingVariantIsPictured) {
