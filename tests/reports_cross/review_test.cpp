@@ -221,6 +221,48 @@ TEST_F(Review, TheBreaksArePictured) {
        payments::relation_work(payments::Relation::ByBreak), 3);
 }
 
+// The comma-separated files with a header line, kept beside the pictures as NAME.syt: the
+// header in Latin-1 (one byte per accented letter, never UTF-8) and CR LF.
+TEST_F(Review, TheFileHeadersAreLatin1) {
+  if (IsSkipped() || pg()) return;
+  using payments::Relation;
+  const struct {
+    const char* name;
+    const documents::ReportDefinition& d;
+    documents::ReportWork work;
+    std::string header;
+  } files[] = {
+      {"liq630r", documents::kLiq630r, documents::liq630r_work,
+       " Estructura, Empleado, Apellidos y Nombres, Fecha de Ingreso, Fecha de Retiro, Oficio, "
+       "Descripcion, Fondo, Descripcion, Centro de Costo, Documento de Identidad,"},
+      {"totcptliqdef", payments::kTotCptLiqDef, payments::totcpt_work,
+       "Rompimiento,Campo Rompimiento,Descripci\xf3n Rompimiento,Horas,Valor,Valor "
+       "Deducci\xf3n,Neto,"},
+      {"relpagliqdef", payments::relation_definition(Relation::ByBreak),
+       payments::relation_work(Relation::ByBreak),
+       "Rompimiento,Descripci\xf3n Rompimiento,Empleado,Nombres,Sucursal,Descripci\xf3n "
+       "Sucursal,Cuenta Banco,Neto,Nro,"},
+  };
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.name);
+    ASSERT_TRUE(fixture::grant_right("ANA", f.d.procedure));
+    documents::testing::expect_windows(script);
+    const auto got =
+        documents::testing::run(f.d, f.work, {.destination = "Archivo", .name = f.name}, script);
+    ASSERT_TRUE(got.result.ok()) << testing::PrintToString(got.result.reasons);
+    EXPECT_EQ(got.syt.substr(0, got.syt.find("\r\n")), f.header);
+    EXPECT_GT(std::count(got.syt.begin(), got.syt.end(), '\n'), 1);
+    if (const char* out = std::getenv("KLLD_OUTPUT")) {
+      const fs::path to = fs::path(out) / "revision" / (std::string(f.name) + ".syt");
+      fs::create_directories(to.parent_path());
+      std::FILE* file = std::fopen(to.c_str(), "wb");
+      ASSERT_TRUE(file);
+      std::fwrite(got.syt.data(), 1, got.syt.size(), file);
+      std::fclose(file);
+    }
+  }
+}
+
 // The receipts' closing texts, one picture per variant (rptlqerlq_cierre_CODE_pagina1.png,
 // "ninguno" for the empty default), each line whole on its page.
 TEST_F(Review, EveryClosingVariantIsPictured) {
