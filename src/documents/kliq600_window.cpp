@@ -59,9 +59,9 @@ class Kliq600 : public frame::WindowFrame {
         .use(suite::bind(GLO.F_H));
     w.add(ControlKind::Button, "?Button2", "C").at(132, 38, 12, 10);
     w.add(ControlKind::Prompt, "?GLO:TPCLASIF:PROMPT", "Datos de Clasificación :")
-        .at(8, 54, 60, 10);
+        .at(8, 54, 90, 10);
     w.add(ControlKind::DropList, "?GLO:TPCLASIF")
-        .at(70, 54, 80, 10)
+        .at(100, 54, 80, 10)
         .set_entries({{"Empleado", "E"}, {"Detalle", "D"}})
         .use(suite::bind(GLO.TPCLASIF));
     int y = 72;

@@ -66,8 +66,8 @@ class RelPago : public frame::WindowFrame {
         .set_picture("@s20")
         .use(suite::bind(GLO.HASTA));
     w.add(ControlKind::Button, "?BUTTON3", "...").at(138, 104, 12, 10);
-    w.add(ControlKind::Button, "?CLOSE", "Salir").at(122, 128, 52, 14);
-    w.add(ControlKind::Button, "?OK", "Confirma Selección").at(178, 128, 56, 14);
+    w.add(ControlKind::Button, "?CLOSE", "Salir").at(102, 128, 52, 14);
+    w.add(ControlKind::Button, "?OK", "Confirma Selección").at(158, 128, 76, 14);
     SecuredControls = {"?GLO:FORMAPAGO", "?Button1", "?GLO:DESDE", "?Button2",
                        "?GLO:HASTA",     "?Button3", "?Close",     "?OK"};
     SetProcedure(kPaymentForms, std::string("QRLC2:BRWFPF_D"));

@@ -50,6 +50,7 @@ TEST_F(DesktopEmployeeLists, BothListsRunFromTheMenuTreeToTheirPreview) {
     ASSERT_NE(window, nullptr) << "KLIQ600 did not show";
     EXPECT_TRUE(titled(window, u8("Informes de Liquidaciones")));
     save(window, "kliq600_window.png");
+    EXPECT_EQ(cut_captions(window), std::vector<std::string>{});
     const struct {
       const char* button;
       const char* picture;

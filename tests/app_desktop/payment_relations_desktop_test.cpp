@@ -68,6 +68,7 @@ TEST_F(DesktopPaymentRelations, TheRelationByBreakReachesThePreviewFromTheMenuTr
     WindowView* relation = wait_window("KLLD062");
     ASSERT_NE(relation, nullptr) << "Klld:RelPago did not show";
     save(relation, "payment_relation_window.png");
+    EXPECT_EQ(cut_captions(relation), std::vector<std::string>{});
 
     // "Definida": the classification left without criteria, then the relation by break.
     auto* grouping = control<QComboBox>(relation, "?GLO:CLA_REL");

@@ -53,6 +53,7 @@ TEST_F(DesktopResettlementReceipts, BothWindowsOpenAndTheSpecialReceiptIsPreview
     ASSERT_NE(manual, nullptr) << "the manual window did not show";
     EXPECT_TRUE(titled(manual, u8("Informes de Reliquidacion Manuales")));
     save(manual, "resettlement_receipts_manual.png");
+    EXPECT_EQ(cut_captions(manual), std::vector<std::string>{});
     press(manual, "?CLOSE");
     ASSERT_TRUE(gone("KLLDRLQMAN"));
 
@@ -61,6 +62,7 @@ TEST_F(DesktopResettlementReceipts, BothWindowsOpenAndTheSpecialReceiptIsPreview
     ASSERT_NE(view, nullptr) << "the window did not show";
     EXPECT_TRUE(titled(view, u8("Informes de Reliquidacion Liquidaciones")));
     save(view, "resettlement_receipts.png");
+    EXPECT_EQ(cut_captions(view), std::vector<std::string>{});
     press(view, "?ESPECIAL");
     WindowView* criteria = wait_window("KLLD003");
     ASSERT_NE(criteria, nullptr) << "the classification window did not show";

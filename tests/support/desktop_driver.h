@@ -3,11 +3,13 @@
 // controls, answering boxes, keeping pictures, and running the host's desktop loop while a
 // script plays the user. Header only: the tests that include it link Qt and the host.
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidgetItem>
@@ -16,6 +18,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/db_setup.h"
 #include "app/module_host.h"
@@ -184,6 +187,20 @@ inline void save(QWidget* view, const char* name) {
   if (dbtest::pg_engine()) return;
   const QString path = QStringLiteral(KLLD_PICTURE_DIR "/") + QString::fromLatin1(name);
   EXPECT_TRUE(view->grab().save(path)) << path.toStdString();
+}
+
+// The captions of the window's visible prompts and buttons that their control cuts.
+inline std::vector<std::string> cut_captions(QWidget* view) {
+  std::vector<std::string> cut;
+  const auto check = [&](QWidget* w, QString text, int room) {
+    text.remove(QLatin1Char('&'));
+    if (w->isVisible() && !text.isEmpty() && w->fontMetrics().horizontalAdvance(text) > room)
+      cut.push_back(text.toStdString());
+  };
+  for (QLabel* l : view->findChildren<QLabel*>()) check(l, l->text(), l->contentsRect().width());
+  for (QPushButton* b : view->findChildren<QPushButton*>())
+    check(b, b->text(), b->width() - 2 * b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth));
+  return cut;
 }
 
 // Runs klld's desktop while play() does what the user does; whatever play() leaves open is
