@@ -53,9 +53,9 @@ class WinRptLQE : public frame::WindowFrame {
         .set_tip("Estado de las Liquidaciones")
         .use(suite::bind(GLO.ESTADOLQE));
     w.add(ControlKind::Prompt, "?GLO:TPCLASIF:PROMPT", "Datos de Clasificación :")
-        .at(10, 64, 64, 10);
+        .at(10, 64, 88, 10);
     w.add(ControlKind::DropList, "?GLO:TPCLASIF")
-        .at(76, 62, 80, 12)
+        .at(100, 62, 80, 12)
         .set_entries({{"Empleado", "E"}, {"Detalle", "D"}})
         .use(suite::bind(GLO.TPCLASIF));
     w.add(ControlKind::Button, "?BUTTON1", "Totales por Concepto").at(10, 86, 110, 14);

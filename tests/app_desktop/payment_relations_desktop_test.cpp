@@ -64,6 +64,8 @@ TEST_F(DesktopPaymentRelations, TheRelationByBreakReachesThePreviewFromTheMenuTr
     ASSERT_NE(general, nullptr) << "Klld:WinRptLQE did not show";
     type_into(general, "?GLO:F_D", "01.04.2025");
     type_into(general, "?GLO:F_H", "30.04.2025");
+    save(general, "winrptlqe_window.png");
+    EXPECT_EQ(cut_captions(general), std::vector<std::string>{});
     press(general, "?BUTTON3");
     WindowView* relation = wait_window("KLLD062");
     ASSERT_NE(relation, nullptr) << "Klld:RelPago did not show";

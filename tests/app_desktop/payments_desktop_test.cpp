@@ -82,6 +82,8 @@ TEST_F(DesktopPaymentSheets, BothSheetsReachThePreview) {
     type_into(view, "?GLO:DESDE_CPT", "0001");
     type_into(view, "?GLO:HASTA_CPT", "0203");
     EXPECT_EQ(message_box(), nullptr);
+    save(view, "wincptlqe_window.png");
+    EXPECT_EQ(cut_captions(view), std::vector<std::string>{});
     press(view, "?INFORME");
     through_to_the_preview("payment_sheet_detailed.png");
     press(view, "?CLOSE");
@@ -91,6 +93,8 @@ TEST_F(DesktopPaymentSheets, BothSheetsReachThePreview) {
     ASSERT_NE(proc::start_procedure("Klld:WinCptLqe", "", 1 << 20), 0);
     WindowView* sheets = wait_window("KLLDWINCPTLQE");
     ASSERT_NE(sheets, nullptr) << "Klld:WinCptLqe did not show";
+    save(sheets, "klld_wincptlqe_window.png");
+    EXPECT_EQ(cut_captions(sheets), std::vector<std::string>{});
     press(sheets, "?RESUMIDO");
     through_to_the_preview("payment_sheet_summarised.png");
     press(sheets, "?CLOSE");
@@ -101,6 +105,8 @@ TEST_F(DesktopPaymentSheets, BothSheetsReachThePreview) {
     WindowView* totals = wait_window("WINTOTCPTLQE");
     ASSERT_NE(totals, nullptr) << "Klld:WinTotCptLqe did not show";
     EXPECT_TRUE(titled(totals, u8("Totales de Conceptos de Liquidación Definitivas")));
+    save(totals, "wintotcptlqe_window.png");
+    EXPECT_EQ(cut_captions(totals), std::vector<std::string>{});
     press(totals, "?INFORME");
     through_to_the_preview("concept_totals.png");
     press(totals, "?CLOSE");
