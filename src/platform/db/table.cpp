@@ -682,7 +682,9 @@ bool TableAccess::sql(std::string_view text, const Args& args) {
 }
 
 void TableAccess::long_walk(size_t chunk) {
-  state_->walk_chunk = chunk;
+  // A chunk of this size costs a walk no time against its whole result in one round trip.
+  constexpr size_t kWalkChunk = 1000;
+  state_->walk_chunk = chunk > 0 ? chunk : kWalkChunk;
 }
 
 bool TableOps::pass_through(TableAccess& t, std::string_view text, const Args* args) {
