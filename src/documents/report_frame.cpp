@@ -408,6 +408,9 @@ bool ReportRun::walk(db::TableAccess& table, const std::string& text, const db::
     s.text = fmt::format("La sentencia tiene más de {} caracteres", run::kStatementChars);
     return failure(s);
   }
+  // A text is a report's record statement, of any size: on PostgreSQL read from the server
+  // a chunk at a time. The bound ones, per document or employee, keep their one round trip.
+  if (!values) table.long_walk();
   if (!(bound ? table.sql(statement, *values) : table.sql(statement)))
     return failure(table.status());
   while (table.next()) {

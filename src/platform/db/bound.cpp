@@ -74,7 +74,7 @@ std::vector<CellKind> kinds_of(const Args& args) {
 }
 
 BoundStatement::BoundStatement(Session& session, const std::string& sql,
-                               const std::vector<CellKind>& kinds, int bind)
+                               const std::vector<CellKind>& kinds, int bind, bool once)
     : st(session.sql) {
   size_t count = 0;
   text = numbered(sql, count);
@@ -82,10 +82,12 @@ BoundStatement::BoundStatement(Session& session, const std::string& sql,
     throw std::runtime_error(
         fmt::format("La sentencia tiene {} marcas ? y se le dan {} valores", count, kinds.size()));
   st.alloc();
-  st.prepare(text, soci::details::st_repeatable_query);
+  st.prepare(text, once ? soci::details::st_one_time_query : soci::details::st_repeatable_query);
   auto* be = st.get_backend();
   std::vector<soci::data_type> types;
-  if (session.pg()) {
+  if (once) {
+    // No result to describe.
+  } else if (session.pg()) {
     // The prepared statement tells its columns without being run (describing through the
     // backend would run it with no values).
     auto* pg = static_cast<soci::postgresql_statement_backend*>(be);
@@ -117,7 +119,7 @@ BoundStatement::BoundStatement(Session& session, const std::string& sql,
   for (Param& p : params) p.bind(st);
   for (Slot& s : slots) s.bind(st);
   st.define_and_bind();
-  ++prepared;
+  if (!once) ++prepared;
 }
 
 void BoundStatement::set(const Args& args) {

@@ -28,9 +28,10 @@ struct BoundStatement {
   Cursor* reader = nullptr;
 
   // sql: translated, with its markers; one parameter of each kind; reads at most bind
-  // leading columns (-1: all).
+  // leading columns (-1: all). once: sent with its values in one round trip and not
+  // prepared (a statement without result, run once).
   BoundStatement(Session& session, const std::string& sql, const std::vector<CellKind>& kinds,
-                 int bind);
+                 int bind, bool once = false);
   BoundStatement(const BoundStatement&) = delete;
   BoundStatement& operator=(const BoundStatement&) = delete;
 

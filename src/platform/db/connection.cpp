@@ -196,6 +196,9 @@ Session::Session(Engine e, const std::string& connect_string, uint64_t gen)
     sql << "SET client_encoding = 'UTF8'";
     // A backslash in a literal is a plain character, whatever the server's default.
     sql << "SET standard_conforming_strings = on";
+    // A long walk's cursor is read to its end: planned as the statement alone would be, not
+    // for its first rows.
+    sql << "SET cursor_tuple_fraction = 1";
   }
 }
 

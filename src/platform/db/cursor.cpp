@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include <fmt/format.h>
 #include <soci/sqlite3/soci-sqlite3.h>
 
 #include "platform/db/bound.h"
@@ -14,6 +15,31 @@ Cursor::Cursor(std::shared_ptr<detail::Session> session, const std::string& sql,
                bool all_rows, std::string_view prefix)
     : session_(std::move(session)) {
   const detail::TimedStatement timed(sql);
+  if (!run_own(sql, bind_columns, prefix)) return;
+  if (all_rows) {
+    read_all();
+  } else if (session_->sqlite()) {
+    session_->register_live(this);
+    live_ = true;
+  }
+}
+
+Cursor::Cursor(std::shared_ptr<detail::Session> session, std::string name, size_t chunk,
+               int bind_columns)
+    : session_(std::move(session)),
+      server_(std::move(name)),
+      fetch_sql_(fmt::format("FETCH {} FROM {}", chunk, server_)),
+      chunk_(chunk) {
+  try {
+    const detail::TimedStatement timed(fetch_sql_);
+    if (run_own(fetch_sql_, bind_columns, {})) chunk_rows_ = 1;
+  } catch (...) {
+    release();
+    throw;
+  }
+}
+
+bool Cursor::run_own(const std::string& sql, int bind_columns, std::string_view prefix) {
   session_->before_statement();
   own_ = std::make_unique<soci::statement>(session_->sql);
   st_ = own_.get();
@@ -37,14 +63,9 @@ Cursor::Cursor(std::shared_ptr<detail::Session> session, const std::string& sql,
   if (nb == 0 || !slot_ready_) {
     slot_ready_ = false;
     release();
-    return;
+    return false;
   }
-  if (all_rows) {
-    read_all();
-  } else if (session_->sqlite()) {
-    session_->register_live(this);
-    live_ = true;
-  }
+  return true;
 }
 
 Cursor::Cursor(std::shared_ptr<detail::Session> session,
@@ -77,6 +98,16 @@ Cursor::~Cursor() {
 }
 
 void Cursor::release() {
+  if (!server_.empty()) {
+    const std::string close = "CLOSE " + server_;
+    server_.clear();
+    try {
+      session_->before_statement();
+      session_->sql << close;
+    } catch (...) {
+      // In a transaction the engine gave up, the cursor went with it.
+    }
+  }
   if (live_) {
     session_->unregister_live(this);
     live_ = false;
@@ -109,7 +140,7 @@ bool Cursor::next() {
   }
   bool got;
   try {
-    got = st_->fetch();
+    got = fetch_row();
   } catch (...) {
     release();
     throw;
@@ -122,6 +153,21 @@ bool Cursor::next() {
   return false;
 }
 
+bool Cursor::fetch_row() {
+  if (st_->fetch()) {
+    ++chunk_rows_;
+    return true;
+  }
+  // A full chunk: the server may hold more.
+  if (server_.empty() || chunk_rows_ < chunk_) return false;
+  const detail::TimedStatement timed(fetch_sql_);
+  session_->before_statement();
+  chunk_rows_ = 0;
+  if (!st_->execute(true)) return false;
+  chunk_rows_ = 1;
+  return true;
+}
+
 void Cursor::drain() {
   if (!st_) return;
   if (slot_ready_) {
@@ -129,7 +175,7 @@ void Cursor::drain() {
     slot_ready_ = false;
   }
   try {
-    while (st_->fetch()) store_.add_row(*slots_);
+    while (fetch_row()) store_.add_row(*slots_);
   } catch (...) {
     broken_ = std::current_exception();
   }

@@ -1,8 +1,10 @@
 #pragma once
 // Internal: one statement run on a session and its result, read row by row.
 // PostgreSQL hands the whole result to the client, so other statements may run while it is
-// read. On SQLite the statement keeps stepping until another statement of the layer runs
-// on the session; then the rest of the result is read into memory first (drain).
+// read; a long walk reads a cursor declared on the server instead, a chunk a round trip,
+// and other statements run between the chunks. On SQLite the statement keeps stepping until
+// another statement of the layer runs on the session; then the rest of the result is read
+// into memory first (drain).
 #include <exception>
 #include <memory>
 #include <string>
@@ -31,6 +33,10 @@ class Cursor {
   // Runs a bound statement with the values set on it. While the result is being read the
   // statement is this cursor's; run again, it first reads the rest of this one into memory.
   Cursor(std::shared_ptr<detail::Session> session, std::shared_ptr<detail::BoundStatement> bound);
+  // PostgreSQL: reads the cursor name, already declared on the server, chunk rows a round
+  // trip. The cursor is closed at the end of its result, on a failure and when this goes.
+  Cursor(std::shared_ptr<detail::Session> session, std::string name, size_t chunk,
+         int bind_columns);
   ~Cursor();
   Cursor(const Cursor&) = delete;
   Cursor& operator=(const Cursor&) = delete;
@@ -57,6 +63,11 @@ class Cursor {
   const detail::RowStore& store() const { return store_; }
 
  private:
+  // Prepares and runs sql on own_ with slots for at most bind_columns leading columns;
+  // false (and let go) when it gave no row to read.
+  bool run_own(const std::string& sql, int bind_columns, std::string_view prefix);
+  // The next row into the slots: from the result at hand, then from the server's next chunk.
+  bool fetch_row();
   void release();
 
   std::shared_ptr<detail::Session> session_;
@@ -77,6 +88,10 @@ class Cursor {
   std::exception_ptr broken_;  // why the read of the result broke off
   size_t next_stored_ = 0;
   size_t current_ = 0;
+  std::string server_;  // the cursor on the server being read (empty: none)
+  std::string fetch_sql_;
+  size_t chunk_ = 0;
+  size_t chunk_rows_ = 0;  // rows of the chunk at hand read into the slots
 
   // How each bound column goes into its field, worked out at the first fill: most columns
   // need no conversion.

@@ -7,6 +7,7 @@
 #include "platform/db/bound.h"
 #include "platform/db/literal.h"
 #include "platform/db/procedures.h"
+#include "platform/db/timing.h"
 #include "platform/db/translate.h"
 
 namespace db::detail {
@@ -60,10 +61,27 @@ bool reads_only(std::string_view sql) {
   return starts("SELECT");
 }
 
+// The statement that declares sql as the cursor name on the server. Outside a transaction
+// it is held past the commit of its own statement.
+std::string declare(const Session& session, const std::string& name, const std::string& sql) {
+  return "DECLARE " + name + " NO SCROLL CURSOR " + (session.tx_depth > 0 ? "" : "WITH HOLD ") +
+         "FOR " + sql;
+}
+
+std::string cursor_name() {
+  thread_local uint64_t made = 0;
+  return "klld_walk_" + std::to_string(++made);
+}
+
+bool on_server(const Session& session, size_t chunk, const std::string& sql) {
+  return chunk > 0 && session.pg() && reads_only(sql);
+}
+
 }  // namespace
 
 std::unique_ptr<Cursor> run_text(const std::shared_ptr<Session>& session, std::string_view text,
-                                 int bind, std::string& current, long long* affected) {
+                                 int bind, std::string& current, long long* affected,
+                                 size_t chunk) {
   std::unique_ptr<Cursor> result;
   const Statements kept = statements_of(text, session->engine);
   const std::vector<Statement>& statements = *kept;
@@ -80,11 +98,21 @@ std::unique_ptr<Cursor> run_text(const std::shared_ptr<Session>& session, std::s
     }
     // The savepoint goes in the statement's own round trip.
     const bool guarded = session->guard_needed();
+    const bool last = i + 1 == statements.size();
     try {
+      if (last && on_server(*session, chunk, current)) {
+        const std::string name = cursor_name();
+        const Cursor opening(session, declare(*session, name, current), 0, false,
+                             guarded ? session->guard_prefix() : std::string());
+        auto c = std::make_unique<Cursor>(session, name, chunk, bind);
+        if (affected) *affected = c->affected();
+        if (c->columns() > 0) result = std::move(c);
+        continue;
+      }
       auto c = std::make_unique<Cursor>(session, current, bind, false,
                                         guarded ? session->guard_prefix() : std::string());
       if (affected) *affected = c->affected();
-      if (i + 1 == statements.size() && c->columns() > 0) result = std::move(c);
+      if (last && c->columns() > 0) result = std::move(c);
     } catch (...) {
       if (guarded) session->guard_fail();
       throw;
@@ -95,7 +123,7 @@ std::unique_ptr<Cursor> run_text(const std::shared_ptr<Session>& session, std::s
 
 std::unique_ptr<Cursor> run_bound(const std::shared_ptr<Session>& session, std::string_view text,
                                   const Args& args, int bind, std::string& current,
-                                  long long* affected) {
+                                  long long* affected, size_t chunk) {
   const Statements kept = statements_of(text, session->engine);
   if (kept->size() != 1 || kept->front().call)
     throw std::runtime_error(
@@ -108,6 +136,21 @@ std::unique_ptr<Cursor> run_bound(const std::shared_ptr<Session>& session, std::
       if (auto problem = text_problem(a.text(), "El valor")) throw std::runtime_error(*problem);
   }
   const std::vector<CellKind> kinds = kinds_of(args);
+  if (on_server(*session, chunk, sql)) {
+    // A read: no guard, as below.
+    const std::string name = cursor_name();
+    BoundStatement opening(*session, declare(*session, name, sql), kinds, 0, true);
+    opening.set(args);
+    {
+      const TimedStatement timed(opening.text);
+      session->before_statement();
+      opening.st.execute(true);
+    }
+    auto c = std::make_unique<Cursor>(session, name, chunk, bind);
+    if (affected) *affected = c->affected();
+    if (c->columns() == 0) c.reset();
+    return c;
+  }
   std::string key;
   key.reserve(sql.size() + kinds.size() + 8);
   key += std::to_string(bind);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <functional>
 #include <stdexcept>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -680,19 +681,29 @@ bool TableAccess::sql(std::string_view text, const Args& args) {
   return TableOps::pass_through(*this, text, &args);
 }
 
+void TableAccess::long_walk(size_t chunk) {
+  // The round trips of 1,000-row chunks cost a walk no more time than 5,000-row ones,
+  // and hold a fifth of the memory.
+  constexpr size_t kWalkChunk = 1000;
+  state_->walk_chunk = chunk > 0 ? chunk : kWalkChunk;
+}
+
 bool TableOps::pass_through(TableAccess& t, std::string_view text, const Args* args) {
   t.cursor_.reset();
   t.state_->mode = TableState::Mode::None;
+  const size_t chunk = std::exchange(t.state_->walk_chunk, 0);
   std::string current(text);
   try {
     TableState& s = ready(t);
     long long rows = 0;
     const int bind = static_cast<int>(s.meta.fields.size());
-    t.cursor_ = args ? detail::run_bound(s.session, text, *args, bind, current, &rows)
-                     : detail::run_text(s.session, text, bind, current, &rows);
+    t.cursor_ = args ? detail::run_bound(s.session, text, *args, bind, current, &rows, chunk)
+                     : detail::run_text(s.session, text, bind, current, &rows, chunk);
     if (t.cursor_) {
       s.sql_has_identity = identity_in_result(s, *t.cursor_);
       s.mode = TableState::Mode::Sql;
+      // A chunk that fails names the statement walked.
+      if (chunk) s.chunk_sql = args ? with_values(current, *args) : current;
     }
     detail::set_status(t.status_, kOk, current);
     t.status_.rows = rows;

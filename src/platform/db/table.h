@@ -84,6 +84,13 @@ class TableAccess {
   // its values written in.
   bool sql(std::string_view text, const Args& args);
   bool sql(std::string_view text, std::initializer_list<Arg> args) { return sql(text, Args(args)); }
+  // Marks the next sql() as a long walk: on PostgreSQL a SELECT is then read from a cursor
+  // on the server, chunk rows a round trip (0: the layer's own size), rather than whole, so
+  // that a result of any size takes little memory here; the cursor is closed at the end of
+  // the result, on a failure, when the table sends another statement and when it goes.
+  // Everything else is as above. Small statements are better without (one round trip).
+  // SQLite steps as ever.
+  void long_walk(size_t chunk = 0);
 
   const Status& status() const { return status_; }
   int error_code() const { return status_.code; }

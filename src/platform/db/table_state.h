@@ -66,6 +66,8 @@ struct TableState {
 
   // Pass-through result: whether its rows carry the identity (so put/del may follow).
   bool sql_has_identity = false;
+  // Rows a round trip for the next pass-through, a long walk (0: none).
+  size_t walk_chunk = 0;
 };
 
 }  // namespace db
