@@ -51,9 +51,9 @@ inline double peak_rss_mb() {
   return static_cast<double>(u.ru_maxrss) / 1024;
 }
 
-// Times run() (which returns false when the run did not complete), then its floor.
+// Times run() (which returns false when the run did not complete), without its floor.
 template <class F>
-Measured measure(int settlements, F run, bool& ok) {
+Measured measure_run(F run, bool& ok) {
   Measured m;
   WriteCount count;
   count.start();
@@ -65,6 +65,13 @@ Measured measure(int settlements, F run, bool& ok) {
   m.statements = db::statements_sent() - before;
   m.savepoint_trips = db::savepoint_trips() - savepoints_before;
   m.writes = count.stop();
+  return m;
+}
+
+// Times run(), then its floor.
+template <class F>
+Measured measure(int settlements, F run, bool& ok) {
+  Measured m = measure_run(run, ok);
   if (ok) m.floor_ms = floor_millis(m.writes, settlements);
   return m;
 }

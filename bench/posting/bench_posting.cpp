@@ -58,8 +58,11 @@ void post_global(benchmark::State& state, const bench::Engine* e) {
     const std::unique_ptr<posting::Steps> steps = posting::make_steps();
     bool ok = false;
     const uint64_t prepared = db::statements_prepared();
-    // KLLD_BENCH_SHAPES=1: the time of each statement shape (which slows the run a little).
-    const bool shapes = std::getenv("KLLD_BENCH_SHAPES") != nullptr;
+    // KLLD_BENCH_SHAPES=N: the time of each statement shape (which slows the run a little),
+    // the N costliest printed (10 when N is no number).
+    const char* shapes_env = std::getenv("KLLD_BENCH_SHAPES");
+    const bool shapes = shapes_env != nullptr;
+    const size_t shown = shapes && std::atoi(shapes_env) > 1 ? std::atoi(shapes_env) : 10;
     if (shapes) db::time_statements(true);
     const bench::Measured m = bench::measure(
         n, [&] { return posting::run_posting(ctx, nullptr, *steps); }, ok);
@@ -74,10 +77,10 @@ void post_global(benchmark::State& state, const bench::Engine* e) {
     if (shapes) {
       const std::vector<db::ShapeTime> times = db::statement_times();
       db::time_statements(false);
-      std::fprintf(stderr, "%s: the ten costliest statement shapes (ms, count per settlement)\n",
-                   e->name.c_str());
-      for (size_t i = 0; i < times.size() && i < 10; ++i)
-        std::fprintf(stderr, "  %8.1f  %6.2f  %.160s\n", times[i].ms,
+      std::fprintf(stderr, "%s: the %zu costliest statement shapes (ms, count per settlement)\n",
+                   e->name.c_str(), shown);
+      for (size_t i = 0; i < times.size() && i < shown; ++i)
+        std::fprintf(stderr, "  %8.1f  %6.2f  %.220s\n", times[i].ms,
                      static_cast<double>(times[i].count) / n, times[i].shape.c_str());
     }
   }
