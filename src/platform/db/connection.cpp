@@ -199,6 +199,10 @@ Session::Session(Engine e, const std::string& connect_string, uint64_t gen)
     // A long walk's cursor is read to its end: planned as the statement alone would be, not
     // for its first rows.
     sql << "SET cursor_tuple_fraction = 1";
+    // A prepared statement is planned for its values each time it runs. A plan kept for every
+    // value is fixed after a few runs, while the tables a run fills may still be nearly empty:
+    // it would go on scanning them as they grow.
+    sql << "SET plan_cache_mode = force_custom_plan";
   }
 }
 
