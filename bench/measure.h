@@ -108,4 +108,16 @@ inline std::vector<std::vector<int64_t>> sizes() {
   return list;
 }
 
+// Registers one run of a long-run bench as "ENGINE/name" with its arguments: one iteration, the
+// time the bench measures itself, in milliseconds.
+template <class Fn>
+void register_run(const std::string& name, Fn fn, const Engine& e,
+                  const std::vector<int64_t>& args) {
+  benchmark::RegisterBenchmark((e.name + "/" + name).c_str(), fn, &e)
+      ->Args(args)
+      ->Iterations(1)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
+}
+
 }  // namespace bench

@@ -112,17 +112,8 @@ int main(int argc, char** argv) {
   g_engines = &engines;
   for (const Engine& e : engines.list()) {
     for (const std::vector<int64_t>& args : bench::sizes())
-      benchmark::RegisterBenchmark(fmt::format("{}/global", e.name).c_str(), BM_Authorise, &e)
-          ->Args({args[0], 0, args[1]})
-          ->Iterations(1)
-          ->UseManualTime()
-          ->Unit(benchmark::kMillisecond);
-    for (int years : {9, 99})
-      benchmark::RegisterBenchmark(fmt::format("{}/global_cat", e.name).c_str(), BM_Authorise, &e)
-          ->Args({1000, years, 0})
-          ->Iterations(1)
-          ->UseManualTime()
-          ->Unit(benchmark::kMillisecond);
+      bench::register_run("global", BM_Authorise, e, {args[0], 0, args[1]});
+    for (int years : {9, 99}) bench::register_run("global_cat", BM_Authorise, e, {1000, years, 0});
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

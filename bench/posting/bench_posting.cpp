@@ -98,11 +98,7 @@ int main(int argc, char** argv) {
   g_engines = &engines;
   for (const bench::Engine& e : engines.list())
     for (const std::vector<int64_t>& args : bench::sizes())
-      benchmark::RegisterBenchmark(fmt::format("{}/post_global", e.name).c_str(), post_global, &e)
-          ->Args(args)
-          ->Iterations(1)
-          ->UseManualTime()
-          ->Unit(benchmark::kMillisecond);
+      bench::register_run("post_global", post_global, e, args);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

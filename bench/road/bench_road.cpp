@@ -143,11 +143,7 @@ int main(int argc, char** argv) {
   g_engines = &engines;
   for (const Engine& e : engines.list())
     for (const std::vector<int64_t>& args : bench::sizes())
-      benchmark::RegisterBenchmark(fmt::format("{}/road", e.name).c_str(), BM_Road, &e)
-          ->Args(args)
-          ->Iterations(1)
-          ->UseManualTime()
-          ->Unit(benchmark::kMillisecond);
+      bench::register_run("road", BM_Road, e, args);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
