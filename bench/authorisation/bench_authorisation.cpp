@@ -17,6 +17,7 @@
 
 #include "../engines.h"
 #include "../measure.h"
+#include "../run_session.h"
 #include "computation/authorisation.h"
 #include "computation/computation.h"
 #include "platform/db/arg.h"
@@ -99,13 +100,7 @@ void BM_Authorise(benchmark::State& state, const Engine* e) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  ZEF.USUARIO = "ANA";
-  ZEF.APLICACION = "KLLD";
-  ZEF.PROCESO_WEB = "Kweb.exe";
-  GLO.USUARIO = "ANA";
-  GLO.COMPANIA = fixture::kCompany;
-  suite::set_run_log_file(fmt::format("/tmp/klld-bench-authorisation-{}.log", ::getpid()));
-  RRU.name(suite::run_log_file());
+  const bench::RunSession session("authorisation");
   computation::register_procedures();
 
   bench::Engines engines("authorisation");
@@ -118,6 +113,5 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::filesystem::remove(suite::run_log_file());
   return 0;
 }

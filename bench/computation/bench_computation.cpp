@@ -12,6 +12,7 @@
 
 #include "../engines.h"
 #include "../measure.h"
+#include "../run_session.h"
 #include "computation/computation.h"
 #include "platform/db/arg.h"
 #include "platform/db/catalogue.h"
@@ -77,13 +78,7 @@ void BM_Global(benchmark::State& state, const Engine* e) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  ZEF.USUARIO = "ANA";
-  ZEF.APLICACION = "KLLD";
-  ZEF.PROCESO_WEB = "Kweb.exe";
-  GLO.USUARIO = "ANA";
-  GLO.COMPANIA = fixture::kCompany;
-  suite::set_run_log_file(fmt::format("/tmp/klld-bench-computation-{}.log", ::getpid()));
-  RRU.name(suite::run_log_file());
+  const bench::RunSession session("computation");
 
   bench::Engines engines("computation");
   g_engines = &engines;
@@ -93,6 +88,5 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::filesystem::remove(suite::run_log_file());
   return 0;
 }

@@ -21,6 +21,7 @@
 
 #include "../engines.h"
 #include "../measure.h"
+#include "../run_session.h"
 #include "computation/authorisation.h"
 #include "computation/computation.h"
 #include "platform/db/catalogue.h"
@@ -125,19 +126,8 @@ void BM_Road(benchmark::State& state, const Engine* e) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  ZEF.USUARIO = "ANA";
-  ZEF.APLICACION = "KLLD";
-  ZEF.PROCESO_WEB = "Kweb.exe";
-  GLO.USUARIO = "ANA";
-  GLO.COMPANIA = fixture::kCompany;
-  suite::set_run_log_file(fmt::format("/tmp/klld-bench-road-{}.log", ::getpid()));
-  RRU.name(suite::run_log_file());
+  const bench::RunSession session("road", true);
   computation::register_procedures();
-  // The voucher text files go to a folder of the bench's own.
-  const std::filesystem::path out =
-      std::filesystem::temp_directory_path() / fmt::format("klld-bench-road-{}", ::getpid());
-  std::filesystem::create_directories(out);
-  shared::set_output_folder(out.string());
 
   bench::Engines engines("road");
   g_engines = &engines;
@@ -147,7 +137,5 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::filesystem::remove(suite::run_log_file());
-  std::filesystem::remove_all(out);
   return 0;
 }
